@@ -1,0 +1,6 @@
+// kestova: the program's entry.
+#include "app/StartUp.h"
+
+int main(int argc, char **argv) {
+    return RunKestova(argc, argv);
+}

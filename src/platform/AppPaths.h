@@ -1,0 +1,27 @@
+#pragma once
+// Where the program's folders are.
+//
+// The program folder (AppDir) holds init/, packages/, templates/, help/ and
+// the language file, and is writable. KESTOVA_HOME names it when set; else it
+// is the executable's folder when that folder holds init/ (a build tree or a
+// portable install); else $XDG_DATA_HOME/kestova (default
+// ~/.local/share/kestova), seeded on first use from the installed data folder.
+//
+// The configuration folder holds the registry store: KESTOVA_CONFIG when set,
+// else $XDG_CONFIG_HOME/kestova (default ~/.config/kestova).
+#include <QString>
+
+// The program folder, ending with "/". Resolved once (see ResetAppDir).
+QString AppDir();
+// The configuration folder, ending with "/", created when missing.
+QString ConfigDir();
+// The folder of the running executable, ending with "/".
+QString ExeDir();
+// Where the installed program data lies (the source of the seeding): the
+// executable's folder when it holds init/, else ../share/kestova beside it.
+QString InstalledDataDir();
+// Copies every file of source into target that target does not have yet
+// (first-run seeding); returns false when a copy failed.
+bool SeedFolder(const QString &source, const QString &target);
+// Forget the resolved folders, so the environment is read again (tests).
+void ResetAppDir();

@@ -1,0 +1,45 @@
+#pragma once
+// Day-based date-times: days since 1899-12-30 00:00 local time, the fraction
+// being the time of day. One conversion module for the whole program.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+#include <functional>
+
+using TDateTime = double;
+
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const QString &msg) : std::runtime_error(msg.toStdString()) {}
+};
+
+TDateTime DateTimeFromQt(const QDateTime &dt);
+QDateTime DateTimeToQt(TDateTime value);
+TDateTime DateFromQt(const QDate &d);
+QDate DateToQt(TDateTime value);
+// Throws EConvertError for an impossible date.
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int min, int sec, int msec = 0);
+void DecodeDate(TDateTime value, int &year, int &month, int &day);
+// The whole days (the date part) and the time-of-day fraction.
+TDateTime DatePart(TDateTime value);
+TDateTime TimePart(TDateTime value);
+
+// The current moment. Tests replace the clock with SetClock.
+TDateTime Now();
+TDateTime Today();
+void SetClock(std::function<TDateTime()> clock);   // empty function: the real clock
+
+// Fixed text forms: date "dd.MM.yyyy", time "H:mm:ss", date-time "dd.MM.yyyy H:mm:ss".
+QString DateToText(TDateTime value);
+QString TimeToText(TDateTime value);
+QString DateTimeToText(TDateTime value);
+// Tolerant readers: one-digit day, month and hour, and a missing seconds
+// field are accepted; a date-time may be a date alone. False for bad text.
+bool TextToDate(const QString &text, TDateTime &value);
+bool TextToDateTime(const QString &text, TDateTime &value);
+
+// The modification time of a file as a day-based date-time; false when the
+// file does not exist.
+bool FileDateTime(const QString &fileName, TDateTime &value);

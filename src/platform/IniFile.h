@@ -1,0 +1,70 @@
+#pragma once
+// INI files with the behaviour of the Windows private-profile calls that the
+// program relies on:
+// - section and key names match without regard to case; the first match wins;
+// - reading a missing key gives the caller's default;
+// - writing an existing key replaces its value where it stands, a new key goes
+//   after the last key of its section, a new section at the end of the file;
+// - every other line (comments, blank lines, foreign text) and the order of
+//   the file are kept;
+// - values are kept whole: any character survives (0x7F included) and nothing
+//   is cut at a length.
+// The file is read once when the object is made (decoded by the own-files
+// rule of Codec.h) and written back, as UTF-8, through a temporary file that
+// is renamed over the original, so a failed write never leaves a truncated
+// file. Writes go to memory; Flush() writes the file, and the destructor
+// flushes what is still unwritten.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class IniFile {
+public:
+    // Reads the file when it exists. readOnly: an in-memory object that is
+    // never written back (the language file).
+    explicit IniFile(const QString &fileName, bool readOnly = false);
+    // An in-memory object over the given text; never written anywhere.
+    static std::unique_ptr<IniFile> FromText(const QString &text);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    QString FileName() const;
+    bool IsReadOnly() const;
+
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    // Integers are read as the Delphi runtime reads them: optional sign, then
+    // decimal digits, "$" + hex digits or "0x" + hex digits; anything else
+    // (empty, spaces, trailing text, overflow of 32 bits) gives the default.
+    int ReadInteger(const QString &section, const QString &key, int def) const;
+    void WriteInteger(const QString &section, const QString &key, int value);
+    // Booleans: an integer other than 0 is true; written as "1" or "0".
+    bool ReadBool(const QString &section, const QString &key, bool def) const;
+    void WriteBool(const QString &section, const QString &key, bool value);
+    double ReadFloat(const QString &section, const QString &key, double def) const;
+    void WriteFloat(const QString &section, const QString &key, double value);
+
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+    // Key names of a section, in file order (each name once, as first spelled).
+    QStringList ReadSection(const QString &section) const;
+    // Section names, in file order.
+    QStringList ReadSections() const;
+    // "key=value" lines of a section, in file order.
+    QStringList ReadSectionValues(const QString &section) const;
+    void EraseSection(const QString &section);
+    void DeleteKey(const QString &section, const QString &key);
+
+    // The whole text as it would be written.
+    QString Text() const;
+    // Writes the file if anything changed since it was read or last written.
+    // Returns false (and keeps the old file untouched) when writing fails.
+    bool Flush();
+    bool IsDirty() const;
+
+private:
+    IniFile();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

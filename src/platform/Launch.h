@@ -1,0 +1,41 @@
+#pragma once
+// Starting programs and opening documents, always with an argument vector and
+// never through a shell, so a file name with quotes, spaces or "$(...)"
+// reaches the program as one argument.
+//
+// Results follow the Windows conventions the callers map to messages: a value
+// above 32 is success; 0 out of resources, 2 file not found, 3 path not
+// found, 5 access denied, 11 bad format, 26 sharing violation, 31 no
+// association, other values below 33 other failures.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace launch {
+enum Code : int {
+    OutOfResources = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5,
+    BadFormat = 11, SharingViolation = 26, NoAssociation = 31, Ok = 42
+};
+}
+
+// Starts program with the arguments (detached). The program is a path or a
+// name found on PATH.
+int StartProgram(const QString &program, const QStringList &args, const QString &workDir = QString());
+// Opens a document or folder with the desktop's default program (xdg-open).
+int OpenDocument(const QString &fileName);
+
+// Tests replace the launcher to see what would start: the hook gets the
+// program and arguments and returns the result code.
+using LaunchHook = std::function<int(const QString &program, const QStringList &args)>;
+void SetLaunchHook(LaunchHook hook);   // empty: start for real
+
+// The login name of the user running the program.
+QString LoginUserName();
+
+// Help pages: the help folder holds HTML pages; context number N is "N.html",
+// the contents "index.html". Each opens the page with OpenDocument.
+// False when the page does not exist or could not be opened.
+bool ShowHelpContext(const QString &helpDir, int context);
+bool ShowHelpContents(const QString &helpDir);
+// Opens the contents with the keyword as the query ("index.html?q=<keyword>").
+bool ShowHelpKeyword(const QString &helpDir, const QString &keyword);

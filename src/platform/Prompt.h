@@ -1,0 +1,51 @@
+#pragma once
+// The one way the program talks to the user in boxes: message boxes,
+// questions, and the open, save, folder and colour dialogs. The running
+// program installs a Qt implementation (platform/ui/QtPrompt.h); tests install
+// a ScriptedPrompt that answers from a script and records what was asked.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+// Buttons offered, and the one chosen.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct FileDialogOptions {
+    QString title;
+    QString folder;            // start folder
+    QString fileName;          // preselected name
+    QString filter;            // Windows form "Name|*.a;*.b|Name2|*.c"
+    int filterIndex = 1;       // counted from 1, as the Windows dialogs do
+    QString defaultExt;
+    bool multiSelect = false;
+    bool overwritePrompt = true;
+};
+
+class IPrompt {
+public:
+    virtual ~IPrompt() = default;
+    virtual MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) = 0;
+    // Returns the chosen files (empty when cancelled).
+    virtual QStringList OpenFiles(const FileDialogOptions &opts) = 0;
+    virtual QString SaveFile(const FileDialogOptions &opts) = 0;
+    virtual QString ChooseFolder(const QString &title, const QString &folder) = 0;
+    // False when cancelled.
+    virtual bool ChooseColor(QColor &color) = 0;
+    // A line of text; false when cancelled.
+    virtual bool InputText(const QString &caption, const QString &label, QString &value) = 0;
+};
+
+// The installed prompt service (never null: a ScriptedPrompt that answers
+// the default button and records when nothing was installed).
+IPrompt &Prompt();
+// Installs a prompt service and returns the one it replaces.
+std::shared_ptr<IPrompt> SetPrompt(std::shared_ptr<IPrompt> prompt);
+
+// Shorthands in the shape of the Windows calls the program uses.
+void ShowMessage(const QString &text);                       // information, OK
+void ShowError(const QString &text);                         // error icon, OK
+MsgResult AskYesNo(const QString &text, const QString &caption = QString());
+MsgResult AskYesNoCancel(const QString &text, const QString &caption = QString());

@@ -1,0 +1,54 @@
+// The main of every test program: a QApplication on the offscreen platform
+// (unless a display is given), WebEngine allowed to run as root, and private
+// folders for everything the program would write in the user's home.
+#include "TestSupport.h"
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+QTemporaryDir *g_scratch = nullptr;
+int g_counter = 0;
+}
+
+namespace testsupport {
+QString ScratchDir() { return g_scratch->path() + "/"; }
+QString NewTempDir() {
+    QString dir = ScratchDir() + QString("t%1/").arg(++g_counter);
+    QDir().mkpath(dir);
+    return dir;
+}
+bool WriteBytes(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return f.write(bytes) == bytes.size();
+}
+QByteArray ReadBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+QString DataDir() { return QStringLiteral(KESTOVA_TEST_DATA "/"); }
+}
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir scratch;
+    g_scratch = &scratch;
+    const QString base = scratch.path();
+    for (const char *sub : {"home", "config", "xdg-data", "xdg-config"})
+        QDir().mkpath(base + "/" + sub);
+    qputenv("KESTOVA_HOME", (base + "/home").toUtf8());
+    qputenv("KESTOVA_CONFIG", (base + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (base + "/xdg-data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (base + "/xdg-config").toUtf8());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
