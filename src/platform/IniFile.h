@@ -14,9 +14,26 @@
 // is renamed over the original, so a failed write never leaves a truncated
 // file. Writes go to memory; Flush() writes the file, and the destructor
 // flushes what is still unwritten.
+//
+// Reading follows the Windows profile reader: "[Section]" lines (the name is
+// the text up to the last "]"), "key=value" lines (name and value trimmed of
+// white space, then one pair of double quotes around the value removed);
+// lines starting with ";" are comments; other lines are kept but are not keys.
+// A value that has white space at either end, or is itself wrapped in double
+// quotes, is written inside a pair of double quotes, so every value reads back
+// exactly as written (line breaks inside a value cannot be stored: callers
+// encode them). New lines take the line end the file already uses (CR LF in
+// a new file); a leading UTF-8 mark is kept. One object per file at a time:
+// the file is read once, so two live objects writing the same file would
+// overwrite each other's changes.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
+
+// Delphi's reading of a 32-bit integer (see IniFile::ReadInteger); false for
+// text that is not one.
+bool DelphiStrToInt(QStringView text, int &value);
 
 class IniFile {
 public:
@@ -35,8 +52,9 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
     // Integers are read as the Delphi runtime reads them: optional sign, then
-    // decimal digits, "$" + hex digits or "0x" + hex digits; anything else
-    // (empty, spaces, trailing text, overflow of 32 bits) gives the default.
+    // decimal digits, "$" + hex digits or "0x" + hex digits ("x" + hex digits
+    // too); anything else (empty, spaces, trailing text, overflow of 32 bits)
+    // gives the default. Hex takes all 32 bits: "$FFFFFFFF" is -1.
     int ReadInteger(const QString &section, const QString &key, int def) const;
     void WriteInteger(const QString &section, const QString &key, int value);
     // Booleans: an integer other than 0 is true; written as "1" or "0".
@@ -54,12 +72,16 @@ public:
     // "key=value" lines of a section, in file order.
     QStringList ReadSectionValues(const QString &section) const;
     void EraseSection(const QString &section);
+    // Adds an empty section at the end of the file when it is missing.
+    void AddSection(const QString &section);
     void DeleteKey(const QString &section, const QString &key);
 
     // The whole text as it would be written.
     QString Text() const;
     // Writes the file if anything changed since it was read or last written.
     // Returns false (and keeps the old file untouched) when writing fails.
+    // A read-only object writes nothing and returns true. The folder must
+    // exist: it is not created.
     bool Flush();
     bool IsDirty() const;
 

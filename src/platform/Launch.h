@@ -19,13 +19,18 @@ enum Code : int {
 }
 
 // Starts program with the arguments (detached). The program is a path or a
-// name found on PATH.
+// name found on PATH. Missing program 2, missing folder (of the program or
+// the working folder) 3, not executable 5, refused by the system 11.
 int StartProgram(const QString &program, const QStringList &args, const QString &workDir = QString());
-// Opens a document or folder with the desktop's default program (xdg-open).
+// Opens a document or folder with the desktop's default program (xdg-open),
+// the name given as one argument. A URL ("file:", "http:", ...) is passed as
+// it stands. A missing file (also behind a file URL) gives 2 without starting
+// anything; no xdg-open on the system gives 31.
 int OpenDocument(const QString &fileName);
 
 // Tests replace the launcher to see what would start: the hook gets the
-// program and arguments and returns the result code.
+// program and arguments and returns the result code. OpenDocument reaches
+// the hook as StartProgram("xdg-open", {document}).
 using LaunchHook = std::function<int(const QString &program, const QStringList &args)>;
 void SetLaunchHook(LaunchHook hook);   // empty: start for real
 

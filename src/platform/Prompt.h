@@ -45,7 +45,7 @@ IPrompt &Prompt();
 std::shared_ptr<IPrompt> SetPrompt(std::shared_ptr<IPrompt> prompt);
 
 // Shorthands in the shape of the Windows calls the program uses.
-void ShowMessage(const QString &text);                       // information, OK
+void ShowMessage(const QString &text);                       // information: plain box (no icon), OK
 void ShowError(const QString &text);                         // error icon, OK
 MsgResult AskYesNo(const QString &text, const QString &caption = QString());
 MsgResult AskYesNoCancel(const QString &text, const QString &caption = QString());

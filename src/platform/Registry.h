@@ -8,7 +8,10 @@
 //
 // Reading a missing string value gives ""; reading a missing or wrongly typed
 // integer or Boolean throws ERegistryException, as the Delphi runtime does.
-// Every write is stored in the hive's file at once.
+// Every write is stored in the hive's file at once; a write that cannot be
+// stored, or a write with no key open, throws ERegistryException. Reading a
+// string value that holds an integer throws too, as in Delphi. All objects
+// of a process share one copy of each hive. Main thread only.
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -32,6 +35,8 @@ public:
 
     // Opens a key; a leading "\" is allowed. With canCreate the key (and its
     // parents) are created when missing; without it a missing key gives false.
+    // As in the Windows registry, a path without a leading "\" is taken
+    // relative to the key already open (absolute when none is open).
     bool OpenKey(const QString &key, bool canCreate);
     // Opens an existing key; same as OpenKey(key, false).
     bool OpenKeyReadOnly(const QString &key);

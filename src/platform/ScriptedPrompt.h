@@ -18,10 +18,11 @@ public:
     // Answers to messages, taken in order; when none is left the first
     // button's answer is given (Ok or Yes or Retry or Abort).
     void PushAnswer(MsgResult r) { answers_.push_back(r); }
-    void PushFiles(const QStringList &files) { files_.push_back(files); }   // open and save dialogs
+    // Dialogs with nothing queued are cancelled (no file, no folder, false).
+    void PushFiles(const QStringList &files) { files_.push_back(files); }   // open and save dialogs; empty: cancel
     void PushFolder(const QString &folder) { folders_.push_back(folder); }
     void PushColor(const QColor &c) { colors_.push_back(c); }             // invalid colour: cancel
-    void PushInput(const QString &text, bool ok = true) { inputs_.push_back({text, ok}); }
+    void PushInput(const QString &text, bool ok = true) { inputs_.push_back({text, ok}); }   // ok false: cancel
 
     const QList<Asked> &History() const { return history_; }
     // The texts of every message shown, in order.

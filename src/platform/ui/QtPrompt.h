@@ -1,8 +1,11 @@
 #pragma once
 // The prompt service of the running program: Qt message boxes and dialogs.
 #include "platform/Prompt.h"
+#include <memory>
 
 class QWidget;
+class QMessageBox;
+class QFileDialog;
 
 class QtPrompt : public IPrompt {
 public:
@@ -17,4 +20,15 @@ public:
 
     // Converts a Windows filter "Name|*.a;*.b|..." to Qt's "Name (*.a *.b);;...".
     static QString QtFilter(const QString &windowsFilter);
+
+    // The pieces Message and the file dialogs are made of (built, not shown):
+    // a box with its icon, buttons (the first one the default) and caption
+    // (the application's name when empty), ...
+    static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text, const QString &caption,
+                                                       MsgIcon icon, MsgButtons buttons);
+    // ... the answer for the button pressed (nullptr: the box was closed,
+    // which answers Cancel, No or the only button, as Escape does) ...
+    static MsgResult ResultOf(const QMessageBox &box, MsgButtons buttons);
+    // ... and a file dialog set up from the options (save: a save dialog).
+    static void SetUpFileDialog(QFileDialog &dialog, const FileDialogOptions &opts, bool save);
 };

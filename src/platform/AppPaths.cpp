@@ -1,0 +1,96 @@
+#include "platform/AppPaths.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString g_appDir;   // resolved program folder, empty until first asked
+
+QString withSlash(const QString &path) {
+    QString p = QDir::cleanPath(QDir(path).absolutePath());
+    if (!p.endsWith(u'/')) p += u'/';
+    return p;
+}
+
+bool holdsInit(const QString &dir) { return QFileInfo(dir + QStringLiteral("init")).isDir(); }
+
+// $XDG_<name>_HOME, or the given folder under the home folder.
+QString xdgFolder(const char *var, const QString &fallback) {
+    const QString v = qEnvironmentVariable(var);
+    if (!v.isEmpty() && QDir::isAbsolutePath(v)) return v;
+    return QDir::homePath() + u'/' + fallback;
+}
+
+QString resolveAppDir() {
+    const QString home = qEnvironmentVariable("KESTOVA_HOME");
+    if (!home.isEmpty()) {
+        QDir().mkpath(home);
+        return withSlash(home);
+    }
+    const QString exe = ExeDir();
+    if (holdsInit(exe)) return exe;
+    const QString data = withSlash(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/kestova"));
+    QDir().mkpath(data);
+    // First run: fill the user's program folder from the installed data.
+    if (!holdsInit(data)) SeedFolder(InstalledDataDir(), data);
+    return data;
+}
+
+} // namespace
+
+QString AppDir() {
+    if (g_appDir.isEmpty()) g_appDir = resolveAppDir();
+    return g_appDir;
+}
+
+QString ConfigDir() {
+    QString dir = qEnvironmentVariable("KESTOVA_CONFIG");
+    if (dir.isEmpty()) dir = xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/kestova");
+    QDir().mkpath(dir);
+    return withSlash(dir);
+}
+
+QString ExeDir() {
+    if (QCoreApplication::instance()) return withSlash(QCoreApplication::applicationDirPath());
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return withSlash(QFileInfo(exe).absolutePath());
+}
+
+QString InstalledDataDir() {
+    const QString exe = ExeDir();
+    if (holdsInit(exe)) return exe;
+    return withSlash(exe + QStringLiteral("../share/kestova"));
+}
+
+bool SeedFolder(const QString &source, const QString &target) {
+    const QFileInfo src(source);
+    if (!src.isDir()) return false;
+    const QString from = withSlash(source);
+    const QString to = withSlash(target);
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return true;
+    if (!QDir().mkpath(to)) return false;
+    bool ok = true;
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi = it.nextFileInfo();
+        const QString rel = fi.absoluteFilePath().mid(from.size());
+        const QString dest = to + rel;
+        if (fi.isDir()) {
+            if (!QDir().mkpath(dest)) ok = false;
+            continue;
+        }
+        // An existing entry, file or not, is the user's: never replaced.
+        if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink()) continue;
+        QDir().mkpath(QFileInfo(dest).absolutePath());
+        // QFile::copy writes a temporary file and renames it, so a failed
+        // copy leaves no half file that a later seeding would skip.
+        if (!QFile::copy(fi.absoluteFilePath(), dest)) ok = false;
+    }
+    return ok;
+}
+
+void ResetAppDir() { g_appDir.clear(); }
