@@ -1,0 +1,295 @@
+#include "model/FilesOpt.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Codec.h"
+#include "platform/Registry.h"
+#include "utilities/qorStr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+bool AssocChanged = false;
+
+const TFileExt *TFileExtOpts::At(int j) const {
+    return j >= 0 && j < Items.size() ? &Items[j] : nullptr;
+}
+
+TFileExt *TFileExtOpts::At(int j) {
+    return j >= 0 && j < Items.size() ? &Items[j] : nullptr;
+}
+
+const TFileType *TFilesOpt::Type(int typeIndex) const {
+    return typeIndex >= 0 && typeIndex < Types.size() ? &Types[typeIndex] : nullptr;
+}
+
+TFileType *TFilesOpt::Type(int typeIndex) {
+    return typeIndex >= 0 && typeIndex < Types.size() ? &Types[typeIndex] : nullptr;
+}
+
+// ------------------------------------------------------------ reading, writing
+
+namespace {
+TFileExt ParseExtField(const QString &field) {
+    // "ext+D+A+M+content type"; the content type is everything after the
+    // fourth "+", so a type such as "image/svg+xml" stays whole.
+    const QStringList parts = SplitString(field, "+");
+    TFileExt e;
+    e.Ext = parts.value(0);
+    e.Opt.DefExt = parts.size() > 1 && parts.at(1) == "1";
+    e.Opt.DefApp = parts.size() > 2 && parts.at(2) == "1";
+    e.Opt.AddMenu = parts.size() > 3 && parts.at(3) == "1";
+    if (parts.size() > 4) e.Opt.Mime = JoinStrings(parts.mid(4), "+");
+    return e;
+}
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString TypeLine(const TFileType &type) {
+    QString line = type.Name + ";";
+    for (const TFileExt &e : type.Exts.Items)
+        line += e.Ext + "+" + Flag(e.Opt.DefExt) + "+" + Flag(e.Opt.DefApp) + "+" +
+                Flag(e.Opt.AddMenu) + "+" + e.Opt.Mime + ";";
+    if (line.endsWith(';')) line.chop(1);
+    return line;
+}
+}
+
+bool TFilesOpt::LoadFromText(const QString &text) {
+    Types.clear();
+    QStringList lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();   // the final line end
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i >= MaxTypes) return false;
+        QString line = lines.at(i);
+        if (line.endsWith('\r')) line.chop(1);
+        const QStringList parts = SplitString(line, ";");
+        TFileType type;
+        type.Name = parts.value(0);
+        for (int p = 1; p < parts.size(); ++p) type.Exts.Items.append(ParseExtField(parts.at(p)));
+        Types.append(type);
+    }
+    return true;
+}
+
+bool TFilesOpt::Load(const QString &fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Types.clear();
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        Types.clear();
+        return false;
+    }
+    return LoadFromText(DecodeOwnFile(bytes));
+}
+
+QString TFilesOpt::ToText() const {
+    QString text;
+    for (const TFileType &type : Types) text += TypeLine(type) + "\r\n";
+    return text;
+}
+
+bool TFilesOpt::Save(const QString &fileName) {
+    if (AssocChanged) {
+        for (const TFileType &type : Types)
+            for (const TFileExt &e : type.Exts.Items) WriteAssociation(e.Ext, e.Opt);
+        if (!WriteDesktopAssociations(*this)) return false;
+    }
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(EncodeOwnFile(ToText()));
+    if (!f.commit()) return false;
+    AssocChanged = false;
+    return true;
+}
+
+static void InitModelResources() { Q_INIT_RESOURCE(model_data); }
+
+bool LoadShippedFileTypes(TFilesOpt &table) {
+    InitModelResources();
+    return table.Load(QStringLiteral(":/kestova-model/init/ft.ini")) && table.Count() > 0;
+}
+
+// ------------------------------------------------------------------ queries
+
+QString TFilesOpt::GetExtList(int typeIndex) const {
+    const TFileType *type = Type(typeIndex);
+    if (!type) return QString();
+    QString list;
+    for (const TFileExt &e : type->Exts.Items) list += "*." + e.Ext + ";";
+    return list;
+}
+
+QStringList TFilesOpt::GetAllMimeList() const {
+    QMap<QString, QString> byFolded;   // sorted without regard to case
+    for (const TFileType &type : Types)
+        for (const TFileExt &e : type.Exts.Items) {
+            if (e.Opt.Mime.isEmpty()) continue;
+            const QString key = e.Opt.Mime.toCaseFolded();
+            if (!byFolded.contains(key)) byFolded.insert(key, e.Opt.Mime);
+        }
+    return byFolded.values();
+}
+
+int TFilesOpt::GetExtId(const QString &extension) const {
+    QString wanted = extension;
+    if (wanted.startsWith('.')) wanted.remove(0, 1);
+    wanted = wanted.toLower();
+    for (int i = 0; i < Types.size(); ++i)
+        for (const TFileExt &e : Types.at(i).Exts.Items)
+            if (e.Ext.toLower() == wanted) return i;
+    return -1;
+}
+
+QString TFilesOpt::GetDefExt(int typeIndex) const {
+    const TFileType *type = Type(typeIndex);
+    if (!type) return QString();
+    for (const TFileExt &e : type->Exts.Items)
+        if (e.Opt.DefExt) return e.Ext;
+    return QString();
+}
+
+int TFilesOpt::IndexOfName(const QString &name) const {
+    for (int i = 0; i < Types.size(); ++i)
+        if (Types.at(i).Name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// ------------------------------------------------------------- associations
+
+QString FileTypeClassName(const QString &ext) {
+    if (ext.toLower().contains("pas")) return QStringLiteral("ZLT3PasFile");
+    return ext + "file";
+}
+
+namespace {
+QString ProgramFile() {
+    const QString exe = QCoreApplication::applicationFilePath();
+    return exe.isEmpty() ? AppDir() + "kestova" : exe;
+}
+}
+
+QString AssociationCommand() { return ProgramFile() + " \"%1\""; }
+
+void WriteAssociation(const QString &ext, const TFileExtOpt &opt) {
+    TRegistry reg(RegHive::ClassesRoot);
+    const QString cls = FileTypeClassName(ext);
+    const QString command = AssociationCommand();
+    reg.OpenKey("\\." + ext, true);
+    reg.WriteString(QString(), cls);
+    reg.CloseKey();
+
+    auto writeClass = [&](const QString &c) {
+        if (opt.DefApp) {
+            reg.OpenKey("\\" + c + "\\shell\\open\\command", true);
+            reg.WriteString(QString(), command);
+            reg.CloseKey();
+        }
+        if (opt.AddMenu) {
+            reg.OpenKey("\\" + c + "\\shell\\ZLT3", true);
+            reg.WriteString(QString(), QStringLiteral("Open with ZLT3"));
+            reg.CloseKey();
+            reg.OpenKey("\\" + c + "\\shell\\ZLT3\\command", true);
+            reg.WriteString(QString(), command);
+            reg.CloseKey();
+        }
+    };
+    writeClass(cls);
+    if (ext.toLower().contains("htm")) writeClass(QStringLiteral("NetscapeMarkup"));
+}
+
+QString XdgDataHome() {
+    QString dir = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dir.isEmpty() || !QDir::isAbsolutePath(dir)) dir = QDir::homePath() + "/.local/share";
+    return dir.endsWith('/') ? dir : dir + "/";
+}
+
+namespace {
+// A content type for an extension that has none of its own.
+QString OwnMimeType(const QString &ext) {
+    QString name;
+    for (QChar c : ext.toLower())
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')
+            name += c;
+    return "application/x-kestova-" + (name.isEmpty() ? QStringLiteral("file") : name);
+}
+
+// A string for the Exec key of a desktop entry: the argument quoted and
+// escaped by the entry's rules, then escaped as a string value.
+QString DesktopExecArgument(const QString &arg) {
+    QString quoted;
+    for (QChar c : arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
+        quoted += c;
+    }
+    quoted = "\"" + quoted + "\"";
+    quoted.replace("\\", "\\\\");
+    return quoted;
+}
+
+bool WriteWhole(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(bytes);
+    return f.commit();
+}
+}
+
+bool WriteDesktopAssociations(const TFilesOpt &table) {
+    // Content type -> (type name, extensions) of every extension that asks for
+    // an association, in table order.
+    QStringList order;
+    QMap<QString, QPair<QString, QStringList>> types;
+    for (const TFileType &type : table.Types)
+        for (const TFileExt &e : type.Exts.Items) {
+            if (e.Ext.isEmpty() || !(e.Opt.DefApp || e.Opt.AddMenu)) continue;
+            const QString mime = e.Opt.Mime.isEmpty() ? OwnMimeType(e.Ext) : e.Opt.Mime;
+            if (!types.contains(mime)) {
+                order.append(mime);
+                types.insert(mime, {type.Name, {}});
+            }
+            types[mime].second.append(e.Ext);
+        }
+
+    const QString base = XdgDataHome();
+    QString entry = QStringLiteral("[Desktop Entry]\n"
+                                   "Type=Application\n"
+                                   "Name=Kestova\n"
+                                   "GenericName=Web site editor\n"
+                                   "Comment=Edit and publish web sites\n");
+    entry += "Exec=" + DesktopExecArgument(ProgramFile()) + " %f\n";
+    entry += QStringLiteral("Terminal=false\nCategories=Development;WebDevelopment;TextEditor;\n");
+    if (!order.isEmpty()) entry += "MimeType=" + order.join(';') + ";\n";
+    if (!WriteWhole(base + "applications/kestova.desktop", entry.toUtf8())) return false;
+
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement("mime-info");
+    w.writeDefaultNamespace("http://www.freedesktop.org/standards/shared-mime-info");
+    for (const QString &mime : order) {
+        const auto &info = types.value(mime);
+        w.writeStartElement("mime-type");
+        w.writeAttribute("type", mime);
+        if (mime.startsWith("application/x-kestova-")) w.writeTextElement("comment", info.first);
+        for (const QString &ext : info.second) {
+            w.writeEmptyElement("glob");
+            w.writeAttribute("pattern", "*." + ext);
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return WriteWhole(base + "mime/packages/kestova-filetypes.xml", xml);
+}

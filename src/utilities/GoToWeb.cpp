@@ -1,0 +1,229 @@
+#include "utilities/GoToWeb.h"
+#include "platform/Launch.h"
+#include "platform/Registry.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+QString ProgramParams;
+
+namespace {
+const char *const kHtmlExtensions[] = {".htm", ".html", ".shtml", ".shtm"};
+BrowserEntryQuery g_entryQuery;
+
+// The default value of the open key as text; empty when it is missing or
+// not a string.
+QString defaultValue(TRegistry &reg) {
+    try {
+        return reg.ReadString(QString());
+    } catch (const ERegistryException &) {
+        return QString();
+    }
+}
+
+// The default value of a classes-root key; false when the key is missing or
+// the value empty.
+bool readCommandKey(TRegistry &reg, const QString &key, QString &command) {
+    if (!reg.OpenKey(QLatin1Char('\\') + key, false)) return false;
+    command = defaultValue(reg);
+    reg.CloseKey();
+    return !command.isEmpty();
+}
+
+// The registered open command of the HTML extensions, or empty.
+QString registryBrowserCommand() {
+    TRegistry reg(RegHive::ClassesRoot);
+    const QString openCommand = QStringLiteral("\\shell\\open\\command");
+    for (const char *ext : kHtmlExtensions) {
+        const QString extKey = QLatin1String(ext);
+        if (!reg.OpenKey(QLatin1Char('\\') + extKey, false)) continue;
+        // An extension key without a default value (no class) is passed over.
+        if (!reg.ValueExists(QString())) {
+            reg.CloseKey();
+            continue;
+        }
+        const QString className = defaultValue(reg);
+        reg.CloseKey();
+        QString command;
+        if (!className.isEmpty() && readCommandKey(reg, className + openCommand, command)) return command;
+        if (readCommandKey(reg, extKey + openCommand, command)) return command;
+    }
+    return QString();
+}
+
+QString askXdgMime() {
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (exe.isEmpty()) return QString();
+    QProcess process;
+    process.start(exe, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The applications folders, most important first.
+QStringList applicationDirs() {
+    QStringList dirs;
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share");
+    dirs << home;
+    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (system.isEmpty()) system = QStringLiteral("/usr/local/share:/usr/share");
+    dirs << system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (QString &d : dirs) d = QDir::cleanPath(d) + QStringLiteral("/applications/");
+    return dirs;
+}
+
+// A desktop-file ID "a-b.desktop" may name "a/b.desktop" below the folder.
+QString findEntry(const QString &dir, const QString &name) {
+    if (QFileInfo(dir + name).isFile()) return dir + name;
+    for (int i = name.indexOf(QLatin1Char('-')); i > 0; i = name.indexOf(QLatin1Char('-'), i + 1)) {
+        const QString sub = dir + name.left(i) + QLatin1Char('/');
+        if (QFileInfo(sub).isDir()) {
+            const QString found = findEntry(sub, name.mid(i + 1));
+            if (!found.isEmpty()) return found;
+        }
+    }
+    return QString();
+}
+
+// The string escapes of desktop-entry values: \s \n \t \r \\.
+QString unescapeValue(const QString &value) {
+    QString out;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != QLatin1Char('\\') || i + 1 >= value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = value[++i];
+        if (n == QLatin1Char('s')) out += QLatin1Char(' ');
+        else if (n == QLatin1Char('n')) out += QLatin1Char('\n');
+        else if (n == QLatin1Char('t')) out += QLatin1Char('\t');
+        else if (n == QLatin1Char('r')) out += QLatin1Char('\r');
+        else if (n == QLatin1Char('\\')) out += QLatin1Char('\\');
+        else out += QString(c) + n;
+    }
+    return out;
+}
+
+bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+
+// Reads one word of a command line from pos; returns the position after it,
+// or -1 when only blanks are left.
+int nextWord(const QString &line, int pos, QString &word) {
+    word.clear();
+    while (pos < line.size() && (line[pos] == QLatin1Char(' ') || line[pos] == QLatin1Char('\t'))) ++pos;
+    if (pos >= line.size()) return -1;
+    bool quoted = false;
+    for (; pos < line.size(); ++pos) {
+        const QChar c = line[pos];
+        if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) break;
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (quoted && c == QLatin1Char('\\') && pos + 1 < line.size() &&
+                   QStringLiteral("\"`$\\").contains(line[pos + 1])) {
+            word += line[++pos];
+        } else {
+            word += c;
+        }
+    }
+    return pos;
+}
+}
+
+QString RemovePercentParams(const QString &command) {
+    QString out;
+    int i = 0;
+    while (i < command.size() - 1) {
+        if (command[i] == QLatin1Char('%')) {
+            if (command[i + 1] == QLatin1Char('%')) out += QLatin1Char('%');
+            i += 2;
+        } else {
+            out += command[i++];
+        }
+    }
+    if (i < command.size()) out += command[i];
+    return out;
+}
+
+QStringList SplitCommandArguments(const QString &line) {
+    QStringList words;
+    QString word;
+    for (int pos = nextWord(line, 0, word); pos >= 0; pos = nextWord(line, pos, word))
+        if (!word.isEmpty()) words << word;
+    return words;
+}
+
+void SetBrowserEntryQuery(BrowserEntryQuery query) { g_entryQuery = std::move(query); }
+
+QString DesktopEntryExec(const QString &entryName) {
+    // A desktop-file ID is a plain name; anything else is not looked for.
+    if (entryName.isEmpty() || entryName.contains(QLatin1Char('/')) || entryName.contains(QLatin1String("..")))
+        return QString();
+    for (const QString &dir : applicationDirs()) {
+        const QString path = findEntry(dir, entryName);
+        if (path.isEmpty()) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        bool inMainGroup = false;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (QString line : lines) {
+            line = line.trimmed();
+            if (line.startsWith(QLatin1Char('['))) {
+                inMainGroup = line == QLatin1String("[Desktop Entry]");
+            } else if (inMainGroup) {
+                const int eq = line.indexOf(QLatin1Char('='));
+                if (eq > 0 && line.left(eq).trimmed() == QLatin1String("Exec"))
+                    return unescapeValue(line.mid(eq + 1).trimmed());
+            }
+        }
+        // The first entry of that name found is the one that counts.
+        return QString();
+    }
+    return QString();
+}
+
+QString GetDefaultBrowserCommand() {
+    QString command = registryBrowserCommand();
+    if (command.isEmpty()) {
+        const QString entry = g_entryQuery ? g_entryQuery() : askXdgMime();
+        command = DesktopEntryExec(entry);
+    }
+    if (command.trimmed().isEmpty()) command = QStringLiteral("xdg-open");
+    return RemovePercentParams(command);
+}
+
+QString SplitCommandLine() {
+    const QString command = GetDefaultBrowserCommand();
+    QString program;
+    const int end = nextWord(command, 0, program);
+    if (end < 0 || program.isEmpty()) return QString();
+    QString rest = command.mid(end);
+    int from = 0, to = rest.size();
+    while (from < to && isBlank(rest[from])) ++from;
+    while (to > from && isBlank(rest[to - 1])) --to;
+    ProgramParams = rest.mid(from, to - from);
+    return program;
+}
+
+TGoToWeb::TGoToWeb(QObject *parent)
+    : QObject(parent), url_(QStringLiteral("https://www.example.com/")),
+      email_(QStringLiteral("info@example.com")) {}
+
+void TGoToWeb::SetUrl(const QString &url) { url_ = url; }
+
+void TGoToWeb::SetEMail(const QString &email) { email_ = email; }
+
+bool TGoToWeb::GoToURL() {
+    const QString program = SplitCommandLine();
+    if (program.isEmpty()) return false;
+    QStringList args = SplitCommandArguments(ProgramParams);
+    if (!url_.isEmpty()) args << url_;
+    return StartProgram(program, args) > 32;
+}

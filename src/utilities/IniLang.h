@@ -1,0 +1,15 @@
+#pragma once
+// The language file: an INI file in the program folder whose sections, one
+// per form, hold the texts that replace the form layout's captions, hints,
+// memo lines, items and column captions (applied by utilities/ui/LangApply.h).
+#include "platform/IniFile.h"
+#include <QString>
+#include <memory>
+
+// The open language file, or null; opened by the main window and kept for
+// the rest of the run.
+extern std::unique_ptr<IniFile> LangIni;
+
+// Reads the file of that name in the program folder into a read-only
+// in-memory INI object; null when the file does not exist.
+std::unique_ptr<IniFile> OpenLanguageFile(const QString &fileName);

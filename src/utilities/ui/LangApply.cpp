@@ -1,0 +1,189 @@
+#include "utilities/ui/LangApply.h"
+#include "platform/IniFile.h"
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+
+namespace {
+const QString kKeep = QStringLiteral("fsdef");
+
+// The named descendants of a form, parents before their children. A dialog
+// or main window among them is a form of its own, with its own section.
+void collectComponents(const QObject *parent, QList<QObject *> &out) {
+    for (QObject *child : parent->children()) {
+        if (qobject_cast<QDialog *>(child) || qobject_cast<QMainWindow *>(child)) continue;
+        if (!child->objectName().isEmpty()) out << child;
+        collectComponents(child, out);
+    }
+}
+
+// The tab widget whose page w is, or null.
+QTabWidget *tabWidgetOf(QWidget *w) {
+    QWidget *stack = w->parentWidget();
+    if (!qobject_cast<QStackedWidget *>(stack)) return nullptr;
+    return qobject_cast<QTabWidget *>(stack->parentWidget());
+}
+
+bool setCaption(QObject *o, const QString &value) {
+    if (auto *action = qobject_cast<QAction *>(o)) {
+        action->setText(value);
+    } else if (auto *menu = qobject_cast<QMenu *>(o)) {
+        menu->setTitle(value);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(o)) {
+        button->setText(value);
+    } else if (auto *label = qobject_cast<QLabel *>(o)) {
+        label->setText(value);
+    } else if (auto *group = qobject_cast<QGroupBox *>(o)) {
+        group->setTitle(value);
+    } else if (auto *dock = qobject_cast<QDockWidget *>(o)) {
+        dock->setWindowTitle(value);
+    } else if (auto *w = qobject_cast<QWidget *>(o)) {
+        if (QTabWidget *tabs = tabWidgetOf(w))
+            tabs->setTabText(tabs->indexOf(w), value);
+        else if (w->isWindow())
+            w->setWindowTitle(value);
+        else
+            return false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool setHint(QObject *o, const QString &value) {
+    if (auto *action = qobject_cast<QAction *>(o)) {
+        action->setToolTip(value);
+        action->setStatusTip(value);
+    } else if (auto *w = qobject_cast<QWidget *>(o)) {
+        w->setToolTip(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Lines of a memo as the user sees them: a trailing line break ends the last
+// line rather than starting an empty one.
+void applyMemoLines(QObject *o, IniFile *lang, const QString &section, const QString &prefix) {
+    auto *plain = qobject_cast<QPlainTextEdit *>(o);
+    auto *rich = qobject_cast<QTextEdit *>(o);
+    if (!plain && !rich) return;
+    const QString text = plain ? plain->toPlainText() : rich->toPlainText();
+    if (text.isEmpty()) return;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    const bool trailingBreak = lines.size() > 1 && lines.last().isEmpty();
+    if (trailingBreak) lines.removeLast();
+    bool changed = false;
+    const qsizetype count = lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString value = lang->ReadString(section, prefix + QStringLiteral("lines[%1]").arg(i), kKeep);
+        if (value == kKeep || value == lines[i]) continue;
+        lines[i] = value;
+        changed = true;
+    }
+    if (!changed) return;
+    QString newText = lines.join(QLatin1Char('\n'));
+    if (trailingBreak) newText += QLatin1Char('\n');
+    if (plain) plain->setPlainText(newText);
+    else rich->setPlainText(newText);
+}
+
+// The radio buttons of a group box that belong to it rather than to a group
+// box nested in it.
+QList<QAbstractButton *> radioItems(QGroupBox *group) {
+    QList<QAbstractButton *> items;
+    for (QRadioButton *radio : group->findChildren<QRadioButton *>()) {
+        QWidget *p = radio->parentWidget();
+        while (p && p != group && !qobject_cast<QGroupBox *>(p)) p = p->parentWidget();
+        if (p == group) items << radio;
+    }
+    return items;
+}
+
+void applyItems(QObject *o, IniFile *lang, const QString &section, const QString &prefix) {
+    auto itemText = [&](int i) { return lang->ReadString(section, prefix + QStringLiteral("items[%1]").arg(i), QString()); };
+    QList<QAbstractButton *> buttons;
+    if (auto *group = qobject_cast<QGroupBox *>(o)) buttons = radioItems(group);
+    else if (auto *buttonGroup = qobject_cast<QButtonGroup *>(o)) buttons = buttonGroup->buttons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QString value = itemText(i);
+        if (!value.isEmpty()) buttons[i]->setText(value);
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(o)) {
+        const int count = combo->count();
+        for (int i = 0; i < count; ++i) {
+            const QString value = itemText(i);
+            if (!value.isEmpty()) combo->setItemText(i, value);
+        }
+    }
+}
+
+void applyColumns(QObject *o, IniFile *lang, const QString &section, const QString &prefix) {
+    QAbstractItemModel *model = nullptr;
+    if (auto *tree = qobject_cast<QTreeView *>(o)) model = tree->model();
+    else if (auto *table = qobject_cast<QTableView *>(o)) model = table->model();
+    if (!model) return;
+    const int count = model->columnCount();
+    for (int i = 0; i < count; ++i) {
+        const QString value = lang->ReadString(section, prefix + QStringLiteral("Columns[%1].Caption").arg(i), QString());
+        if (!value.isEmpty()) model->setHeaderData(i, Qt::Horizontal, value, Qt::DisplayRole);
+    }
+}
+
+void applyToForm(QWidget *form, IniFile *lang) {
+    const QString section = form->objectName();
+    const QString caption = lang->ReadString(section, section + QStringLiteral(".Caption"), QString());
+    if (!caption.isEmpty()) form->setWindowTitle(caption);
+    QList<QObject *> components;
+    collectComponents(form, components);
+    for (QObject *c : components) {
+        const QString prefix = section + QLatin1Char('.') + c->objectName() + QLatin1Char('.');
+        SetStrPropByName(c, QStringLiteral("Caption"), lang->ReadString(section, prefix + QStringLiteral("Caption"), QString()));
+        SetStrPropByName(c, QStringLiteral("Hint"), lang->ReadString(section, prefix + QStringLiteral("Hint"), QString()));
+        applyMemoLines(c, lang, section, prefix);
+        applyItems(c, lang, section, prefix);
+        applyColumns(c, lang, section, prefix);
+    }
+}
+}
+
+void ApplyLanguage(const QList<QWidget *> &forms, IniFile *lang) {
+    if (!lang) return;
+    for (QWidget *form : forms)
+        if (form) applyToForm(form, lang);
+}
+
+void SetStrPropByName(QObject *component, const QString &propertyName, const QString &value) {
+    if (!component || value.isEmpty() || propertyName.isEmpty()) return;
+    if (propertyName.compare(QLatin1String("Caption"), Qt::CaseInsensitive) == 0) {
+        setCaption(component, value);
+        return;
+    }
+    if (propertyName.compare(QLatin1String("Hint"), Qt::CaseInsensitive) == 0) {
+        setHint(component, value);
+        return;
+    }
+    const QMetaObject *meta = component->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty prop = meta->property(i);
+        if (QString::fromLatin1(prop.name()).compare(propertyName, Qt::CaseInsensitive) != 0) continue;
+        if (prop.isWritable() && prop.metaType().id() == QMetaType::QString) prop.write(component, value);
+        return;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Applying the language file to forms. Each form has its own section named
+// by its objectName; its components are its descendants with an objectName
+// (widgets, actions, menus, button groups), found in creation order.
+//
+// Keys of a form F and a component C:
+//   "F.Caption"               the form's window title
+//   "F.C.Caption"             the text that plays the caption's role
+//   "F.C.Hint"                the tool tip (and an action's status tip)
+//   "F.C.lines[i]"            line i of a memo; "fsdef" keeps it, "" empties it
+//   "F.C.items[i]"            item i of a radio group or combo box
+//   "F.C.Columns[i].Caption"  column i of a tree or table view's header
+// An empty or missing value keeps the layout's text; only existing lines,
+// items and columns are touched, so applying twice gives the same texts.
+#include <QList>
+#include <QString>
+
+class IniFile;
+class QObject;
+class QWidget;
+
+// Applies the file to each form of the list in turn; null entries and a null
+// file are skipped.
+void ApplyLanguage(const QList<QWidget *> &forms, IniFile *lang);
+
+// Sets the component's string property by name: "Caption" and "Hint" (any
+// case) through the widget's caption and tool-tip texts, other names through
+// a writable string property of that name. Does nothing for an empty value or
+// a component without such a property.
+void SetStrPropByName(QObject *component, const QString &propertyName, const QString &value);
