@@ -1,0 +1,38 @@
+#pragma once
+// File helpers shared by the project file reader and writer and the import of
+// old project files.
+#include "platform/DateTime.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reads a whole file; false when it cannot be read.
+bool ProjectReadFile(const QString &fileName, QByteArray &bytes);
+// Writes a whole file through a temporary file in the same folder that is
+// renamed over the target, so the target is either the old file or the new
+// one, never a mixture. False (old file untouched) when anything fails.
+bool ProjectWriteFile(const QString &fileName, const QByteArray &bytes);
+// Copies source to target the same way; false when it fails or when both
+// names lead to the same file.
+bool ProjectCopyFile(const QString &source, const QString &target);
+// True when both names lead to the same existing file.
+bool ProjectSameFile(const QString &a, const QString &b);
+
+// The lines of a text, ended by CR LF or LF; a final line end does not start
+// another (empty) line.
+QStringList ProjectSplitLines(const QString &text);
+
+// A date-time as the project file writes it: the date, and the time unless it
+// is exactly midnight.
+QString ProjectDateTimeText(TDateTime value);
+
+// Names of the project file's root sections and text blocks.
+QString ProjectRootSection(int i);   // "ProjRoot<i>"
+QString ProjectDirBlock(int i);      // "[RootDirData<i>]"
+QString ProjectUnitBlock(int i);     // "[RootUnitData<i>]"
+
+// An INI value holds one line: line breaks of a text are stored as the byte
+// 0x7F, the program's separator of lines inside one value, and read back as
+// line feeds.
+QString ProjectIniValue(const QString &text);
+QString ProjectIniText(const QString &value);

@@ -1,0 +1,336 @@
+// Reading a project file. The whole file is read and checked into a staging
+// project first; only a file that reads completely replaces the project's
+// contents, fills the project tree and reattaches or reopens the tabs of its
+// open items. A damaged file changes nothing and is reported as damaged.
+#include "model/ProjectEnv.h"
+#include "model/ProjectHost.h"
+#include "model/ProjectIo.h"
+#include "model/prj25emu.h"
+#include "model/znPclasses.h"
+#include "platform/Codec.h"
+#include "platform/IniFile.h"
+#include "platform/Prompt.h"
+#include "utilities/qorStr.h"
+#include <QFileInfo>
+#include <exception>
+
+namespace {
+const QString kMagic = QStringLiteral("@ZRD2");
+const QString kOldMagic = QStringLiteral("@ZRD");
+const QString kFileMainInfo = QStringLiteral("FileMainInfo");
+const QString kProjMainInfo = QStringLiteral("ProjMainInfo");
+
+QString Slashed(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+// The file cannot be loaded as it stands; line is the line of the file (from 1)
+// where that showed, 0 for the INI part.
+struct EDamaged {
+    QString reason;
+    qsizetype line = 0;
+};
+struct ETooManyInFile {};
+
+class LineReader {
+public:
+    LineReader(const QStringList &lines, qsizetype pos) : lines_(lines), pos_(pos) {}
+    bool AtEnd() const { return pos_ >= lines_.size(); }
+    // The number (from 1) of the line read last.
+    qsizetype LineNo() const { return pos_; }
+    // The next line of a block; the end of the file inside a block is damage.
+    const QString &Next() {
+        if (AtEnd()) throw EDamaged{QStringLiteral("неожиданный конец файла"), pos_ + 1};
+        return lines_[pos_++];
+    }
+    // A line whose absence harms nothing (the empty line that ends an item).
+    void SkipOptional() {
+        if (!AtEnd()) ++pos_;
+    }
+    // Moves past the next line that is exactly text; false at the end.
+    bool SkipTo(const QString &text) {
+        while (!AtEnd())
+            if (lines_[pos_++] == text) return true;
+        return false;
+    }
+    int NextInt() {
+        const QString &line = Next();
+        // An integer, maybe followed by blanks and more text on its line.
+        const QString token = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        bool ok = false;
+        const int v = token.toInt(&ok, 10);
+        if (!ok) throw EDamaged{QStringLiteral("ожидалось целое число"), pos_};
+        return v;
+    }
+    TDateTime NextDateTime() {
+        const QString &line = Next();
+        TDateTime v = 0;
+        if (!TextToDateTime(line, v)) throw EDamaged{QStringLiteral("неверная дата"), pos_};
+        return v;
+    }
+
+private:
+    const QStringList &lines_;
+    qsizetype pos_;
+};
+
+TDateTime ReadDate(const IniFile &ini, const QString &section, const QString &key, TDateTime current) {
+    TDateTime v = 0;
+    return TextToDateTime(ini.ReadString(section, key, QString()), v) ? v : current;
+}
+
+void CheckRange(int value, int count, const QString &what) {
+    if (value < 0 || value >= count)
+        throw EDamaged{QStringLiteral("недопустимое значение ") + what + QStringLiteral(" = ") +
+                           QString::number(value),
+                       0};
+}
+
+bool AskWarning(const QString &text) {
+    return Prompt().Message(text, QString(), MsgIcon::Warning, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+// Reads one root's folders and items from the text part.
+void ReadRootBlocks(LineReader &rd, TProjectRoot &root, int i, int numDirs, int numUnits, int &total) {
+    if (!rd.SkipTo(ProjectDirBlock(i)))
+        throw EDamaged{QStringLiteral("нет блока ") + ProjectDirBlock(i), rd.LineNo()};
+    for (int d = 0; d < numDirs; ++d) {
+        auto dir = std::make_unique<TDir>();
+        dir->Name = rd.Next();
+        const int subCount = rd.NextInt();
+        for (int k = 0; k < subCount; ++k) dir->SubDirs << rd.Next();
+        root.Dirs.push_back(std::move(dir));
+    }
+    if (!rd.SkipTo(ProjectUnitBlock(i)))
+        throw EDamaged{QStringLiteral("нет блока ") + ProjectUnitBlock(i), rd.LineNo()};
+    const QString yes = QStringLiteral("TRUE");
+    for (int j = 0; j < numUnits; ++j) {
+        auto u = std::make_unique<TUnit>(0);   // every time is read below
+        u->Name = rd.Next();
+        u->Dir = rd.Next();
+        u->SubDir = rd.Next();
+        u->Opened = rd.Next() == yes;
+        rd.NextInt();   // the stored indices are replaced by positions
+        rd.NextInt();
+        u->Created = rd.NextDateTime();
+        u->ModifiedTime = rd.NextDateTime();
+        u->UploadTime = rd.NextDateTime();
+        u->Published = rd.Next() == yes && root.Uploaded;
+        u->UnitType.TypeIndex = rd.NextInt();
+        if (u->UnitType.TypeIndex < 0 || u->UnitType.TypeIndex >= MaxUnitTypes)
+            throw EDamaged{QStringLiteral("недопустимый тип файла"), rd.LineNo()};
+        rd.SkipOptional();
+        u->UnitIndex = j;
+        u->RootIndex = i;
+        u->FilePath = AddSlash(root.FullFolder) + AddSlash(u->Dir) + AddSlash(u->SubDir) + u->Name;
+        if (++total > MaxProjectUnits) throw ETooManyInFile{};
+        root.Units.push_back(std::move(u));
+    }
+}
+
+// Reads the whole file into p and roots. False when the user refused to load
+// it; EDamaged or ETooManyInFile when it cannot be loaded.
+bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject &p,
+                     std::vector<std::unique_ptr<TProjectRoot>> &roots) {
+    // The INI part ends where the text part begins.
+    // Every project file has the line that ends its INI part; a file without
+    // it was cut short.
+    const qsizetype over = lines.indexOf(QStringLiteral("[OverPart]"));
+    if (over < 0) throw EDamaged{QStringLiteral("нет строки [OverPart]"), 0};
+    qsizetype textStart = lines.indexOf(ProjectDirBlock(0), over + 1);
+    if (textStart < 0) textStart = lines.size();
+    const std::unique_ptr<IniFile> ini = IniFile::FromText(lines.mid(0, textStart).join(QLatin1Char('\n')));
+
+    const QString generator = ini->ReadString(kFileMainInfo, QStringLiteral("Generator_Name"), QStringLiteral("QOR Kestova"));
+    if (!generator.contains(QStringLiteral("QOR")) && !generator.contains(QStringLiteral("Kestova")) &&
+        !AskWarning(QStringLiteral("Файл создан неизвестным приложением.\nПопытаться его загрузить?")))
+        return false;
+    if (ini->ReadInteger(kFileMainInfo, QStringLiteral("Generator_Version"), 3) != 3 &&
+        !AskWarning(QStringLiteral("Файл создан иной версией программы.\nПопытаться его загрузить?")))
+        return false;
+
+    p.Project_Version = ini->ReadInteger(kFileMainInfo, QStringLiteral("Project_Version"), p.Project_Version);
+    p.Date_Of_Begin = ReadDate(*ini, kFileMainInfo, QStringLiteral("Date_Of_Begin"), p.Date_Of_Begin);
+    p.Date_Of_Finish = ReadDate(*ini, kFileMainInfo, QStringLiteral("Date_Of_Finish"), p.Date_Of_Finish);
+    p.Project_Alias = ProjectIniText(ini->ReadString(kProjMainInfo, QStringLiteral("Project_Alias"), p.Project_Alias));
+    p.Project_Author = ProjectIniText(ini->ReadString(kProjMainInfo, QStringLiteral("Project_Author"), p.Project_Author));
+    p.Path_Virtual = ini->ReadBool(kProjMainInfo, QStringLiteral("Path_Virtual"), p.Path_Virtual);
+    p.TemplateRootId = ini->ReadInteger(kProjMainInfo, QStringLiteral("TemplateRootId"), p.TemplateRootId);
+    p.SetRootDir(ini->ReadString(kProjMainInfo, QStringLiteral("RootDir"), p.GetRootDir()));
+    p.ProjUrl = ProjectIniText(ini->ReadString(kProjMainInfo, QStringLiteral("ProjUrl"), p.ProjUrl));
+    p.ProjUrlOne = ini->ReadBool(kProjMainInfo, QStringLiteral("ProjUrlOne"), p.ProjUrlOne);
+    const int numRoots = ini->ReadInteger(kProjMainInfo, QStringLiteral("Num_Roots"), 0);
+    // Written "Def_Root"; key names match without regard to case.
+    p.Def_Root = ini->ReadInteger(kProjMainInfo, QStringLiteral("DEf_Root"), p.Def_Root);
+    p.Last_FTP = ReadDate(*ini, kProjMainInfo, QStringLiteral("Last_FTP"), p.Last_FTP);
+    ReadFTPInfoKeys(*ini, QStringLiteral("ProjMainFTP"), p.FTPInfo);
+    ReadDecorationKeys(*ini, QStringLiteral("ProjMainDecor"), p.Decoration);
+    p.Frame_List = SplitString(ini->ReadString(kProjMainInfo, QStringLiteral("Frame_List"), QString()),
+                               QStringLiteral(";"));
+
+    // A project whose folder is the folder of its file takes that folder
+    // before the project's own paths are made absolute.
+    if (p.Path_Virtual) p.SetRootDir(QFileInfo(fileName).absolutePath());
+    if (!p.Decoration.StyleFile.isEmpty()) p.Decoration.StyleFile.prepend(AddSlash(p.GetRootDir()));
+    if (!p.Decoration.BGImage.isEmpty()) p.Decoration.BGImage.prepend(AddSlash(p.GetRootDir()));
+
+    if (numRoots < 0) throw EDamaged{QStringLiteral("недопустимое значение Num_Roots"), 0};
+    if (numRoots == 0) {
+        // Nothing to point at; a value of an emptied project is let pass.
+        if (p.Def_Root != 0 && p.Def_Root != -1) CheckRange(p.Def_Root, 1, QStringLiteral("Def_Root"));
+        if (p.TemplateRootId != 0 && p.TemplateRootId != -1)
+            CheckRange(p.TemplateRootId, 1, QStringLiteral("TemplateRootId"));
+        p.Def_Root = 0;
+        p.TemplateRootId = 0;
+    } else {
+        CheckRange(p.Def_Root, numRoots, QStringLiteral("Def_Root"));
+        CheckRange(p.TemplateRootId, numRoots, QStringLiteral("TemplateRootId"));
+    }
+
+    // One root at a time, INI keys and text blocks, so that a count of roots
+    // that the file does not hold ends at the file's end.
+    LineReader rd(lines, textStart);
+    int total = 0;
+    for (int i = 0; i < numRoots; ++i) {
+        auto root = std::make_unique<TProjectRoot>();
+        const QString s = ProjectRootSection(i);
+        root->RootAlias = ProjectIniText(ini->ReadString(s, QStringLiteral("RootAlias"), QStringLiteral("Untitled")));
+        root->RootID = i;   // the stored RootID is not used
+        root->RootType = ini->ReadInteger(s, QStringLiteral("RootType"), 0);
+        CheckRange(root->RootType, MaxRootType + 1, s + QStringLiteral(".RootType"));
+        const int numUnits = ini->ReadInteger(s, QStringLiteral("NumUnits"), 0);
+        const int numDirs = ini->ReadInteger(s, QStringLiteral("NumDirs"), 0);
+        if (numUnits < 0 || numDirs < 0)
+            throw EDamaged{QStringLiteral("недопустимое число файлов или каталогов в ") + s, 0};
+        root->Uploaded = ini->ReadBool(s, QStringLiteral("Uploaded"), false);
+        root->FullPath = ini->ReadBool(s, QStringLiteral("FullPath"), false);
+        root->RootURL = ProjectIniText(ini->ReadString(s, QStringLiteral("RootURL"), QString()));
+        root->RootDir = Slashed(ini->ReadString(s, QStringLiteral("RootDir"), QString()));
+        root->FullFolder = AddSlash(p.GetRootDir()) + root->RootDir;
+        ReadFTPInfoKeys(*ini, s, root->FTPInfo);
+        ReadDecorationKeys(*ini, s, root->Decoration);
+        if (!root->Decoration.StyleFile.isEmpty()) root->Decoration.StyleFile.prepend(AddSlash(root->FullFolder));
+        if (!root->Decoration.BGImage.isEmpty()) root->Decoration.BGImage.prepend(AddSlash(root->FullFolder));
+        ReadRootBlocks(rd, *root, i, numDirs, numUnits, total);
+        roots.push_back(std::move(root));
+    }
+    return true;
+}
+
+// Shows a loaded root in the project tree and reattaches or reopens the tabs
+// of its open items. tabsFull: the tab limit was reached; no more tabs open.
+void ShowRoot(TProjectRoot &root, int i, bool &tabsFull) {
+    IProjectHost *host = ProjectHost();
+    if (!host) return;
+    TProjNode rootNode = host->AddProjectNode(nullptr, TProjNodeKind::Root, root.RootAlias, &root, ProjImageFolder);
+    int rootChildren = 0;
+    std::vector<TProjNode> dirNodes;
+    std::vector<std::vector<TProjNode>> subNodes;
+    for (const auto &d : root.Dirs) {
+        dirNodes.push_back(host->AddProjectNode(rootNode, TProjNodeKind::Dir, d->Name, d.get(), ProjImageFolder));
+        ++rootChildren;
+        subNodes.emplace_back();
+        for (const QString &s : d->SubDirs)
+            subNodes.back().push_back(
+                host->AddProjectNode(dirNodes.back(), TProjNodeKind::SubDir, s, nullptr, ProjImageSubDir));
+    }
+    for (const auto &up : root.Units) {
+        TUnit &u = *up;
+        const int image = u.UnitType.TypeIndex + ProjImageUnitBase;
+        const int depth = 1 + (u.Dir.isEmpty() ? 0 : 1) + (u.SubDir.isEmpty() ? 0 : 1);
+        TProjNode parent = nullptr;
+        bool placed = false;
+        if (depth == 1) {
+            parent = rootNode;
+            placed = true;
+        } else {
+            for (size_t d = 0; d < root.Dirs.size() && !placed; ++d) {
+                if (root.Dirs[d]->Name != u.Dir) continue;
+                placed = true;   // the first folder of that name decides
+                if (depth == 2) {
+                    parent = dirNodes[d];
+                } else {
+                    const qsizetype k = root.Dirs[d]->SubDirs.indexOf(u.SubDir);
+                    if (k >= 0) parent = subNodes[d][size_t(k)];
+                }
+            }
+            if (!placed && rootChildren == 0) parent = rootNode;
+        }
+        if (parent) {
+            host->AddProjectNode(parent, TProjNodeKind::Unit, u.Name, &u, image);
+            if (parent == rootNode) ++rootChildren;
+        }
+
+        if (!u.Opened) continue;
+        if (TProjEditor ed = host->FindEditorByFileName(u.FilePath)) {
+            host->SetEditorUnit(ed, u.UnitIndex, i);
+            continue;
+        }
+        if (!tabsFull && host->EditorCount() >= MaxEditorTabs) tabsFull = true;
+        if (tabsFull) {
+            u.Opened = false;
+            continue;
+        }
+        try {
+            u.Opened = host->OpenFileInTab(u.FilePath, u.UnitIndex, i);
+        } catch (const std::exception &) {
+            // The main window refuses more tabs: stop reopening.
+            tabsFull = true;
+            u.Opened = false;
+        }
+    }
+}
+}
+
+bool TProject::LoadFromFile(const QString &fileName) {
+    if (fileName.isEmpty()) return false;
+    FileName = fileName;
+    if (ProjectEnv().Backups) {
+        const QFileInfo fi(fileName);
+        ProjectCopyFile(fileName, fi.absolutePath() + QStringLiteral("/Backup_of_") + fi.fileName());
+    }
+
+    QByteArray bytes;
+    if (!ProjectReadFile(fileName, bytes)) {
+        ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
+        return false;
+    }
+    QStringList lines = ProjectSplitLines(DecodeOwnFile(bytes));
+    if (!lines.isEmpty() && lines.front() == kOldMagic) {
+        if (!AskWarning(fileName + QStringLiteral(":") +
+                        QStringLiteral(" файл устаревшей версии.\nКонвертировать в новый формат?")))
+            return false;
+        if (!ConvertOldProject(this, fileName)) return false;
+        if (!ProjectReadFile(fileName, bytes)) {
+            ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
+            return false;
+        }
+        lines = ProjectSplitLines(DecodeOwnFile(bytes));
+    }
+
+    TProject staged(Project_Alias, Project_Author, FileName, ProjUrl, Path_Virtual);
+    staged.CopyFieldsFrom(*this);
+    std::vector<std::unique_ptr<TProjectRoot>> roots;
+    try {
+        if (!ReadProjectText(lines, fileName, staged, roots)) return false;
+    } catch (const EDamaged &e) {
+        QString text = QStringLiteral("Файл проекта повреждён и не может быть загружен:\n") + fileName + QLatin1Char('\n');
+        if (e.line > 0) text += QStringLiteral("строка ") + QString::number(e.line) + QStringLiteral(": ");
+        ShowError(text + e.reason);
+        return false;
+    } catch (const ETooManyInFile &) {
+        ShowError(TooManyUnitsMessage());
+        return false;
+    }
+
+    // The file read completely: it becomes the project.
+    CopyFieldsFrom(staged);
+    Roots.clear();
+    bool tabsFull = false;
+    for (auto &r : roots) {
+        TProjectRoot *root = r.get();
+        AddRoot(r, true);
+        ShowRoot(*root, root->RootID, tabsFull);
+    }
+    RewriteAll = true;
+    Modified = false;
+    return true;
+}

@@ -1,0 +1,421 @@
+#include "model/prj25emu.h"
+#include "model/ProjectEnv.h"
+#include "model/ProjectIo.h"
+#include "model/znPclasses.h"
+#include "platform/Codec.h"
+#include "platform/Prompt.h"
+#include "utilities/RStrLib.h"
+#include "utilities/qorStr.h"
+#include "utilities/sysprocs.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+const QString kExtEnd = QStringLiteral("[/ZRD EXTENDED]");
+const QString kInvalidOperation = QStringLiteral("Windows выполнила недопустимую операцию.");
+
+// The old file cannot be converted; shown to the user.
+struct EOldDamaged {
+    QString reason;
+};
+
+// The value of an old line: the text after its first "=", or the whole line.
+QString Value(const QString &line) {
+    const qsizetype p = line.indexOf(QLatin1Char('='));
+    return p < 0 ? line : line.mid(p + 1);
+}
+
+// A folder name without trailing separators, "/" separated.
+QString FolderName(QString name) {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (name.endsWith(QLatin1Char('/'))) name.chop(1);
+    return name;
+}
+
+// A date of the old file; unreadable gives now; years after 2050 go back 100.
+TDateTime OldDate(const QString &text) {
+    TDateTime v = 0;
+    if (!TextToDateTime(text.trimmed(), v)) v = Now();
+    return FixCenturyDate(v);
+}
+
+class OldReader {
+public:
+    explicit OldReader(const QStringList &lines) : lines_(lines) {}
+    bool AtEnd() const { return pos_ >= lines_.size(); }
+    const QString &Peek() const { return lines_[pos_]; }
+    void Skip() { ++pos_; }
+    // The next line; the end of the file fails the conversion.
+    const QString &Next() {
+        if (AtEnd()) throw EOldDamaged{QStringLiteral("неожиданный конец файла")};
+        return lines_[pos_++];
+    }
+    QString NextOrEmpty() { return AtEnd() ? QString() : lines_[pos_++]; }
+    // Moves past the next line holding marker and returns it. Stops without
+    // it at the end of the file and, when inExtended, in front of the line
+    // that ends the extended part.
+    bool Find(const QString &marker, bool inExtended, QString *found = nullptr) {
+        while (!AtEnd()) {
+            const QString &l = lines_[pos_];
+            if (l.contains(marker)) {
+                if (found) *found = l;
+                ++pos_;
+                return true;
+            }
+            if (inExtended && l.contains(kExtEnd)) return false;
+            ++pos_;
+        }
+        return false;
+    }
+    // Ends a block of the extended part: true (and past it) at a line holding
+    // endMarker; true in front of the end of the extended part or at the end
+    // of the file; false inside the block.
+    bool BlockEnds(const QString &endMarker) {
+        if (AtEnd()) return true;
+        if (Peek().contains(endMarker)) {
+            ++pos_;
+            return true;
+        }
+        return Peek().contains(kExtEnd);
+    }
+
+private:
+    const QStringList &lines_;
+    qsizetype pos_ = 0;
+};
+
+// The text lines of a block up to its end marker.
+QString ReadInsertText(OldReader &rd, const QString &marker, const QString &endMarker) {
+    QString text;
+    if (!rd.Find(marker, true)) return text;
+    while (!rd.BlockEnds(endMarker)) {
+        const QString &l = rd.Next();
+        if (!l.isEmpty() && !l.startsWith(QLatin1Char('['))) text += QLatin1Char('\n') + l;
+    }
+    return text;
+}
+}
+
+int OldTypeNameToIndex(const QString &typeName) {
+    if (typeName.isEmpty() || typeName == QLatin1String("html")) return 0;
+    if (typeName == QLatin1String("cgi")) return 1;
+    if (typeName == QLatin1String("css")) return 2;
+    if (typeName == QLatin1String("txt")) return 3;
+    if (typeName == QLatin1String("img")) return 5;
+    return 4;
+}
+
+int OldTypeToUnitType(int oldType) {
+    switch (oldType) {
+    case 0: return 0;
+    case 1: return 5;
+    case 2: return 1;
+    case 3: return 10;
+    case 5: return 11;
+    default: return 17;
+    }
+}
+
+void ConvertFileCodePage(const QString &fileName, int code) {
+    QByteArray bytes;
+    if (!ProjectReadFile(fileName, bytes)) return;
+    const QByteArray converted = ConvertCodePage(bytes, code);
+    if (converted != bytes) ProjectWriteFile(fileName, converted);
+}
+
+int TOldProject::ItemCount() const {
+    return int(Files.size()) + (HeadText.isEmpty() ? 0 : 1) + (BodyText.isEmpty() ? 0 : 1);
+}
+
+bool TOldProject::LoadFromFile(const QString &fileName) {
+    *this = TOldProject();
+    FileName = fileName;
+    if (!ProjectReadFile(fileName, Raw)) {
+        ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
+        return false;
+    }
+    const QStringList lines = ProjectSplitLines(DecodeOwnFile(Raw));
+    OldReader rd(lines);
+    const QString yes = QStringLiteral("TRUE");
+    try {
+        QString line;
+        if (!rd.Find(QStringLiteral("[Project Files Write As]"), false, &line))
+            throw EOldDamaged{QStringLiteral("нет строки [Project Files Write As]")};
+        bool ok = false;
+        PageCode = Value(line).trimmed().toInt(&ok);
+        if (!ok) PageCode = 1251;
+
+        // Settings taken by position.
+        QStringList v;
+        for (int i = 0; i < 23; ++i) v << Value(rd.Next());
+        SiteFolder = v[0];
+        ExtraFolder = v[1];
+        BGColor = v[3];
+        BGImage = v[4];
+        TextColor = v[5];
+        LinkColor = v[6];
+        VLinkColor = v[7];
+        ALinkColor = v[8];
+        Frameset = v[12] == yes;
+        VirtualPath = v[16] == yes;
+        // The site folder: the old file's folder for a virtual path, and also
+        // when the stored folder is not a folder of this machine (a relative
+        // path, or a Windows drive path), so that nothing is ever written
+        // relative to the working folder.
+        SiteFolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (VirtualPath || QDir::isRelativePath(SiteFolder) || !QFileInfo(SiteFolder).isDir())
+            SiteFolder = QFileInfo(fileName).absolutePath();
+        SiteFolder = AddSlash(SiteFolder);
+
+        // Project lines (not kept).
+        while (!rd.AtEnd() && rd.Peek().contains(QStringLiteral("[Project"))) rd.Skip();
+
+        if (!rd.Find(QStringLiteral("[PROJECT FOLDERS/]"), false))
+            throw EOldDamaged{QStringLiteral("нет строки [PROJECT FOLDERS/]")};
+        for (;;) {
+            const QString &l = rd.Next();
+            if (l.contains(QStringLiteral("[/PROJECT FOLDERS]"))) break;
+            Folder f;
+            f.Name = FolderName(Value(l));
+            const int subCount = Value(rd.Next()).trimmed().toInt();
+            for (int k = 0; k < subCount; ++k) f.SubDirs << FolderName(Value(rd.Next()));
+            Folders.push_back(f);
+        }
+        if (!ExtraFolder.isEmpty()) Folders.push_back({FolderName(ExtraFolder), {}});
+
+        if (rd.Find(QStringLiteral("[EXTRA INFORMATION/]"), true)) {
+            BeginDate = OldDate(Value(rd.NextOrEmpty()));
+            FinishDate = OldDate(Value(rd.NextOrEmpty()));
+            Version = Value(rd.NextOrEmpty()).trimmed().toInt(&ok);
+            if (!ok) Version = 1;
+        } else {
+            BeginDate = FinishDate = Now();
+        }
+
+        if (Frameset && rd.Find(QStringLiteral("GLOBAL FRAMESET"), true)) {
+            const int count = Value(rd.NextOrEmpty()).trimmed().toInt(&ok);
+            if (!ok) {
+                if (Prompt().Message(QStringLiteral("Ошибка определения набора фреймов.\n\rПопытаться продолжить загрузку?"),
+                                     QString(), MsgIcon::Error, MsgButtons::YesNo) != MsgResult::Yes) {
+                    ShowError(kInvalidOperation);
+                    return false;
+                }
+                Frameset = false;
+            } else {
+                for (int k = 0; k < count && !rd.AtEnd() && !rd.Peek().contains(kExtEnd); ++k)
+                    Frames << Value(rd.Next());
+            }
+        }
+
+        HeadText = ReadInsertText(rd, QStringLiteral("HEAD AUTOINSERT"), QStringLiteral("/HEAD AUTOINSERT"));
+        BodyText = ReadInsertText(rd, QStringLiteral("BODY AUTOINSERT"), QStringLiteral("/BODY AUTOINSERT"));
+
+        LastUpload = Now();
+        if (rd.Find(QStringLiteral("FTP DATAINFO"), true)) {
+            int k = 0;
+            while (!rd.BlockEnds(QStringLiteral("/FTP DATAINFO")) &&
+                   !rd.Peek().contains(QStringLiteral("FTP IMAGELIST")) && !rd.Peek().contains(QStringLiteral("[Files]"))) {
+                const QString &l = rd.Next();
+                if (l.startsWith(QLatin1Char('['))) {
+                    k = 0;   // the block starts over
+                    continue;
+                }
+                const int field = k++;
+                if (l.isEmpty()) continue;   // an empty line keeps the field
+                const QString val = Value(l);
+                switch (field) {
+                case 0: LastUpload = OldDate(val); break;
+                case 1: FTPServer = val; break;
+                case 2: FTPDir = val; break;
+                case 4: FTPUser = val; break;
+                case 5: FTPPass = val; break;
+                case 6: FTPAccount = val; break;
+                case 7: FTPSavePass = val == yes; break;
+                case 8:
+                    FTPPort = val.trimmed().toInt(&ok);
+                    if (!ok) FTPPort = 21;
+                    break;
+                default: break;
+                }
+            }
+        }
+
+        if (rd.Find(QStringLiteral("FTP IMAGELIST"), true)) rd.Find(QStringLiteral("/FTP IMAGELIST"), true);
+
+        if (!rd.Find(QStringLiteral("[Files]"), false, &line)) {
+            ShowError(kInvalidOperation);
+            return false;
+        }
+        const int count = Value(line).trimmed().toInt(&ok);
+        if (!ok || count < 0) {
+            ShowError(kInvalidOperation);
+            return false;
+        }
+        for (int j = 0; j < count; ++j) {
+            File f;
+            f.Name = Value(rd.Next());
+            f.Dir = FolderName(Value(rd.Next()));
+            f.SubDir = FolderName(Value(rd.Next()));
+            f.Opened = Value(rd.Next()) == yes;
+            rd.Next();
+            f.ModifiedTime = OldDate(Value(rd.Next()));
+            f.OldType = OldTypeNameToIndex(Value(rd.Next()));
+            Files.push_back(f);
+            if (Files.size() > size_t(MaxProjectUnits)) break;   // refused by the caller anyway
+        }
+    } catch (const EOldDamaged &e) {
+        ShowError(QStringLiteral("Файл проекта повреждён и не может быть загружен:\n") + fileName +
+                  QLatin1Char('\n') + e.reason);
+        return false;
+    }
+    return true;
+}
+
+bool TOldProject::SaveAsProject(const QString &fileName) {
+    const QString writeError = QStringLiteral("Error on write file data");
+    const TDateTime now = Now();
+    const TProjectEnv &env = ProjectEnv();
+    QString author = env.UserFirstName + env.UserLastName;
+    if (author.isEmpty()) author = env.LoginName;
+
+    TProject p(RemoveFileExt(QFileInfo(fileName).fileName()), author, fileName, QString(), VirtualPath);
+    p.Project_Version = Version;
+    p.Date_Of_Begin = BeginDate;
+    p.Date_Of_Finish = FinishDate;
+    p.SetRootDir(SiteFolder);
+    p.Def_Root = 0;
+    p.Last_FTP = LastUpload;
+    p.Frame_List = Frames;
+
+    TFTPInfo ftp;
+    ftp.FTPServer = FTPServer;
+    ftp.FTPDir = FTPDir;
+    ftp.FTPuser = FTPUser;
+    ftp.FTPpass = FTPPass;
+    ftp.FTPaccount = FTPAccount;
+    ftp.FTPport = FTPPort;
+    ftp.FTPsavepass = FTPSavePass;
+    TDecoration deco;
+    deco.BGColor = BGColor;
+    deco.BGImage = BGImage;
+    deco.TextStyle = TextColor;
+    deco.LinkStyle = LinkColor;
+    deco.VLinkStyle = VLinkColor;
+    deco.ALinkStyle = ALinkColor;
+    deco.CSSFileID = -1;
+    deco.IMGFileID = -1;
+    if (!HeadText.isEmpty()) deco.HeadIns = QStringLiteral("headins.txt");
+    if (!BodyText.isEmpty()) deco.BodyIns = QStringLiteral("bodyins.txt");
+    p.FTPInfo = ftp;
+    p.Decoration = deco;
+
+    auto imported = std::make_unique<TProjectRoot>();
+    imported->RootAlias = QStringLiteral("Imported");
+    imported->RootID = 0;
+    imported->RootType = 0;
+    imported->Uploaded = true;
+    imported->FTPInfo = ftp;
+    imported->Decoration = deco;
+    for (const Folder &f : Folders) {
+        auto d = std::make_unique<TDir>();
+        d->Name = f.Name;
+        d->SubDirs = f.SubDirs;
+        imported->Dirs.push_back(std::move(d));
+    }
+    for (const File &f : Files) {
+        auto u = std::make_unique<TUnit>(now);
+        u->Name = f.Name;
+        u->Dir = f.Dir;
+        u->SubDir = f.SubDir;
+        u->Opened = f.Opened;
+        u->UnitIndex = imported->NumUnits();
+        u->RootIndex = 0;
+        u->Created = now - 100;
+        u->ModifiedTime = f.ModifiedTime;
+        u->UploadTime = LastUpload;
+        u->Published = true;
+        u->UnitType.TypeIndex = OldTypeToUnitType(f.OldType);
+        imported->Units.push_back(std::move(u));
+    }
+
+    auto tmpl = std::make_unique<TProjectRoot>();
+    tmpl->RootAlias = QStringLiteral("Template");
+    tmpl->RootID = 1;
+    tmpl->RootType = TemplateRootType;
+    tmpl->RootDir = QStringLiteral("Template");
+    tmpl->Uploaded = false;
+    tmpl->FTPInfo = ftp;
+    tmpl->Decoration = deco;
+
+    // The head and body texts become files of the template folder, in the
+    // encoding the old file had.
+    const QString templateDir = SiteFolder + QStringLiteral("Template/");
+    const bool utf8 = IsValidUtf8(Raw);
+    auto addInsert = [&](const QString &name, const QString &text) {
+        if (text.isEmpty()) return true;
+        const QByteArray bytes = utf8 ? text.toUtf8() : EncodeCp1251(text);
+        if (!QDir().mkpath(templateDir) || !ProjectWriteFile(templateDir + name, bytes)) return false;
+        auto u = std::make_unique<TUnit>(now);
+        u->Name = name;
+        u->Opened = false;
+        u->UnitIndex = tmpl->NumUnits();
+        u->RootIndex = 1;
+        u->Created = now;
+        u->ModifiedTime = now;
+        u->UploadTime = LastUpload;
+        u->Published = false;
+        u->UnitType.TypeIndex = 0;
+        tmpl->Units.push_back(std::move(u));
+        return true;
+    };
+    if (!addInsert(QStringLiteral("headins.txt"), HeadText) || !addInsert(QStringLiteral("bodyins.txt"), BodyText)) {
+        ShowError(writeError);
+        return false;
+    }
+    QDir().mkpath(templateDir);
+
+    p.Roots.push_back(std::move(imported));
+    p.Roots.push_back(std::move(tmpl));
+    p.TemplateRootId = 1;
+    if (!ProjectWriteFile(fileName, EncodeOwnFile(p.BuildFileText(QString())))) {
+        ShowError(writeError);
+        return false;
+    }
+
+    // The project file is written; now the text pages of an old code page are
+    // recoded, each file once.
+    if (PageCode == 8 || PageCode == 88 || PageCode == 866) {
+        QSet<QString> done;
+        for (const File &f : Files) {
+            if (OldTypeToUnitType(f.OldType) >= FirstBinaryUnitType) continue;
+            const QString path = SiteFolder + AddSlash(f.Dir) + AddSlash(f.SubDir) + f.Name;
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (canonical.isEmpty() || done.contains(canonical)) continue;
+            done.insert(canonical);
+            ConvertFileCodePage(path, PageCode);
+        }
+    }
+    return true;
+}
+
+bool ConvertOldProject(TProject *project, const QString &fileName) {
+    TOldProject old;
+    if (!old.LoadFromFile(fileName)) return false;
+    if (old.ItemCount() > MaxProjectUnits) {
+        ShowError(TooManyUnitsMessage());
+        return false;
+    }
+    const QString bak = fileName + QStringLiteral(".bak");
+    if (!ProjectWriteFile(bak, old.Raw)) {
+        ShowError(QStringLiteral("Cannot create the backup copy \"%1\"; the project was not converted.").arg(bak));
+        return false;
+    }
+    if (!old.SaveAsProject(fileName)) return false;
+    if (project) {
+        project->FileName = fileName;
+        if (old.VirtualPath) project->SetRootDir(old.SiteFolder);
+    }
+    ShowMessage(QStringLiteral("Old project saved as ") + QLatin1Char('"') + bak + QLatin1Char('"'));
+    return true;
+}

@@ -1,0 +1,460 @@
+#include "model/znPclasses.h"
+#include "model/ProjectEnv.h"
+#include "model/ProjectHost.h"
+#include "platform/Prompt.h"
+#include "utilities/qorStr.h"
+#include <algorithm>
+
+TProject *CurProject = nullptr;
+
+namespace {
+// Paths of the model compare without regard to case.
+bool SamePath(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+template <class T>
+int IndexOfPtr(const std::vector<std::unique_ptr<T>> &list, const T *item) {
+    if (!item) return -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == item) return int(i);
+    return -1;
+}
+
+template <class T>
+T *At(const std::vector<std::unique_ptr<T>> &list, int index) {
+    if (index < 0 || size_t(index) >= list.size()) return nullptr;
+    return list[size_t(index)].get();
+}
+
+// A tab to re-point and the indices it gets.
+struct TabMove {
+    TProjEditor editor;
+    int unitIndex;
+    int rootIndex;
+};
+
+// Finds the tabs of the open items of a root from position From on by their
+// current indices (before anything changes) and gives the items their new
+// indices; the tabs are re-pointed by the caller once every tab was found, so
+// that an index already handed out cannot capture another item's tab.
+void CollectAndRenumber(TProjectRoot &root, int From, std::vector<TabMove> &moves) {
+    IProjectHost *host = ProjectHost();
+    for (size_t j = size_t(std::max(From, 0)); j < root.Units.size(); ++j) {
+        TUnit &u = *root.Units[j];
+        if (u.Opened && host) {
+            if (TProjEditor ed = host->FindEditorForUnit(u.UnitIndex, u.RootIndex))
+                moves.push_back({ed, int(j), root.RootID});
+        }
+    }
+    for (size_t j = size_t(std::max(From, 0)); j < root.Units.size(); ++j) {
+        root.Units[j]->RootIndex = root.RootID;
+        root.Units[j]->UnitIndex = int(j);
+    }
+}
+
+void ApplyTabMoves(const std::vector<TabMove> &moves) {
+    IProjectHost *host = ProjectHost();
+    if (!host) return;
+    for (const TabMove &m : moves) host->SetEditorUnit(m.editor, m.unitIndex, m.rootIndex);
+}
+}
+
+QString TooManyUnitsMessage() {
+    return QStringLiteral("Невозможно создать более ") + QString::number(MaxProjectUnits) +
+           QStringLiteral(" файлов.");
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+TDecoration::TDecoration() : UseCSS(ProjectEnv().MostCSS), CodePageName(ProjectEnv().Charset) {}
+
+void TDecoration::Assign(const TDecoration &Source) {
+    const int css = CSSFileID, img = IMGFileID;
+    *this = Source;
+    CSSFileID = css;
+    IMGFileID = img;
+}
+
+TUnit::TUnit() : TUnit(Now()) {}
+
+TUnit::TUnit(TDateTime now) {
+    Created = now;
+    ModifiedTime = now;
+    UploadTime = now - 0.00001;
+}
+
+void TUnit::Assign(const TUnit &Source) {
+    const bool marked = Marked;
+    *this = Source;
+    Marked = marked;
+}
+
+// ---------------------------------------------------------------------------
+// TProjectRoot
+
+QStringList TProjectRoot::GetDirNames() const {
+    QStringList names;
+    names.reserve(qsizetype(Dirs.size()));
+    for (const auto &d : Dirs) names << d->Name;
+    return names;
+}
+
+TDir *TProjectRoot::GetDir(int index) const { return At(Dirs, index); }
+
+int TProjectRoot::IndexOfDir(const TDir *dir) const { return IndexOfPtr(Dirs, dir); }
+
+TDir *TProjectRoot::FindDir(const QString &name) const {
+    if (name.isEmpty()) return nullptr;
+    for (const auto &d : Dirs)
+        if (d->Name == name) return d.get();
+    return nullptr;
+}
+
+const QStringList *TProjectRoot::GetSubDirs(const QString &dirName) const {
+    for (const auto &d : Dirs)
+        if (d->Name == dirName) return &d->SubDirs;
+    return nullptr;
+}
+
+int TProjectRoot::IndexOfUnit(const TUnit *unit) const { return IndexOfPtr(Units, unit); }
+
+int TProjectRoot::IndexOfUnitPath(const QString &path) const {
+    for (size_t i = 0; i < Units.size(); ++i)
+        if (SamePath(Units[i]->FilePath, path)) return int(i);
+    return -1;
+}
+
+TUnit *TProjectRoot::FindUnitByPath(const QString &path) const { return At(Units, IndexOfUnitPath(path)); }
+
+bool TProjectRoot::UnitPathExists(const QString &path) const { return IndexOfUnitPath(path) >= 0; }
+
+QString TProjectRoot::BuildUnitPath(int dirIndex, const QString &subDir, const QString &name) const {
+    QString dirName;
+    if (const TDir *d = GetDir(dirIndex)) dirName = d->Name;
+    return AddSlash(FullFolder) + AddSlash(dirName) + AddSlash(subDir) + name;
+}
+
+bool TProjectRoot::UnitExists(int dirIndex, const QString &subDir, const QString &name) const {
+    return UnitPathExists(BuildUnitPath(dirIndex, subDir, name));
+}
+
+void TProjectRoot::RenumberUnits(int From) {
+    std::vector<TabMove> moves;
+    CollectAndRenumber(*this, From, moves);
+    ApplyTabMoves(moves);
+}
+
+// ---------------------------------------------------------------------------
+// TProject
+
+TProject::TProject(const QString &Alias, const QString &Author, const QString &FileName_,
+                   const QString &ProjUrl_, bool PathVirtual)
+    : Project_Alias(Alias), Project_Author(Author), Path_Virtual(PathVirtual), FileName(FileName_),
+      ProjUrl(ProjUrl_) {
+    const TDateTime now = Now();
+    Date_Of_Begin = now;
+    Last_FTP = now;
+}
+
+TProject::~TProject() = default;
+
+void TProject::CopyFieldsFrom(const TProject &o) {
+    Project_Alias = o.Project_Alias;
+    Project_Author = o.Project_Author;
+    Def_Root = o.Def_Root;
+    Date_Of_Begin = o.Date_Of_Begin;
+    Date_Of_Finish = o.Date_Of_Finish;
+    Path_Virtual = o.Path_Virtual;
+    FileName = o.FileName;
+    Project_Version = o.Project_Version;
+    Modified = o.Modified;
+    RewriteAll = o.RewriteAll;
+    Last_FTP = o.Last_FTP;
+    FTPInfo = o.FTPInfo;
+    ProjUrl = o.ProjUrl;
+    ProjUrlOne = o.ProjUrlOne;
+    Frame_List = o.Frame_List;
+    Decoration = o.Decoration;
+    TemplateRootId = o.TemplateRootId;
+    RootDir_ = o.RootDir_;
+}
+
+void TProject::SetRootDir(const QString &dir) {
+    QString d = dir;
+    d.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    RootDir_ = AddSlash(d);
+}
+
+bool TProject::AddRoot(std::unique_ptr<TProjectRoot> &Root, bool Append) {
+    if (!Root || IndexOfRoot(Root.get()) >= 0) return false;
+    if (!Append && Roots.empty()) return false;   // nothing to insert before
+    Root->FullFolder = AddSlash(GetRootDir()) + Root->RootDir;
+    if (Append) {
+        // The new last root takes its position as its index, as do its items.
+        Root->RootID = int(Roots.size());
+        TProjectRoot *raw = Root.get();
+        Roots.push_back(std::move(Root));
+        raw->RenumberUnits(0);
+    } else {
+        const int pos = int(Roots.size()) - 1;
+        Root->RootID = pos;
+        Roots.insert(Roots.begin() + pos, std::move(Root));
+        RenumberRoots(pos);
+    }
+    RewriteAll = true;
+    Modified = true;
+    return true;
+}
+
+std::unique_ptr<TProjectRoot> TProject::RemoveRoot(TProjectRoot *Root) {
+    const int pos = IndexOfRoot(Root);
+    if (pos < 0) return nullptr;
+    std::unique_ptr<TProjectRoot> removed = std::move(Roots[size_t(pos)]);
+    Roots.erase(Roots.begin() + pos);
+    RenumberRoots(0);
+    RewriteAll = true;
+    Modified = true;
+    return removed;
+}
+
+bool TProject::RootChanged(TProjectRoot *Root) {
+    if (IndexOfRoot(Root) < 0) return false;
+    Modified = true;
+    return true;
+}
+
+TProjectRoot *TProject::GetRoot(int index) const { return At(Roots, index); }
+
+int TProject::IndexOfRoot(const TProjectRoot *Root) const { return IndexOfPtr(Roots, Root); }
+
+QStringList TProject::GetRootAliases() const {
+    QStringList aliases;
+    for (const auto &r : Roots) aliases << r->RootAlias;
+    return aliases;
+}
+
+bool TProject::IsRootAliasFree(const QString &alias) const {
+    for (const auto &r : Roots)
+        if (r->RootAlias == alias) return false;
+    return true;
+}
+
+QString TProject::GetRootFolder(int index) const {
+    const TProjectRoot *r = GetRoot(index);
+    return r ? r->FullFolder : QString();
+}
+
+QStringList TProject::GetDirNames(int rootIndex) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? r->GetDirNames() : QStringList();
+}
+
+TDir *TProject::GetDir(int rootIndex, int dirIndex) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? r->GetDir(dirIndex) : nullptr;
+}
+
+TDir *TProject::FindDir(int rootIndex, const QString &name) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? r->FindDir(name) : nullptr;
+}
+
+const QStringList *TProject::GetSubDirs(int rootIndex, const QString &dirName) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? r->GetSubDirs(dirName) : nullptr;
+}
+
+bool TProject::AddDir(std::unique_ptr<TDir> &Dir, TProjectRoot *Root) {
+    if (!Dir || IndexOfRoot(Root) < 0 || Root->IndexOfDir(Dir.get()) >= 0) return false;
+    Root->Dirs.push_back(std::move(Dir));
+    RootChanged(Root);
+    return true;
+}
+
+std::unique_ptr<TDir> TProject::RemoveDir(TDir *Dir, TProjectRoot *Root) {
+    if (IndexOfRoot(Root) < 0) return nullptr;
+    const int pos = Root->IndexOfDir(Dir);
+    if (pos < 0) return nullptr;
+    std::unique_ptr<TDir> removed = std::move(Root->Dirs[size_t(pos)]);
+    Root->Dirs.erase(Root->Dirs.begin() + pos);
+    removed->SubDirs.clear();
+    RootChanged(Root);
+    return removed;
+}
+
+bool TProject::AddSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root) {
+    if (IndexOfRoot(Root) < 0 || Root->IndexOfDir(Dir) < 0) return false;
+    Dir->SubDirs << Name;
+    RootChanged(Root);
+    return true;
+}
+
+bool TProject::RemoveSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root) {
+    if (IndexOfRoot(Root) < 0 || Root->IndexOfDir(Dir) < 0) return false;
+    qsizetype pos = 0;
+    while (pos < Dir->SubDirs.size() && Dir->SubDirs[pos].compare(Name, Qt::CaseInsensitive) != 0) ++pos;
+    if (pos >= Dir->SubDirs.size()) return false;
+    Dir->SubDirs.removeAt(pos);
+    RootChanged(Root);
+    return true;
+}
+
+bool TProject::AddUnit(std::unique_ptr<TUnit> &Unit, TProjectRoot *Root) {
+    if (CountAllUnits() >= MaxProjectUnits) {
+        const QString msg = TooManyUnitsMessage();
+        ShowError(msg);
+        throw ETooManyUnits(msg);
+    }
+    if (!Unit || IndexOfRoot(Root) < 0 || Root->IndexOfUnit(Unit.get()) >= 0) return false;
+    if (!Root->Uploaded) Unit->Published = false;
+    Unit->RootIndex = Root->RootID;
+    Unit->UnitIndex = Root->NumUnits();
+    Root->Units.push_back(std::move(Unit));
+    RootChanged(Root);
+    return true;
+}
+
+std::unique_ptr<TUnit> TProject::RemoveUnit(TUnit *Unit, TProjectRoot *Root) {
+    if (IndexOfRoot(Root) < 0) return nullptr;
+    const int pos = Root->IndexOfUnit(Unit);
+    if (pos < 0) return nullptr;
+    std::unique_ptr<TUnit> removed = std::move(Root->Units[size_t(pos)]);
+    Root->Units.erase(Root->Units.begin() + pos);
+    RootChanged(Root);
+    Root->RenumberUnits(pos);
+    return removed;
+}
+
+int TProject::CountAllUnits() const {
+    int n = 0;
+    for (const auto &r : Roots) n += r->NumUnits();
+    return n;
+}
+
+int TProject::CountUnits(int rootIndex) const {
+    if (rootIndex == -2) return CountAllUnits();
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? r->NumUnits() : -1;
+}
+
+TUnit *TProject::GetUnit(int rootIndex, int unitIndex) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? At(r->Units, unitIndex) : nullptr;
+}
+
+TUnit *TProject::FindUnitByPath(int rootIndex, const QString &path) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r ? r->FindUnitByPath(path) : nullptr;
+}
+
+int TProject::IndexOfRootByPath(const QString &path) const {
+    for (size_t i = 0; i < Roots.size(); ++i)
+        if (Roots[i]->UnitPathExists(path)) return int(i);
+    return -1;
+}
+
+bool TProject::UnitExists(int rootIndex, int dirIndex, const QString &subDir, const QString &name) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r && r->UnitExists(dirIndex, subDir, name);
+}
+
+bool TProject::UnitPathExists(int rootIndex, const QString &path) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    return r && r->UnitPathExists(path);
+}
+
+bool TProject::IsForeignFile(const QString &path) const { return IndexOfRootByPath(path) < 0; }
+
+std::vector<TUnit *> TProject::GetUnitsInDir(const TDir *Dir, int rootIndex) const {
+    std::vector<TUnit *> units;
+    const TProjectRoot *r = GetRoot(rootIndex);
+    if (!r || !Dir) return units;
+    for (const auto &u : r->Units)
+        if (u->Dir == Dir->Name) units.push_back(u.get());
+    return units;
+}
+
+QStringList TProject::GetUnitsInSubDir(const TDir *Dir, int rootIndex, const QString &subDir) const {
+    QStringList paths;
+    const TProjectRoot *r = GetRoot(rootIndex);
+    if (!r || !Dir) return paths;
+    for (const auto &u : r->Units)
+        if (u->Dir == Dir->Name && u->SubDir == subDir) paths << u->FilePath;
+    return paths;
+}
+
+QString TProject::GetUnitURL(int rootIndex, int unitIndex) const {
+    const TProjectRoot *r = GetRoot(rootIndex);
+    const TUnit *u = GetUnit(rootIndex, unitIndex);
+    if (!r || !u) return QString();
+    return AddURLSlash(r->RootURL) + AddURLSlash(u->Dir) + AddURLSlash(u->SubDir) + u->Name;
+}
+
+QString TProject::MakeRelativeLink(const TUnit *Target, const TUnit *Source) const {
+    if (!Target || !Source) return QString();
+    const TProjectRoot *tr = GetRoot(Target->RootIndex);
+    const TProjectRoot *sr = GetRoot(Source->RootIndex);
+    if (!tr || !sr) return QString();
+    const QString up = QStringLiteral("../");
+    if (tr->RootURL != sr->RootURL)
+        return AddURLSlash(tr->RootURL) + AddURLSlash(Target->Dir) + AddURLSlash(Target->SubDir);
+    if (Target->Dir != Source->Dir) {
+        QString link;
+        if (!Source->SubDir.isEmpty()) link += up;
+        if (!Source->Dir.isEmpty()) link += up;
+        return link + AddURLSlash(Target->Dir) + AddURLSlash(Target->SubDir);
+    }
+    if (Target->SubDir == Source->SubDir) return QString();
+    if (Target->SubDir.isEmpty()) return up;
+    if (Source->SubDir.isEmpty()) return Target->SubDir + QLatin1Char('/');
+    return up + Target->SubDir + QLatin1Char('/');
+}
+
+QString TProject::MakeRootRelativePath(int TargetRoot, int SourceRoot, const QString &TargetDir,
+                                       const QString &SourceDir) const {
+    const TProjectRoot *tr = GetRoot(TargetRoot);
+    const TProjectRoot *sr = GetRoot(SourceRoot);
+    if (!tr || !sr) return QString();
+    if (tr->RootURL != sr->RootURL) return AddURLSlash(tr->RootURL) + AddURLSlash(TargetDir);
+    if (TargetDir == SourceDir) return QString();
+    // Up out of the source folder (none from the root's own folder), then down.
+    return (SourceDir.isEmpty() ? QString() : QStringLiteral("../")) + AddURLSlash(TargetDir);
+}
+
+bool TProject::IsSaved() const {
+    if (Modified) return false;
+    IProjectHost *host = ProjectHost();
+    if (!host) return true;
+    const int n = host->EditorCount();
+    for (int i = 0; i < n; ++i) {
+        TProjEditor ed = host->GetEditor(i);
+        if (!ed) continue;
+        int unit = -1, root = -1;
+        host->GetEditorUnit(ed, unit, root);
+        if (unit >= 0 && root >= 0 && host->IsEditorModified(ed)) return false;
+    }
+    return true;
+}
+
+void TProject::RenumberRoots(int From) {
+    std::vector<TabMove> moves;
+    for (size_t i = size_t(std::max(From, 0)); i < Roots.size(); ++i) {
+        Roots[i]->RootID = int(i);
+        CollectAndRenumber(*Roots[i], 0, moves);
+    }
+    ApplyTabMoves(moves);
+    TemplateRootId = Roots.empty() ? 0 : int(Roots.size()) - 1;
+}
+
+// ---------------------------------------------------------------------------
+
+void CloseProject() {
+    if (!CurProject) return;
+    TProject *p = CurProject;
+    CurProject = nullptr;
+    delete p;
+    if (IProjectHost *host = ProjectHost()) {
+        host->ClearProjectTree();
+        host->ShowProjectSheet(false);
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Support for the project model tests: a fake main window (project tree,
+// document tabs, message pane) that records what the model asks of it, and a
+// fixture that installs it with a scripted prompt, a fixed clock and the
+// default settings.
+#include "model/ProjectEnv.h"
+#include "model/ProjectHost.h"
+#include "model/znPclasses.h"
+#include "platform/ScriptedPrompt.h"
+#include <gtest/gtest.h>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class FakeProjectHost : public IProjectHost {
+public:
+    struct Node {
+        Node *parent = nullptr;
+        TProjNodeKind kind = TProjNodeKind::Root;
+        QString text;
+        void *object = nullptr;
+        int image = 0;
+    };
+    struct Editor {
+        QString fileName;
+        int unitIndex = -1;
+        int rootIndex = -1;
+        bool modified = false;
+    };
+    struct Message {
+        QString text, fileName;
+        int caretX = 0, caretY = 0, unitIndex = -1, rootIndex = -1;
+    };
+
+    // Tabs opened by hand (documents outside the project by default).
+    Editor *AddEditor(const QString &fileName, int unitIndex = -1, int rootIndex = -1, bool modified = false);
+    // The tree as indented lines "text [image]", two blanks per level.
+    QStringList TreeLines() const;
+    // The tab showing the item (unitIndex, rootIndex), or nullptr.
+    Editor *EditorFor(int unitIndex, int rootIndex) const;
+
+    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<std::unique_ptr<Editor>> editors;
+    QList<Message> messages;
+    QStringList openedFiles;          // every OpenFileInTab call
+    QSet<QString> failingFiles;       // OpenFileInTab answers false for these
+    int throwAtTabs = -1;             // OpenFileInTab throws once this many tabs are open (-1: never)
+    int treeClears = 0;
+    QList<bool> sheetShown;
+    int processEvents = 0;
+
+    void ClearProjectTree() override;
+    TProjNode AddProjectNode(TProjNode parent, TProjNodeKind kind, const QString &text, void *object,
+                             int imageIndex) override;
+    void ShowProjectSheet(bool visible) override { sheetShown << visible; }
+    int EditorCount() override { return int(editors.size()); }
+    TProjEditor GetEditor(int index) override;
+    TProjEditor FindEditorByFileName(const QString &fileName) override;
+    TProjEditor FindEditorForUnit(int unitIndex, int rootIndex) override;
+    void GetEditorUnit(TProjEditor editor, int &unitIndex, int &rootIndex) override;
+    void SetEditorUnit(TProjEditor editor, int unitIndex, int rootIndex) override;
+    bool IsEditorModified(TProjEditor editor) override;
+    bool OpenFileInTab(const QString &fileName, int unitIndex, int rootIndex) override;
+    void AddMessage(const QString &text, const QString &fileName, int caretX, int caretY, int unitIndex,
+                    int rootIndex) override;
+    void ProcessEvents() override { ++processEvents; }
+};
+
+// 15.03.2024 10:20:30, the clock of every project test.
+TDateTime FixedNow();
+
+// Installs a FakeProjectHost, a ScriptedPrompt, the fixed clock and default
+// settings (backups off); removes them and closes any open project after
+// the test.
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Messages shown so far.
+    QStringList Shown() const { return prompt->Messages(); }
+
+    FakeProjectHost host;
+    std::shared_ptr<ScriptedPrompt> prompt;
+
+private:
+    std::shared_ptr<IPrompt> oldPrompt_;
+};
+
+// Small builders.
+std::unique_ptr<TProjectRoot> MakeRoot(const QString &alias, int type = 0, const QString &dir = QString(),
+                                       bool uploaded = true);
+std::unique_ptr<TUnit> MakeUnit(const QString &name, const QString &dir = QString(),
+                                const QString &subDir = QString(), int type = 0);
+// Adds an item to a root of the project with its path built from the root.
+TUnit *AddUnitTo(TProject &p, int rootIndex, const QString &name, const QString &dir = QString(),
+                 const QString &subDir = QString(), int type = 0);

@@ -1,0 +1,738 @@
+// The project file: writing, reading, the reader's kept quirks, damaged
+// files, failed writes, tabs and tree nodes of a loaded project.
+#include "project_support.h"
+#include "TestSupport.h"
+#include "model/ProjectIo.h"
+#include "platform/Codec.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using testsupport::NewTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return EncodeDate(y, mo, d) + EncodeTime(h, mi, s); }
+
+QString FixturePath(const QString &name) { return testsupport::DataDir() + QStringLiteral("projects/") + name; }
+
+// The project of the fixture "demo.zrd": three roots (the template root
+// last), folders with sub-folders, items of several kinds, Cyrillic text.
+std::unique_ptr<TProject> BuildDemoProject(const QString &fileName) {
+    auto p = std::make_unique<TProject>(QStringLiteral("Демо сайт"), QStringLiteral("Ivan Petrov"), fileName,
+                                        QStringLiteral("http://example.com"), false);
+    p->SetRootDir(QStringLiteral("/srv/sites/demo"));
+    p->Date_Of_Begin = At(2023, 11, 2, 9, 15, 0);
+    p->Last_FTP = At(2024, 1, 20, 18, 5, 7);
+    p->ProjUrlOne = true;
+    p->Frame_List = QStringList{"top", "main"};
+    TFTPInfo &f = p->FTPInfo;
+    f.FTPServer = QStringLiteral("ftp.example.com");
+    f.FTPDir = QStringLiteral("/public_html");
+    f.FTPuser = QStringLiteral("ivan");
+    f.FTPpass = QStringLiteral("s3cr=t;x");
+    f.FTPsavepass = true;
+    f.FTPport = 2121;
+    f.FTPuseproxy = true;
+    f.ProxyServer = QStringLiteral("socks.local");
+    f.SocksType = 3;
+    f.SocksPort = 1080;
+    f.UsePLogin = true;
+    f.ProxyPass = QStringLiteral("pp");
+    f.ProxyUser = QStringLiteral("pu");
+    TDecoration &d = p->Decoration;
+    d.BGColor = QStringLiteral("#FFFFFF");
+    d.BGImage = QStringLiteral("/srv/sites/demo/bg.gif");
+    d.TextStyle = QStringLiteral("#000000");
+    d.LinkStyle = QStringLiteral("#0000FF");
+    d.VLinkStyle = QStringLiteral("#800080");
+    d.ALinkStyle = QStringLiteral("#FF0000");
+    d.HLinkStyle = QStringLiteral("#00FF00");
+    d.DefLinkUnderline = true;
+    d.StyleFile = QStringLiteral("/srv/sites/demo/main.css");
+    d.UseCSS = true;
+    d.Keywords = QStringLiteral("сайт, пример");
+    d.Description = QStringLiteral(" spaced description ");
+    d.ConvertOnFtp = true;
+    d.AddCharset = 1;
+    d.HeadIns = QStringLiteral("headins.txt");
+    d.DefBGPosX = 2;
+    d.DefBGPosY = 1;
+    d.DefBGRepeat = 3;
+    d.DefBgNoScroll = true;
+    d.DefFontName = QStringLiteral("Verdana");
+    d.DefFontSize = 12;
+    d.DefFontSzType = QStringLiteral("pt");
+
+    auto www = MakeRoot(QStringLiteral("WWW"), 0, QStringLiteral("www"), true);
+    www->RootURL = QStringLiteral("http://example.com");
+    www->FTPInfo = f;
+    www->Decoration = d;
+    www->Decoration.StyleFile = QStringLiteral("/srv/sites/demo/www/style.css");
+    www->Decoration.CSSFileID = 4;
+    www->Decoration.BGImage = QStringLiteral("/srv/sites/demo/www/bg.gif");
+    auto cgi = MakeRoot(QStringLiteral("CGI"), 2, QStringLiteral("cgi-bin"), false);
+    cgi->RootURL = QStringLiteral("http://cgi.example.com");
+    cgi->FullPath = true;
+    auto tmpl = MakeRoot(QStringLiteral("Шаблон"), TemplateRootType, QStringLiteral("Шаблон"), false);
+    for (auto *r : {&www, &cgi, &tmpl}) p->AddRoot(*r, true);
+    p->TemplateRootId = 2;
+
+    TProjectRoot *w = p->GetRoot(0);
+    for (const char *name : {"img", "docs"}) {
+        auto dir = std::make_unique<TDir>();
+        dir->Name = QString::fromLatin1(name);
+        TDir *raw = dir.get();
+        p->AddDir(dir, w);
+        if (raw->Name == QLatin1String("img")) {
+            p->AddSubDir(QStringLiteral("icons"), raw, w);
+            p->AddSubDir(QStringLiteral("photos"), raw, w);
+        }
+    }
+    TUnit *u = AddUnitTo(*p, 0, QStringLiteral("index.html"));
+    u->Opened = true;
+    u->Created = At(2023, 11, 2, 9, 20, 0);
+    u->ModifiedTime = At(2024, 3, 1, 14, 2, 3);
+    u->UploadTime = At(2024, 1, 20, 18, 5, 7);
+    u = AddUnitTo(*p, 0, QStringLiteral("logo.gif"), QStringLiteral("img"), QString(), 11);
+    u->Created = At(2023, 11, 3);   // midnight: written without a time
+    u = AddUnitTo(*p, 0, QStringLiteral("home.png"), QStringLiteral("img"), QStringLiteral("icons"), 11);
+    u = AddUnitTo(*p, 0, QStringLiteral("readme.txt"), QStringLiteral("docs"), QString(), 10);
+    u->Published = false;
+    u = AddUnitTo(*p, 0, QStringLiteral("style.css"), QString(), QString(), 1);
+    u = AddUnitTo(*p, 1, QStringLiteral("form.pl"), QString(), QString(), 5);
+    u->ModifiedTime = At(2024, 2, 29, 23, 59, 59);
+    u = AddUnitTo(*p, 2, QStringLiteral("headins.txt"), QString(), QString(), 10);
+    return p;
+}
+
+// The lines after "[OverPart]" and the line that follows it.
+QStringList TextPart(const QByteArray &file) {
+    const QStringList lines = ProjectSplitLines(DecodeOwnFile(file));
+    const qsizetype over = lines.indexOf(QStringLiteral("[OverPart]"));
+    return over < 0 ? QStringList() : lines.mid(over + 2);
+}
+
+QString FileText(const QString &path) { return DecodeOwnFile(ReadBytes(path)); }
+
+bool NearSecond(TDateTime a, TDateTime b) { return std::fabs(a - b) < 0.5 / 86400.0; }
+
+void ExpectSameDecoration(const TDecoration &a, const TDecoration &b) {
+    EXPECT_EQ(a.BGColor, b.BGColor);
+    EXPECT_EQ(a.BGImage, b.BGImage);
+    EXPECT_EQ(a.DefBGPosX, b.DefBGPosX);
+    EXPECT_EQ(a.DefBGPosY, b.DefBGPosY);
+    EXPECT_EQ(a.DefBGRepeat, b.DefBGRepeat);
+    EXPECT_EQ(a.DefBgNoScroll, b.DefBgNoScroll);
+    EXPECT_EQ(a.DefFontName, b.DefFontName);
+    EXPECT_EQ(a.DefFontSize, b.DefFontSize);
+    EXPECT_EQ(a.DefFontSzType, b.DefFontSzType);
+    EXPECT_EQ(a.TextStyle, b.TextStyle);
+    EXPECT_EQ(a.LinkStyle, b.LinkStyle);
+    EXPECT_EQ(a.VLinkStyle, b.VLinkStyle);
+    EXPECT_EQ(a.ALinkStyle, b.ALinkStyle);
+    EXPECT_EQ(a.HLinkStyle, b.HLinkStyle);
+    EXPECT_EQ(a.DefLinkUnderline, b.DefLinkUnderline);
+    EXPECT_EQ(a.DefHLinkRev, b.DefHLinkRev);
+    EXPECT_EQ(a.UseCSS, b.UseCSS);
+    EXPECT_EQ(a.StyleFile, b.StyleFile);
+    EXPECT_EQ(a.CSSFileID, b.CSSFileID);
+    EXPECT_EQ(a.IMGFileID, b.IMGFileID);
+    EXPECT_EQ(a.HeadIns, b.HeadIns);
+    EXPECT_EQ(a.BodyIns, b.BodyIns);
+    EXPECT_EQ(a.Keywords, b.Keywords);
+    EXPECT_EQ(a.Description, b.Description);
+    EXPECT_EQ(a.CodePage, b.CodePage);
+    EXPECT_EQ(a.CodePageName, b.CodePageName);
+    EXPECT_EQ(a.AddCharset, b.AddCharset);
+    EXPECT_EQ(a.ConvertOnFtp, b.ConvertOnFtp);
+}
+
+void ExpectSameFtp(const TFTPInfo &a, const TFTPInfo &b) {
+    EXPECT_EQ(a.FTPServer, b.FTPServer);
+    EXPECT_EQ(a.FTPDir, b.FTPDir);
+    EXPECT_EQ(a.FTPuser, b.FTPuser);
+    EXPECT_EQ(a.FTPpass, b.FTPpass);
+    EXPECT_EQ(a.FTPaccount, b.FTPaccount);
+    EXPECT_EQ(a.FTPport, b.FTPport);
+    EXPECT_EQ(a.FTPsavepass, b.FTPsavepass);
+    EXPECT_EQ(a.FTPbinary, b.FTPbinary);
+    EXPECT_EQ(a.FTPuseproxy, b.FTPuseproxy);
+    EXPECT_EQ(a.ProxyServer, b.ProxyServer);
+    EXPECT_EQ(a.SocksType, b.SocksType);
+    EXPECT_EQ(a.SocksPort, b.SocksPort);
+    EXPECT_EQ(a.UsePLogin, b.UsePLogin);
+    EXPECT_EQ(a.SavePPass, b.SavePPass);
+    EXPECT_EQ(a.ProxyPass, b.ProxyPass);
+    EXPECT_EQ(a.ProxyUser, b.ProxyUser);
+}
+
+// Equal models; the project's own dates keep only their day in the file.
+void ExpectSameProject(const TProject &a, const TProject &b) {
+    EXPECT_EQ(a.Project_Alias, b.Project_Alias);
+    EXPECT_EQ(a.Project_Author, b.Project_Author);
+    EXPECT_EQ(a.Num_Roots(), b.Num_Roots());
+    EXPECT_EQ(a.Def_Root, b.Def_Root);
+    EXPECT_EQ(DatePart(a.Date_Of_Begin), DatePart(b.Date_Of_Begin));
+    EXPECT_EQ(DatePart(a.Date_Of_Finish), DatePart(b.Date_Of_Finish));
+    EXPECT_EQ(DatePart(a.Last_FTP), DatePart(b.Last_FTP));
+    EXPECT_EQ(a.Path_Virtual, b.Path_Virtual);
+    EXPECT_EQ(a.GetRootDir(), b.GetRootDir());
+    EXPECT_EQ(a.Project_Version, b.Project_Version);
+    EXPECT_EQ(a.ProjUrl, b.ProjUrl);
+    EXPECT_EQ(a.ProjUrlOne, b.ProjUrlOne);
+    EXPECT_EQ(a.Frame_List, b.Frame_List);
+    EXPECT_EQ(a.TemplateRootId, b.TemplateRootId);
+    ExpectSameFtp(a.FTPInfo, b.FTPInfo);
+    ExpectSameDecoration(a.Decoration, b.Decoration);
+    for (int i = 0; i < std::min(a.Num_Roots(), b.Num_Roots()); ++i) {
+        const TProjectRoot &ra = *a.Roots[size_t(i)], &rb = *b.Roots[size_t(i)];
+        SCOPED_TRACE(qPrintable(ra.RootAlias));
+        EXPECT_EQ(ra.RootAlias, rb.RootAlias);
+        EXPECT_EQ(ra.RootID, rb.RootID);
+        EXPECT_EQ(ra.RootType, rb.RootType);
+        EXPECT_EQ(ra.Uploaded, rb.Uploaded);
+        EXPECT_EQ(ra.RootURL, rb.RootURL);
+        EXPECT_EQ(ra.RootDir, rb.RootDir);
+        EXPECT_EQ(ra.FullFolder, rb.FullFolder);
+        EXPECT_EQ(ra.FullPath, rb.FullPath);
+        ExpectSameFtp(ra.FTPInfo, rb.FTPInfo);
+        ExpectSameDecoration(ra.Decoration, rb.Decoration);
+        ASSERT_EQ(ra.NumDirs(), rb.NumDirs());
+        for (int k = 0; k < ra.NumDirs(); ++k) {
+            EXPECT_EQ(ra.Dirs[size_t(k)]->Name, rb.Dirs[size_t(k)]->Name);
+            EXPECT_EQ(ra.Dirs[size_t(k)]->SubDirs, rb.Dirs[size_t(k)]->SubDirs);
+        }
+        ASSERT_EQ(ra.NumUnits(), rb.NumUnits());
+        for (int j = 0; j < ra.NumUnits(); ++j) {
+            const TUnit &ua = *ra.Units[size_t(j)], &ub = *rb.Units[size_t(j)];
+            SCOPED_TRACE(qPrintable(ua.Name));
+            EXPECT_EQ(ua.Name, ub.Name);
+            EXPECT_EQ(ua.Dir, ub.Dir);
+            EXPECT_EQ(ua.SubDir, ub.SubDir);
+            EXPECT_EQ(ua.FilePath, ub.FilePath);
+            EXPECT_EQ(ua.RootIndex, ub.RootIndex);
+            EXPECT_EQ(ua.UnitIndex, ub.UnitIndex);
+            EXPECT_EQ(ua.Opened, ub.Opened);
+            EXPECT_EQ(ua.UnitType.TypeIndex, ub.UnitType.TypeIndex);
+            EXPECT_TRUE(NearSecond(ua.Created, ub.Created));
+            EXPECT_TRUE(NearSecond(ua.ModifiedTime, ub.ModifiedTime));
+            EXPECT_TRUE(NearSecond(ua.UploadTime, ub.UploadTime));
+            EXPECT_EQ(ua.Published, ub.Published);
+        }
+    }
+}
+
+class ProjectFile : public ProjectTest {
+protected:
+    // A fresh open project, as the main window's open command makes it.
+    TProject &Open() {
+        CloseProject();
+        CurProject = new TProject(QString(), QString(), QString(), QString(), false);
+        return *CurProject;
+    }
+    // Loads text written to a temporary file into a fresh open project.
+    bool LoadText(const QString &text, const QString &name = QStringLiteral("p.zrd")) {
+        path = NewTempDir() + name;
+        WriteBytes(path, EncodeOwnFile(text));
+        return Open().LoadFromFile(path);
+    }
+    QString DemoText() const { return FileText(FixturePath(QStringLiteral("demo.zrd"))); }
+    QString path;
+};
+
+TEST_F(ProjectFile, SavesByteForByteAsTheFixture) {
+    const QString file = NewTempDir() + QStringLiteral("demo.zrd");
+    auto p = BuildDemoProject(file);
+    ASSERT_TRUE(p->RewriteAll);
+    ASSERT_TRUE(p->SaveToFile(QString()));
+    if (qEnvironmentVariableIsSet("KESTOVA_WRITE_FIXTURES")) WriteBytes(FixturePath(QStringLiteral("demo.zrd")), ReadBytes(file));
+    EXPECT_EQ(ReadBytes(file), ReadBytes(FixturePath(QStringLiteral("demo.zrd"))));
+    EXPECT_EQ(p->Project_Version, 1);
+    EXPECT_DOUBLE_EQ(p->Date_Of_Finish, FixedNow());
+    EXPECT_FALSE(p->Modified);
+    EXPECT_TRUE(p->RewriteAll);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0].text, QStringLiteral("Project save - Ok."));
+    EXPECT_EQ(host.messages[0].unitIndex, -1);
+    EXPECT_EQ(host.messages[0].caretX, 0);
+    EXPECT_GT(host.processEvents, 0);
+    EXPECT_TRUE(Shown().isEmpty());
+}
+
+TEST_F(ProjectFile, FixtureLoadedAndSavedTwiceKeepsItsTextPart) {
+    path = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), path);
+    TProject &p = Open();
+    ASSERT_TRUE(p.LoadFromFile(path));
+    EXPECT_EQ(p.Project_Version, 1);
+    EXPECT_FALSE(p.Modified);
+    EXPECT_TRUE(p.RewriteAll);
+    ASSERT_TRUE(p.SaveToFile(QString()));
+    const QStringList first = TextPart(ReadBytes(path));
+    ASSERT_TRUE(p.SaveToFile(QString()));
+    const QByteArray second = ReadBytes(path);
+    EXPECT_EQ(p.Project_Version, 3);
+    EXPECT_TRUE(FileText(path).contains(QStringLiteral("\r\nProject_Version=3\r\n")));
+    EXPECT_EQ(TextPart(second), first);
+    EXPECT_EQ(first, TextPart(ReadBytes(FixturePath(QStringLiteral("demo.zrd")))));
+    // Apart from the version the file is the fixture again.
+    QString again = DecodeOwnFile(second);
+    again.replace(QStringLiteral("Project_Version=3"), QStringLiteral("Project_Version=1"));
+    EXPECT_EQ(again, DemoText());
+}
+
+TEST_F(ProjectFile, ReloadGivesAnEqualModel) {
+    const QString file = NewTempDir() + QStringLiteral("demo.zrd");
+    auto p = BuildDemoProject(file);
+    ASSERT_TRUE(p->SaveToFile(file));
+    TProject &q = Open();
+    ASSERT_TRUE(q.LoadFromFile(file));
+    ExpectSameProject(*p, q);
+}
+
+TEST_F(ProjectFile, LoadBuildsTheTreeAndReopensOpenItems) {
+    path = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), path);
+    ASSERT_TRUE(Open().LoadFromFile(path));
+    const QStringList expected{
+        "WWW [2]",       "  img [2]",           "    icons [1]",       "      home.png [14]", "    photos [1]",
+        "    logo.gif [14]", "  docs [2]",      "    readme.txt [13]", "  index.html [3]",    "  style.css [4]",
+        "CGI [2]",       "  form.pl [8]",       "Шаблон [2]",          "  headins.txt [13]",
+    };
+    EXPECT_EQ(host.TreeLines(), expected);
+    EXPECT_EQ(host.openedFiles, QStringList{"/srv/sites/demo/www/index.html"});
+    ASSERT_NE(host.EditorFor(0, 0), nullptr);
+    // The nodes carry the model's objects.
+    EXPECT_EQ(host.nodes[0]->object, CurProject->GetRoot(0));
+    EXPECT_EQ(host.nodes[0]->kind, TProjNodeKind::Root);
+    EXPECT_EQ(host.nodes[1]->object, CurProject->GetRoot(0)->Dirs[0].get());
+    EXPECT_EQ(host.nodes[2]->kind, TProjNodeKind::SubDir);
+    EXPECT_EQ(host.nodes[2]->object, nullptr);
+}
+
+TEST_F(ProjectFile, ItemsWithoutTheirFolderNode) {
+    // An item whose folder is unknown gets no node, unless its root has no
+    // other node yet; an item is never hung under an item of the same name.
+    QString text = DemoText();
+    text.replace(QStringLiteral("NumUnits=5"), QStringLiteral("NumUnits=6"));
+    text.replace(QStringLiteral("[RootUnitData0]\r\n"),
+                 QStringLiteral("[RootUnitData0]\r\nlost.html\r\nnowhere\r\n\r\nFALSE\r\n0\r\n0\r\n01.01.2024\r\n"
+                                "01.01.2024\r\n01.01.2024\r\nTRUE\r\n0\r\n\r\n"));
+    text.replace(QStringLiteral("NumUnits=1\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"),
+                 QStringLiteral("NumUnits=2\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"));
+    text.replace(QStringLiteral("[RootUnitData1]\r\n"),
+                 QStringLiteral("[RootUnitData1]\r\nstray.pl\r\nmissing\r\nsub\r\nFALSE\r\n0\r\n1\r\n01.01.2024\r\n"
+                                "01.01.2024\r\n01.01.2024\r\nFALSE\r\n5\r\n\r\n"));
+    ASSERT_TRUE(LoadText(text)) << qPrintable(Shown().join('|'));
+    const QStringList tree = host.TreeLines();
+    EXPECT_FALSE(tree.join('|').contains(QStringLiteral("lost.html")));
+    EXPECT_TRUE(tree.contains(QStringLiteral("  stray.pl [8]")));   // first node of its root
+    EXPECT_EQ(CurProject->CountUnits(0), 6);
+    EXPECT_EQ(CurProject->GetUnit(0, 0)->FilePath, QStringLiteral("/srv/sites/demo/www/nowhere/lost.html"));
+}
+
+// The reader's documented ways, one case each.
+TEST_F(ProjectFile, ReaderQuirks) {
+    struct Case {
+        const char *name;
+        std::function<void(QString &)> edit;
+        QList<MsgResult> answers;
+        bool loads;
+        int questions;
+        std::function<void(const TProject &)> check;
+    };
+    const QList<Case> cases{
+        {"stored RootID is ignored",
+         [](QString &t) { t.replace(QStringLiteral("[ProjRoot1]\r\nRootAlias=CGI\r\nRootID=1"), QStringLiteral("[ProjRoot1]\r\nRootAlias=CGI\r\nRootID=5")); },
+         {}, true, 0, [](const TProject &p) { EXPECT_EQ(p.GetRoot(1)->RootID, 1); }},
+        {"stored item and root indices are replaced by positions",
+         [](QString &t) { t.replace(QStringLiteral("form.pl\r\n\r\n\r\nFALSE\r\n0\r\n1"), QStringLiteral("form.pl\r\n\r\n\r\nFALSE\r\n7\r\n9")); },
+         {}, true, 0, [](const TProject &p) { EXPECT_EQ(p.GetUnit(1, 0)->UnitIndex, 0); EXPECT_EQ(p.GetUnit(1, 0)->RootIndex, 1); }},
+        {"published is forced off in a root that is not uploaded",
+         [](QString &t) { t.replace(QStringLiteral("FALSE\r\n5\r\n"), QStringLiteral("TRUE\r\n5\r\n")); },
+         {}, true, 0, [](const TProject &p) { EXPECT_FALSE(p.GetUnit(1, 0)->Published); EXPECT_TRUE(p.GetUnit(0, 0)->Published); }},
+        {"Def_Root is found whatever its case",
+         [](QString &t) { t.replace(QStringLiteral("Def_Root=0"), QStringLiteral("def_ROOT=1")); },
+         {}, true, 0, [](const TProject &p) { EXPECT_EQ(p.Def_Root, 1); }},
+        {"Path_Virtual takes the file's folder, also for the project's own paths",
+         [](QString &t) { t.replace(QStringLiteral("Path_Virtual=0"), QStringLiteral("Path_Virtual=1")); },
+         {}, true, 0, [](const TProject &p) {
+             const QString folder = QFileInfo(p.FileName).absolutePath() + QLatin1Char('/');
+             EXPECT_EQ(p.GetRootDir(), folder);
+             EXPECT_EQ(p.Decoration.StyleFile, folder + QStringLiteral("main.css"));
+             EXPECT_EQ(p.Decoration.BGImage, folder + QStringLiteral("bg.gif"));
+             EXPECT_EQ(p.GetRoot(0)->FullFolder, folder + QStringLiteral("www"));
+             EXPECT_EQ(p.GetRoot(0)->Decoration.StyleFile, folder + QStringLiteral("www/style.css"));
+             EXPECT_EQ(p.GetUnit(0, 0)->FilePath, folder + QStringLiteral("www/index.html"));
+         }},
+        {"an empty frame list gives one empty frame name",
+         [](QString &t) { t.replace(QStringLiteral("Frame_List=top;main"), QStringLiteral("Frame_List=")); },
+         {}, true, 0, [](const TProject &p) { EXPECT_EQ(p.Frame_List, QStringList{QString()}); }},
+        {"a missing key keeps the default",
+         [](QString &t) { t.replace(QStringLiteral("RootAlias=CGI\r\n"), QString()); },
+         {}, true, 0, [](const TProject &p) { EXPECT_EQ(p.GetRoot(1)->RootAlias, QStringLiteral("Untitled")); }},
+        {"generator QOR alone passes",
+         [](QString &t) { t.replace(QStringLiteral("Generator_Name=QOR Kestova"), QStringLiteral("Generator_Name=QOR")); },
+         {}, true, 0, nullptr},
+        {"generator Kestova 2 passes",
+         [](QString &t) { t.replace(QStringLiteral("Generator_Name=QOR Kestova"), QStringLiteral("Generator_Name=Kestova 2")); },
+         {}, true, 0, nullptr},
+        {"a foreign generator asks; No refuses",
+         [](QString &t) { t.replace(QStringLiteral("Generator_Name=QOR Kestova"), QStringLiteral("Generator_Name=Other Editor")); },
+         {MsgResult::No}, false, 1, nullptr},
+        {"a foreign generator asks; Yes loads",
+         [](QString &t) { t.replace(QStringLiteral("Generator_Name=QOR Kestova"), QStringLiteral("Generator_Name=Other Editor")); },
+         {MsgResult::Yes}, true, 1, nullptr},
+        {"another version asks; No refuses",
+         [](QString &t) { t.replace(QStringLiteral("Generator_Version=3"), QStringLiteral("Generator_Version=4")); },
+         {MsgResult::No}, false, 1, nullptr},
+        {"another version asks; Yes loads",
+         [](QString &t) { t.replace(QStringLiteral("Generator_Version=3"), QStringLiteral("Generator_Version=2")); },
+         {MsgResult::Yes}, true, 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->Clear();
+        host.nodes.clear();
+        host.editors.clear();
+        for (MsgResult r : c.answers) prompt->PushAnswer(r);
+        QString text = DemoText();
+        const QString before = text;
+        c.edit(text);
+        ASSERT_NE(text, before) << "the case did not change the file";
+        EXPECT_EQ(LoadText(text), c.loads);
+        ASSERT_EQ(prompt->History().size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Warning);
+            EXPECT_EQ(prompt->History()[0].buttons, MsgButtons::YesNo);
+        }
+        if (c.loads && c.check) c.check(*CurProject);
+        if (!c.loads) {
+            EXPECT_EQ(CurProject->Num_Roots(), 0);
+            EXPECT_TRUE(host.nodes.empty());
+        }
+    }
+    // The question texts.
+    prompt->Clear();
+    QString text = DemoText();
+    text.replace(QStringLiteral("Generator_Name=QOR Kestova"), QStringLiteral("Generator_Name=Other Editor"));
+    text.replace(QStringLiteral("Generator_Version=3"), QStringLiteral("Generator_Version=4"));
+    EXPECT_TRUE(LoadText(text));
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("Файл создан неизвестным приложением.\nПопытаться его загрузить?"),
+                                    QStringLiteral("Файл создан иной версией программы.\nПопытаться его загрузить?")}));
+}
+
+TEST_F(ProjectFile, OpenItemsAreReattachedOrReopened) {
+    QString text = DemoText();
+    // Three more open items: logo.gif (already in a tab), home.png (fails to open), form.pl.
+    text.replace(QStringLiteral("logo.gif\r\nimg\r\n\r\nFALSE"), QStringLiteral("logo.gif\r\nimg\r\n\r\nTRUE"));
+    text.replace(QStringLiteral("home.png\r\nimg\r\nicons\r\nFALSE"), QStringLiteral("home.png\r\nimg\r\nicons\r\nTRUE"));
+    text.replace(QStringLiteral("form.pl\r\n\r\n\r\nFALSE"), QStringLiteral("form.pl\r\n\r\n\r\nTRUE"));
+    auto *existing = host.AddEditor(QStringLiteral("/srv/sites/demo/www/img/logo.gif"));
+    host.failingFiles.insert(QStringLiteral("/srv/sites/demo/www/img/icons/home.png"));
+    ASSERT_TRUE(LoadText(text));
+    EXPECT_EQ(host.openedFiles, (QStringList{"/srv/sites/demo/www/index.html", "/srv/sites/demo/www/img/icons/home.png",
+                                             "/srv/sites/demo/cgi-bin/form.pl"}));
+    EXPECT_EQ(existing->unitIndex, 1);
+    EXPECT_EQ(existing->rootIndex, 0);
+    EXPECT_TRUE(CurProject->GetUnit(0, 1)->Opened);
+    EXPECT_FALSE(CurProject->GetUnit(0, 2)->Opened);
+    EXPECT_TRUE(CurProject->GetUnit(1, 0)->Opened);
+    ASSERT_NE(host.EditorFor(0, 1), nullptr);
+    EXPECT_EQ(host.EditorFor(0, 1)->fileName, QStringLiteral("/srv/sites/demo/cgi-bin/form.pl"));
+    EXPECT_FALSE(CurProject->Modified);
+}
+
+TEST_F(ProjectFile, ReopeningStopsAtTheTabLimit) {
+    // The model stops at the limit itself, or when the main window refuses
+    // a tab by throwing (here one tab earlier).
+    for (bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the main window throws" : "the model stops first");
+        host.editors.clear();
+        host.openedFiles.clear();
+        const int tabs = throws ? MaxEditorTabs - 1 : MaxEditorTabs;
+        host.throwAtTabs = throws ? tabs : -1;
+        for (int i = 0; i < tabs - 1; ++i) host.AddEditor(QStringLiteral("/other/%1.txt").arg(i));
+        QString text = DemoText();
+        text.replace(QStringLiteral("logo.gif\r\nimg\r\n\r\nFALSE"), QStringLiteral("logo.gif\r\nimg\r\n\r\nTRUE"));
+        text.replace(QStringLiteral("form.pl\r\n\r\n\r\nFALSE"), QStringLiteral("form.pl\r\n\r\n\r\nTRUE"));
+        ASSERT_TRUE(LoadText(text));
+        EXPECT_EQ(host.editors.size(), size_t(tabs));
+        EXPECT_EQ(host.openedFiles.size(), throws ? 2 : 1);   // no attempt after the refusal
+        EXPECT_TRUE(CurProject->GetUnit(0, 0)->Opened);
+        EXPECT_FALSE(CurProject->GetUnit(0, 1)->Opened);
+        EXPECT_FALSE(CurProject->GetUnit(1, 0)->Opened);
+        EXPECT_EQ(CurProject->Num_Roots(), 3);
+        EXPECT_EQ(CurProject->CountAllUnits(), 7);
+    }
+}
+
+TEST_F(ProjectFile, LoadsWithoutAMainWindow) {
+    SetProjectHost(nullptr);
+    path = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), path);
+    TProject p(QString(), QString(), QString(), QString(), false);
+    ASSERT_TRUE(p.LoadFromFile(path));
+    EXPECT_TRUE(p.GetUnit(0, 0)->Opened);   // kept as stored: nothing to open it in
+    EXPECT_TRUE(p.SaveToFile(QString()));
+}
+
+TEST_F(ProjectFile, DamagedFilesFailCleanly) {
+    struct Case {
+        const char *name;
+        QString from, to;
+    };
+    const QList<Case> cases{
+        {"absurd sub-folder count", "img\r\n2\r\nicons", "img\r\n2000000000\r\nicons"},
+        {"sub-folder count not a number", "img\r\n2\r\nicons", "img\r\ntwo\r\nicons"},
+        {"item index not a number", "index.html\r\n\r\n\r\nTRUE\r\n0", "index.html\r\n\r\n\r\nTRUE\r\nx"},
+        {"impossible date", "01.03.2024 14:02:03", "31.02.2024 14:02:03"},
+        {"empty date line", "01.03.2024 14:02:03", ""},
+        {"type index beyond the table", "TRUE\r\n11\r\n", "TRUE\r\n99\r\n"},
+        {"negative type index", "TRUE\r\n11\r\n", "TRUE\r\n-1\r\n"},
+        {"Def_Root beyond the roots", "Def_Root=0", "Def_Root=3"},
+        {"negative Def_Root", "Def_Root=0", "Def_Root=-1"},
+        {"TemplateRootId beyond the roots", "TemplateRootId=2", "TemplateRootId=7"},
+        {"root kind beyond the kinds", "RootType=2", "RootType=9"},
+        {"absurd root count", "Num_Roots=3", "Num_Roots=2000000000"},
+        {"negative root count", "Num_Roots=3", "Num_Roots=-1"},
+        {"absurd item count", "NumUnits=5", "NumUnits=2000000000"},
+        {"negative folder count", "NumDirs=2", "NumDirs=-4"},
+        {"more folders than the block holds", "NumDirs=2", "NumDirs=40"},
+        {"missing folder block", "[RootDirData1]", "[RootDirDataX]"},
+        {"missing item block", "[RootUnitData2]", "[RootUnitData9]"},
+        {"no end of the INI part", "[OverPart]", "[Overpart_]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->Clear();
+        host.nodes.clear();
+        host.editors.clear();
+        host.openedFiles.clear();
+        QString text = DemoText();
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(text.indexOf(c.from), c.from.size(), c.to);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(LoadText(text));
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_EQ(Shown().size(), 1);
+        EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("Файл проекта повреждён"))) << qPrintable(Shown()[0]);
+        EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(CurProject->Num_Roots(), 0);
+        EXPECT_FALSE(CurProject->Modified);
+        EXPECT_TRUE(host.nodes.empty());
+        EXPECT_TRUE(host.openedFiles.isEmpty());
+    }
+}
+
+TEST_F(ProjectFile, TruncatedFilesFailCleanlyAtEveryLine) {
+    const QStringList lines = ProjectSplitLines(DemoText());
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        SCOPED_TRACE(n);
+        prompt->Clear();
+        host.nodes.clear();
+        host.openedFiles.clear();
+        const QString text = lines.mid(0, n).join(QStringLiteral("\r\n"));
+        const bool loaded = LoadText(text);
+        // Only the empty line that ends the last item may be missing.
+        EXPECT_EQ(loaded, n == lines.size() - 1);
+        if (!loaded) {
+            EXPECT_EQ(CurProject->Num_Roots(), 0);
+            EXPECT_TRUE(host.nodes.empty());
+            EXPECT_TRUE(host.openedFiles.isEmpty());
+            EXPECT_EQ(Shown().size(), 1);
+        }
+    }
+}
+
+TEST_F(ProjectFile, MoreThanTheItemLimitIsRefused) {
+    QString text = DemoText();
+    QString items;
+    for (int j = 0; j < MaxProjectUnits; ++j)
+        items += QStringLiteral("x%1.html\r\n\r\n\r\nFALSE\r\n0\r\n1\r\n01.01.2024\r\n01.01.2024\r\n01.01.2024\r\nFALSE\r\n5\r\n\r\n").arg(j);
+    text.replace(QStringLiteral("NumUnits=1\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"),
+                 QStringLiteral("NumUnits=1001\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"));
+    text.replace(QStringLiteral("[RootUnitData1]\r\n"), QStringLiteral("[RootUnitData1]\r\n") + items);
+    EXPECT_FALSE(LoadText(text));
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Невозможно создать более 1000 файлов.")});
+    EXPECT_EQ(CurProject->Num_Roots(), 0);
+}
+
+TEST_F(ProjectFile, AFailedWriteKeepsTheOldFile) {
+    const QString dir = NewTempDir();
+    const QString file = dir + QStringLiteral("demo.zrd");
+    auto p = BuildDemoProject(file);
+    ASSERT_TRUE(p->SaveToFile(file));
+    const QByteArray before = ReadBytes(file);
+    host.messages.clear();
+
+    // The file may not grow beyond 1 KB: the complete new file cannot be written.
+    AddUnitTo(*p, 0, QStringLiteral("more.html"));
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = p->SaveToFile(QString());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error on write file data")});
+    EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(p->Project_Version, 1);
+    EXPECT_TRUE(p->Modified);
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"demo.zrd"});   // no temporary left behind
+
+    // A folder in the file's place.
+    prompt->Clear();
+    const QString folder = dir + QStringLiteral("folder.zrd");
+    QDir().mkpath(folder);
+    EXPECT_FALSE(p->SaveToFile(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error on write file data")});
+
+    // The same save succeeds once the disk allows it.
+    EXPECT_TRUE(p->SaveToFile(file));
+    EXPECT_EQ(p->Project_Version, 2);
+}
+
+TEST_F(ProjectFile, BackupCopyBeforeLoading) {
+    ProjectEnv().Backups = true;
+    path = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), path);
+    WriteBytes(QFileInfo(path).absolutePath() + QStringLiteral("/Backup_of_demo.zrd"), "older copy");
+    ASSERT_TRUE(Open().LoadFromFile(path));
+    EXPECT_EQ(ReadBytes(QFileInfo(path).absolutePath() + QStringLiteral("/Backup_of_demo.zrd")), ReadBytes(path));
+    // Backups off: nothing is copied.
+    ProjectEnv().Backups = false;
+    const QString other = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), other);
+    ASSERT_TRUE(Open().LoadFromFile(other));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(other).absolutePath() + QStringLiteral("/Backup_of_demo.zrd")));
+}
+
+TEST_F(ProjectFile, AMissingFileIsReported) {
+    EXPECT_FALSE(Open().LoadFromFile(NewTempDir() + QStringLiteral("none.zrd")));
+    EXPECT_EQ(Shown().size(), 1);
+    EXPECT_FALSE(Open().LoadFromFile(QString()));
+    EXPECT_EQ(Shown().size(), 1);
+}
+
+TEST_F(ProjectFile, AFileOfTheWindowsProgramLoads) {
+    // Windows-1251, "\" separators, a virtual path, the writer's own spelling.
+    const QString text = QStringLiteral(
+        "@ZRD2\r\n/*\r\nDo not edit this file manually!\r\nnotice\r\nnotice\r\n*/\r\n"
+        "[FileMainInfo]\r\nGenerator_Name=QOR ZLT\r\nGenerator_Version=3\r\nGenerator_SubVersion=1\r\n"
+        "Project_Version=12\r\nDate_Of_Begin=05.06.2001\r\nDate_Of_Finish=7.6.2001\r\n"
+        "[ProjMainInfo]\r\nProject_Alias=Мой сайт\r\nProject_Author=Иван\r\nPath_Virtual=1\r\n"
+        "RootDir=C:\\Мои сайты\\Сайт\\\r\nProjUrl=http://narod.ru\r\nProjUrlOne=0\r\nNum_Roots=1\r\n"
+        "Def_Root=0\r\nTemplateRootId=0\r\nLast_FTP=01.06.2001\r\nFrame_List=\r\n"
+        "[ProjMainDecor]\r\nStyleFile=стиль.css\r\n"
+        "[ProjRoot0]\r\nRootAlias=Страницы\r\nRootID=0\r\nRootType=0\r\nRootDir=html\\new\r\n"
+        "RootURL=http://narod.ru\r\nNumUnits=1\r\nNumDirs=1\r\nUploaded=1\r\nFullPath=0\r\n"
+        "[OverPart]\r\nfoo=QOR\r\n"
+        "[RootDirData0]\r\nКартинки\r\n0\r\n"
+        "[RootUnitData0]\r\nглавная.htm\r\nКартинки\r\n\r\nFALSE\r\n0\r\n0\r\n05.06.2001 9:05\r\n6.6.2001\r\n"
+        "07.06.2001 23:10:05\r\nTRUE\r\n0\r\n\r\n");
+    path = NewTempDir() + QStringLiteral("old.zrd");
+    WriteBytes(path, EncodeCp1251(text));
+    TProject &p = Open();
+    ASSERT_TRUE(p.LoadFromFile(path)) << qPrintable(Shown().join('|'));
+    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(p.Project_Alias, QStringLiteral("Мой сайт"));
+    EXPECT_EQ(p.Project_Version, 12);
+    EXPECT_EQ(p.Date_Of_Finish, EncodeDate(2001, 6, 7));
+    EXPECT_EQ(p.GetRootDir(), folder);
+    EXPECT_EQ(p.Decoration.StyleFile, folder + QStringLiteral("стиль.css"));
+    EXPECT_EQ(p.GetRoot(0)->RootDir, QStringLiteral("html/new"));
+    const TUnit *u = p.GetUnit(0, 0);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->FilePath, folder + QStringLiteral("html/new/Картинки/главная.htm"));
+    EXPECT_EQ(u->Created, At(2001, 6, 5, 9, 5, 0));
+    EXPECT_EQ(u->ModifiedTime, At(2001, 6, 6));
+    EXPECT_TRUE(Shown().isEmpty());
+    // Saved again it is UTF-8 with "/" separators.
+    ASSERT_TRUE(p.SaveToFile(QString()));
+    const QByteArray saved = ReadBytes(path);
+    EXPECT_TRUE(IsValidUtf8(saved));
+    EXPECT_TRUE(DecodeOwnFile(saved).contains(QStringLiteral("\r\nRootDir=html/new\r\n")));
+    EXPECT_TRUE(DecodeOwnFile(saved).contains(QStringLiteral("\r\nглавная.htm\r\n")));
+}
+
+TEST_F(ProjectFile, AwkwardValuesRoundTrip) {
+    const QString file = NewTempDir() + QStringLiteral("v.zrd");
+    auto p = BuildDemoProject(file);
+    const QString longText = QString(5000, QLatin1Char('k')) + QStringLiteral("end");
+    p->Decoration.Keywords = longText;
+    p->Decoration.Description = QStringLiteral("\"quoted\"");
+    p->Project_Author = QStringLiteral("  two\nlines ");
+    p->GetRoot(0)->RootURL = QStringLiteral("http://x/?a=b;c=d");
+    p->GetRoot(0)->Decoration.DefFontName = QStringLiteral("[Arial]");
+    p->GetRoot(0)->Dirs[0]->Name = QStringLiteral("=odd [name]");
+    p->GetUnit(0, 1)->Dir = QStringLiteral("=odd [name]");
+    ASSERT_TRUE(p->SaveToFile(file));
+    TProject &q = Open();
+    ASSERT_TRUE(q.LoadFromFile(file));
+    EXPECT_EQ(q.Decoration.Keywords, longText);
+    EXPECT_EQ(q.Decoration.Description, QStringLiteral("\"quoted\""));
+    EXPECT_EQ(q.Project_Author, QStringLiteral("  two\nlines "));
+    EXPECT_EQ(q.GetRoot(0)->RootURL, QStringLiteral("http://x/?a=b;c=d"));
+    EXPECT_EQ(q.GetRoot(0)->Decoration.DefFontName, QStringLiteral("[Arial]"));
+    EXPECT_EQ(q.GetRoot(0)->Dirs[0]->Name, QStringLiteral("=odd [name]"));
+    EXPECT_EQ(q.Num_Roots(), 3);   // the line break did not end up as a line of the file
+}
+
+TEST_F(ProjectFile, ANameWithALineBreakIsNotWritten) {
+    const QString file = NewTempDir() + QStringLiteral("demo.zrd");
+    auto p = BuildDemoProject(file);
+    ASSERT_TRUE(p->SaveToFile(file));
+    const QByteArray before = ReadBytes(file);
+    p->GetUnit(0, 2)->Name = QStringLiteral("two\nlines.png");
+    EXPECT_FALSE(p->SaveToFile(file));
+    EXPECT_EQ(ReadBytes(file), before);
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].endsWith(QStringLiteral("two\nlines.png")));
+}
+
+TEST_F(ProjectFile, AnExistingFileIsUpdatedInPlace) {
+    const QString file = NewTempDir() + QStringLiteral("new.zrd");
+    TProject p(QStringLiteral("New"), QStringLiteral("Me"), file, QString(), false);
+    p.SetRootDir(QStringLiteral("/s"));
+    ASSERT_TRUE(p.WriteHeader(file));
+    EXPECT_EQ(p.FileName, file);
+    EXPECT_TRUE(FileText(file).startsWith(QStringLiteral("@ZRD2\r\n/*\r\nDo not edit this file manually!\r\n")));
+    // A note typed into the header by hand, and text typed after the text part.
+    QString text = FileText(file);
+    text.replace(QStringLiteral("*/\r\n"), QStringLiteral("my own note\r\n*/\r\n"));
+    WriteBytes(file, EncodeOwnFile(text));
+    ASSERT_FALSE(p.RewriteAll);
+    ASSERT_TRUE(p.SaveToFile(QString()));
+    WriteBytes(file, ReadBytes(file) + "typed by hand\r\n");
+    ASSERT_TRUE(p.SaveToFile(QString()));
+    const QString saved = FileText(file);
+    EXPECT_TRUE(saved.contains(QStringLiteral("my own note\r\n*/\r\n[FileMainInfo]\r\nGenerator_Name=QOR Kestova\r\n")));
+    EXPECT_FALSE(saved.contains(QStringLiteral("typed by hand")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Project_Version=2\r\n")));
+    EXPECT_TRUE(saved.endsWith(QStringLiteral("[OverPart]\r\nfoo=QOR\r\n")));
+    // A file of another kind in the way is replaced by a complete project file.
+    WriteBytes(file, "@ZRD\r\n[Project Files Write As]=866\r\n");
+    ASSERT_TRUE(p.SaveToFile(QString()));
+    EXPECT_TRUE(FileText(file).startsWith(QStringLiteral("@ZRD2\r\n")));
+    EXPECT_FALSE(FileText(file).contains(QStringLiteral("Write As")));
+}
+
+} // namespace
