@@ -1,6 +1,5 @@
 #include "platform/DateTime.h"
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -68,48 +67,108 @@ TDateTime Today() { return DatePart(Now()); }
 
 void SetClock(std::function<TDateTime()> clock) { g_clock = std::move(clock); }
 
-QString DateToText(TDateTime value) { return DateToQt(value).toString(QStringLiteral("dd.MM.yyyy")); }
-
-QString TimeToText(TDateTime value) {
-    return QTime::fromMSecsSinceStartOfDay(msecsOfDay(value)).toString(QStringLiteral("H:mm:ss"));
+namespace {
+// Appends n as at least `width` digits.
+void putNumber(char16_t *&out, int n, int width) {
+    char16_t buf[12];
+    int len = 0;
+    do { buf[len++] = char16_t(u'0' + n % 10); n /= 10; } while (n > 0);
+    while (len < width) buf[len++] = u'0';
+    while (len > 0) *out++ = buf[--len];
 }
 
-QString DateTimeToText(TDateTime value) { return DateToText(value) + QLatin1Char(' ') + TimeToText(value); }
+QString formatDate(TDateTime value) {
+    QDate d = DateToQt(value);
+    char16_t buf[16], *p = buf;
+    putNumber(p, d.day(), 2);
+    *p++ = u'.';
+    putNumber(p, d.month(), 2);
+    *p++ = u'.';
+    putNumber(p, d.year(), 4);
+    return QString(reinterpret_cast<const QChar *>(buf), p - buf);
+}
 
-namespace {
-bool parseDate(const QString &text, QDate &d) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
-    auto m = re.match(text);
-    if (!m.hasMatch()) return false;
-    d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+QString formatTime(TDateTime value) {
+    int ms = msecsOfDay(value) / 1000;
+    char16_t buf[16], *p = buf;
+    putNumber(p, ms / 3600, 1);
+    *p++ = u':';
+    putNumber(p, ms / 60 % 60, 2);
+    *p++ = u':';
+    putNumber(p, ms % 60, 2);
+    return QString(reinterpret_cast<const QChar *>(buf), p - buf);
+}
+
+// Reads 1 to maxDigits digits at pos; false when there are none.
+bool takeNumber(QStringView s, qsizetype &pos, int maxDigits, int &value, int &digits) {
+    value = 0;
+    digits = 0;
+    while (pos < s.size() && digits < maxDigits && s[pos] >= u'0' && s[pos] <= u'9') {
+        value = value * 10 + (s[pos].unicode() - u'0');
+        ++pos;
+        ++digits;
+    }
+    return digits > 0;
+}
+
+// A year written with two digits lies in the hundred years that begin fifty
+// years before the current one (the Windows program's reading).
+int expandYear(int twoDigits) {
+    const int base = DateToQt(Now()).year() - 50;
+    int year = base / 100 * 100 + twoDigits;
+    if (year < base) year += 100;
+    return year;
+}
+
+// "d.M.yyyy" or "d.M.yy" (day and month with one or two digits).
+bool parseDate(QStringView s, QDate &d) {
+    qsizetype pos = 0;
+    int day, month, year, n;
+    if (!takeNumber(s, pos, 2, day, n) || pos >= s.size() || s[pos++] != u'.') return false;
+    if (!takeNumber(s, pos, 2, month, n) || pos >= s.size() || s[pos++] != u'.') return false;
+    if (!takeNumber(s, pos, 4, year, n) || (n != 2 && n != 4) || pos != s.size()) return false;
+    if (n == 2) year = expandYear(year);
+    d = QDate(year, month, day);
     return d.isValid();
 }
-bool parseTime(const QString &text, int &msecs) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
-    auto m = re.match(text);
-    if (!m.hasMatch()) return false;
-    int h = m.captured(1).toInt(), mi = m.captured(2).toInt();
-    int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    if (h > 23 || mi > 59 || s > 59) return false;
-    msecs = ((h * 60 + mi) * 60 + s) * 1000;
+
+// "H:mm:ss" or "H:mm" (hour, minutes and seconds with one or two digits).
+bool parseTime(QStringView s, int &msecs) {
+    qsizetype pos = 0;
+    int h, mi, sec = 0, n;
+    if (!takeNumber(s, pos, 2, h, n) || pos >= s.size() || s[pos++] != u':') return false;
+    if (!takeNumber(s, pos, 2, mi, n)) return false;
+    if (pos < s.size()) {
+        if (s[pos++] != u':' || !takeNumber(s, pos, 2, sec, n) || pos != s.size()) return false;
+    }
+    if (h > 23 || mi > 59 || sec > 59) return false;
+    msecs = ((h * 60 + mi) * 60 + sec) * 1000;
     return true;
 }
 }
 
+QString DateToText(TDateTime value) { return formatDate(value); }
+
+QString TimeToText(TDateTime value) { return formatTime(value); }
+
+QString DateTimeToText(TDateTime value) { return formatDate(value) + QLatin1Char(' ') + formatTime(value); }
+
 bool TextToDate(const QString &text, TDateTime &value) {
     QDate d;
-    if (!parseDate(text.trimmed(), d)) return false;
+    if (!parseDate(QStringView(text).trimmed(), d)) return false;
     value = DateFromQt(d);
     return true;
 }
 
 bool TextToDateTime(const QString &text, TDateTime &value) {
-    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.size() > 2) return false;
+    QStringView s = QStringView(text).trimmed();
+    qsizetype space = s.indexOf(u' ');
+    QStringView datePart = space < 0 ? s : s.left(space);
+    QStringView timePart = space < 0 ? QStringView() : s.mid(space).trimmed();
     QDate d;
-    if (!parseDate(parts[0], d)) return false;
+    if (!parseDate(datePart, d)) return false;
     int ms = 0;
-    if (parts.size() == 2 && !parseTime(parts[1], ms)) return false;
+    if (!timePart.isEmpty() && !parseTime(timePart, ms)) return false;
     value = combine(kEpoch.daysTo(d), ms);
     return true;
 }

@@ -35,8 +35,10 @@ void SetClock(std::function<TDateTime()> clock);   // empty function: the real c
 QString DateToText(TDateTime value);
 QString TimeToText(TDateTime value);
 QString DateTimeToText(TDateTime value);
-// Tolerant readers: one-digit day, month and hour, and a missing seconds
-// field are accepted; a date-time may be a date alone. False for bad text.
+// Tolerant readers: one-digit day, month and hour, a missing seconds field
+// and a two-digit year (taken within fifty years of the current one, as the
+// Windows program wrote them) are accepted; a date-time may be a date alone.
+// False for bad text.
 bool TextToDate(const QString &text, TDateTime &value);
 bool TextToDateTime(const QString &text, TDateTime &value);
 

@@ -46,6 +46,10 @@ TEST(DateTime, TextFormsAreFixedAndTheReaderIsTolerant) {
         {"05.03.2024 25:00:00", false, 0},
         {"", false, 0},
         {"05.03.2024 7:08:09 x", false, 0},
+        {"05.03.24 7:08:09", true, v},
+        {"05.03.245", false, 0},
+        {"05.03.2024 7:08:", false, 0},
+        {"5..2024", false, 0},
     };
     for (const auto &c : cases) {
         TDateTime out = -99;
@@ -58,6 +62,18 @@ TEST(DateTime, TextFormsAreFixedAndTheReaderIsTolerant) {
     EXPECT_TRUE(TextToDate("1.1.2000", d));
     EXPECT_DOUBLE_EQ(d, 36526.0);
     EXPECT_FALSE(TextToDate("1.1.2000 5:00", d));
+}
+
+TEST(DateTime, TwoDigitYearsLieWithinFiftyYearsOfNow) {
+    SetClock([] { return EncodeDate(2026, 6, 1); });
+    TDateTime d = 0;
+    ASSERT_TRUE(TextToDate("1.1.75", d));
+    EXPECT_EQ(DateToQt(d).year(), 2075);
+    ASSERT_TRUE(TextToDate("1.1.76", d));
+    EXPECT_EQ(DateToQt(d).year(), 1976);
+    ASSERT_TRUE(TextToDate("1.1.99", d));
+    EXPECT_EQ(DateToQt(d).year(), 1999);
+    SetClock({});
 }
 
 TEST(DateTime, ClockCanBeReplaced) {
