@@ -1,0 +1,135 @@
+#pragma once
+// TMyEdit: the editor of one document tab. It holds the document's file name,
+// project item and root indices, time stamp and encoding, loads and saves the
+// file by the rules of mainwin/DocumentText.h, keeps the backup copy
+// "<file>.~tmp" while the document is open, and highlights by file type
+// (mainwin/Lexers.h).
+//
+// Text in the editor: UTF-8 inside Scintilla, lines separated by LF, no TABs
+// (typing TAB indents with spaces; pasted and dropped text has its TABs turned
+// into four spaces). Caret coordinates of this class are 1-based: CaretX is
+// the column (characters), CaretY the line.
+//
+// Highlighting happens as text is shown and in idle time, never for the whole
+// text at once; SCN_MODIFIED reports text changes only (insert and delete,
+// before and after), not styling. Dropped files arrive as SCN_URIDROPPED.
+#include "mainwin/Lexers.h"
+#include "platform/Codec.h"
+#include "platform/DateTime.h"
+#include <Qsci/qsciscintilla.h>
+
+class QsciPrinter;
+
+class TMyEdit : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TMyEdit(QWidget *parent = nullptr, const EditorLook &look = DefaultEditorLook());
+    ~TMyEdit() override;
+
+    // The project item the document is (both -1 outside a project).
+    int UnitIndex = -1;
+    int RootIndex = -1;
+    // The moment the tab last agreed with the file on disk: set to now on
+    // load, on save and on every edit; the main window also sets it.
+    TDateTime TimeStamp = 0;
+
+    // Full path of the document; empty for a new blank tab.
+    const QString &FileName() const { return fileName_; }
+    void SetFileName(const QString &fileName) { fileName_ = fileName; }
+    bool IsProjectDocument() const { return UnitIndex >= 0 && RootIndex >= 0; }
+
+    // The encoding the document is saved in: the one it was loaded with;
+    // new documents are Windows-1251.
+    DocEncoding Encoding() const { return encoding_; }
+    void SetEncoding(DocEncoding encoding) { encoding_ = encoding; }
+
+    // Reads the whole file, decodes it and only then replaces the text (undo
+    // history cleared, not modified, caret at the start); sets FileName,
+    // Encoding and TimeStamp. When the file cannot be read: the error box
+    // "Ошибка при загрузке файла " + name, false, and nothing changes.
+    bool LoadFromFile(const QString &fileName);
+    // Writes the text to FileName through a temporary file that replaces it.
+    // A character the encoding cannot hold is written as "&#N;" in an HTML
+    // document (file type 0); in any other document the save stops with a box
+    // naming the character. A write failure shows "Ошибка при сохранении
+    // файла " + name. On failure nothing is written and the document stays
+    // modified. On success TimeStamp := now; unless keepState, the document
+    // becomes unmodified and the backup (when one is kept) takes the saved
+    // bytes. An empty FileName fails without a box (ask for a name first).
+    bool SaveToFile(bool keepState = false);
+
+    // The backup copy "<file>.~tmp" beside the document.
+    static QString BackupFileName(const QString &fileName) { return fileName + QStringLiteral(".~tmp"); }
+    // Copies the file to its backup, replacing an older one; from then on the
+    // backup follows every load and every save that clears the modified flag.
+    bool MakeBackup();
+    // Copies the backup back over the file; false when there is none.
+    bool RestoreBackup();
+    // Deletes the backup; false when there was none.
+    bool DeleteBackup();
+    bool HasBackup() const { return !backupOf_.isEmpty(); }
+
+    // Highlighting by file-type index (0-9 highlighted, others plain text).
+    // Changing it keeps the text, caret, undo history and modified flag.
+    int FileType() const { return fileType_; }
+    void SetFileType(int fileType);
+    const EditorLook &Look() const { return look_; }
+    void SetLook(const EditorLook &look);
+
+    // The whole text as the editor holds it (NUL characters included).
+    QString DocumentText() const;
+    // Replaces the whole text as one undoable edit (the document is modified).
+    void SetDocumentText(const QString &text);
+
+    // Status facts.
+    int CaretX() const;   // 1-based column
+    int CaretY() const;   // 1-based line
+    bool InsertMode() const { return !overwriteMode(); }
+
+    // Editing commands (undo, redo, cut, copy, paste, select all and
+    // replace-selection are QsciScintilla's own).
+    bool CanUndo() const { return isUndoAvailable(); }
+    bool CanRedo() const { return isRedoAvailable(); }
+    // Sets the caret; a value of 0 or less keeps that coordinate. Both are
+    // limited to the text.
+    void SetCaretXY(int x, int y);
+    void GotoLine(int line);
+    // Adds dx to the caret column and dy to its line.
+    void MoveCaretBy(int dx, int dy);
+    // Indents or unindents the lines of the selection (or the caret's line)
+    // by the tab width, as one undoable edit.
+    void BlockIndent();
+    void BlockUnindent();
+
+    // Prints the text without highlighting, lines wrapped, 12 mm margins and
+    // FileName as the job's title. False when nothing could be printed.
+    bool PrintDocument(QsciPrinter &printer);
+
+signals:
+    // Caret position, modified flag or insert/overwrite mode changed.
+    void StatusChanged();
+
+protected:
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void applyLook();
+    void setDocumentBytes(const QByteArray &utf8);
+    QByteArray documentBytes() const;
+    bool writeBackup(const QByteArray &bytes);
+    void checkStatus();
+
+    QString fileName_;
+    DocEncoding encoding_ = DocEncoding::Cp1251;
+    int fileType_ = -1;
+    EditorLook look_;
+    QsciLexer *lexer_ = nullptr;
+    QString backupOf_;   // the file whose backup is kept; empty when none
+
+    struct Status {
+        int x = 0, y = 0;
+        bool modified = false, overwrite = false;
+        bool operator==(const Status &) const = default;
+    } status_;
+};
