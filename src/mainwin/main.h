@@ -1,0 +1,339 @@
+#pragma once
+// The main window: document tabs, the project tree, the message pane, the
+// menus and tool bars, and the start-up and shut-down of the program.
+//
+// The class is large, so its methods live in several files:
+//   main.cpp          construction: widgets, menus, tool bars, status bar
+//   main_startup.cpp  FormCreate, FormShow, the close query and close, activation check
+//   main_tabs.cpp     document tabs and their services and commands
+//   main_tree.cpp     the project tree, its pop-up menu and the project commands
+//   main_messages.cpp the message pane
+//   main_insert.cpp   InsertTag and the inserts for the selected tree item
+//   main_host.cpp     TMainFormHost (the project model's view of the main window),
+//                     the tree nodes' data and images
+#include "model/ProjectHost.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidgetItem>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QColor;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QDropEvent;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeView;
+class QFileSystemModel;
+class TMyEdit;
+class TProject;
+class TProjectRoot;
+class TDir;
+class TUnit;
+class TMainFormHost;
+class TSrcViewForm;
+class TWelcomeForm;
+class TPassForm;
+class TEditorOpt;
+struct EditorLook;
+
+// Where a message-pane line leads: the caret (1-based column and line; used
+// only when above 0) and the project item (-1 = none).
+struct TMessObj {
+    int CaretX = 0;
+    int CaretY = 0;
+    int UnitIndex = -1;
+    int RootIndex = -1;
+    bool HasTarget() const { return CaretX != 0 || CaretY != 0 || UnitIndex != -1 || RootIndex != -1; }
+};
+
+// The location a project-tree node stands for, as the add-file, new-file and
+// new-folder dialogs take it.
+struct TNodeLocation {
+    TProjectRoot *Root = nullptr;
+    TDir *Dir = nullptr;
+    QString SubDir;
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate. args are the command-line files.
+    explicit TMainForm(const QStringList &args = {}, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- project-tree nodes (main_host.cpp)
+    // Every node of ProjTree carries its kind, its object (TProjectRoot*,
+    // TDir*, nullptr for a sub-folder, TUnit*) and its image index in its
+    // data; these read and write them. A node made by other code must be
+    // made with NewProjectNode so that it carries them.
+    enum NodeRole { NodeKindRole = Qt::UserRole + 1, NodeObjectRole, NodeImageRole };
+    // (NodeKind of nullptr says SubDir: no object; test the node first.)
+    static TProjNodeKind NodeKind(const QTreeWidgetItem *node);
+    static void *NodeObject(const QTreeWidgetItem *node);
+    // The object of a node of that kind; nullptr for a node of another kind
+    // or nullptr.
+    static TProjectRoot *NodeRoot(const QTreeWidgetItem *node);
+    static TDir *NodeDir(const QTreeWidgetItem *node);
+    static TUnit *NodeUnit(const QTreeWidgetItem *node);
+    static bool IsSubDirNode(const QTreeWidgetItem *node);
+    static int NodeImageIndex(const QTreeWidgetItem *node);
+    // A new node under parent (nullptr: a top-level node of ProjTree).
+    QTreeWidgetItem *NewProjectNode(QTreeWidgetItem *parent, TProjNodeKind kind, const QString &text,
+                                    void *object, int imageIndex);
+    // Sets a node's image index and shows its picture: nodes below 3 show
+    // the open folder (1) while expanded and the closed one (2) while not.
+    void SetNodeImage(QTreeWidgetItem *node, int imageIndex);
+    // Deletes a node with its children; a remembered pop-up node among them
+    // is forgotten first.
+    void DeleteProjectNode(QTreeWidgetItem *node);
+    // The tree's pictures, by image index (0 .. 20).
+    QIcon ProjImage(int imageIndex) const;
+
+    // ---- start-up and shut-down (main_startup.cpp)
+    void FormCreate();
+    void FormShow();
+    // The close query: true when the window may close.
+    bool FormCloseQuery();
+    void FormClose();
+    void AppEventsActivate();
+    void AppEventsDeactivate();
+    // The start action for a code of 20 to 70 (other codes do nothing).
+    void RunStartAction(int code);
+    // The code the start-up takes from the user's DoOnStart (shows the
+    // welcome screen for DoOnStart 1).
+    int StartActionCode();
+    void Exit1Click();
+    // The About box, modally.
+    void About1Click();
+    QStringList CommandLineFiles() const { return args_; }
+    // The activation check runs only while this is 0.
+    int SkipFileCheck() const { return FSkipFileCheck; }
+    void SetSkipFileCheck(int value) { FSkipFileCheck = value; }
+    // Fills the model's settings (ProjectEnv) from SysUser and CurrentUser.
+    void UpdateProjectEnv();
+    // Applies the current user's editor options to every open tab and the
+    // tool-bar layout to the window.
+    void ApplyUserOptions();
+    // The editor look the user's options give (the default look without a user).
+    EditorLook UserEditorLook() const;
+    // The help folder and the open and save dialogs' filter and folder.
+    QString HelpFile;
+    QString DialogFilter;
+    QString DialogFolder;
+
+    // ---- document tabs (main_tabs.cpp)
+    TMyEdit *ActiveEditor() const;
+    int EditorCount() const;
+    TMyEdit *GetEditor(int index) const;
+    int FindEditorByFileName(const QString &fileName) const;
+    TMyEdit *FindEditorForUnit(const TUnit *unit) const;
+    TMyEdit *FindEditorForUnit(int unitIndex, int rootIndex) const;
+    TMyEdit *NewEditorPage();        // throws std::runtime_error beyond 50 tabs
+    void OpenFile(const QString &fileName);
+    // Opens a project file as the project (the .zrd branch of OpenFile);
+    // true when it loaded.
+    bool OpenProjectFile(const QString &fileName);
+    bool OpenFileInTab(const QString &fileName, int unitIndex, int rootIndex);
+    bool SaveEditor(TMyEdit *editor, bool keepState);
+    bool CloseEditor(TMyEdit *editor, bool askSave, bool noSave);
+    bool SaveAllFiles(bool projectOnly);
+    void MoveCaretBy(int dx, int dy);
+    QString GetSelectedText() const;
+    QString GetActiveFileName() const;
+    bool MakeBackup(const QString &fileName);
+    bool DeleteBackup(const QString &fileName);
+    bool RestoreBackup(const QString &fileName);
+    void SetActiveEditor(TMyEdit *editor);
+    // Type index of the highlighter for a file outside the project (-1: none).
+    int TypeIndexForFile(const QString &fileName) const;
+    // Saves the editor (the Save command on that editor, asking for a name
+    // when it has none); false when it was not saved.
+    bool SaveEditorAsked(TMyEdit *editor);
+    bool SaveEditorAs(TMyEdit *editor);
+
+    void Newblank1Click();
+    void Open1Click();
+    bool Save1Click();
+    bool SaveAs1Click();
+    void SaveAll1Click();
+    void Close1Click();
+    void CloseAll1Click();
+    void Print1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    void OpenRescent(int tag);
+    void RebuildRescentMenu();
+    void PagesPopUpPopup();
+    void EditPagesChange();
+    void mwCustomEdit1StatusChange();
+    void EditOnChange(TMyEdit *editor);
+    void EditDropFiles(const QStringList &files);
+    // The print dialog; tests replace it (true: print to the printer as set).
+    std::function<bool(QPrinter &)> PrintDialog;
+
+    // ---- project tree and project commands (main_tree.cpp)
+    QTreeWidgetItem *FindUnitNode(int unitIndex, int rootIndex) const;
+    QTreeWidgetItem *FindRootNode(int rootIndex) const;
+    QTreeWidgetItem *FindDirNode(int rootIndex, const QString &dirName) const;
+    QTreeWidgetItem *FindSubDirNode(int rootIndex, const QString &dirName, const QString &subDirName) const;
+    // Node helpers: what a node stands for.
+    TNodeLocation NodeLocation(QTreeWidgetItem *node) const;
+    void ProjTreeClick();
+    void ProjTreePopPopup();
+    void ProjTreeDblClick();
+    void RemoveUnit1Click();
+    void Removefolder1Click();
+    void RemoveRoot1Click();
+    void NewProject1Click();
+    void OpenProject1Click();
+    void SaveProjectAs1Click();
+    void Removefile1Click();
+    void RemoveRootMClick();
+    void Statistics1Click();
+    void DropNodeOnEditor(QTreeWidgetItem *node, TMyEdit *editor);
+    QTreeWidgetItem *PopupNode() const { return FPopupNode; }
+    void SetPopupNode(QTreeWidgetItem *node) { FPopupNode = node; }
+    // (tree: further declarations of main_tree.cpp go here)
+    // Makes the remembered pop-up node the selected one again (when set) and
+    // returns the selected node: the node a tree command acts on.
+    QTreeWidgetItem *TreeCommandNode();
+    // The node showing the object (a TProjectRoot*, TDir* or TUnit*), or nullptr.
+    QTreeWidgetItem *FindObjectNode(const void *object) const;
+    // The project item of the active document, or nullptr.
+    TUnit *ActiveDocumentUnit() const;
+    // Shows the pop-up items that fit the node (none of the node's commands
+    // for nullptr).
+    void SetTreePopupItems(QTreeWidgetItem *node);
+
+    // ---- inserts (main_insert.cpp)
+    void InsertTag(const QString &open, const QString &close, int mode, int caretBack, bool useSelection);
+    void Createlink1Click();
+    void InsertURL1Click();
+    void Insertimage1Click();
+    void InsertStyle1Click();
+    // (inserts: further declarations of main_insert.cpp go here)
+    // The inserts for a given node (the pop-up commands run them on the
+    // selected node, a drop on an editor on the dropped node).
+    void CreateLinkFor(QTreeWidgetItem *node);
+    void InsertURLFor(QTreeWidgetItem *node);
+    void InsertImageFor(QTreeWidgetItem *node);
+    void InsertStyleFor(QTreeWidgetItem *node);
+    // The address of the node's target as InsertURL1Click inserts it (empty
+    // when the node gives none).
+    QString NodeURLText(QTreeWidgetItem *node) const;
+
+    // ---- message pane (main_messages.cpp)
+    void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
+    // The target of a line; false for a line without one.
+    static bool MessTarget(const QListWidgetItem *line, TMessObj &target);
+    void MessListDblClick();
+    void Panel1Click();
+
+    // ---- components (objectName = the member's name)
+    QTabWidget *EditPages = nullptr;
+    QTabWidget *NavPages = nullptr;
+    QWidget *ProjSheet = nullptr;
+    QWidget *DiskSheet = nullptr;
+    QTreeWidget *ProjTree = nullptr;
+    QTreeView *DiskTree = nullptr;
+    QFileSystemModel *DiskModel = nullptr;
+    QTabWidget *ConPages = nullptr;
+    QWidget *MessSheet = nullptr;
+    QListWidget *MessList = nullptr;
+    QPushButton *Panel1 = nullptr;
+    QLabel *StatusPanels[4] = {};
+    QToolBar *FileTB = nullptr;
+    QToolBar *EditTB = nullptr;
+    QToolBar *BrowseTB = nullptr;
+    QToolBar *ProjTB = nullptr;
+
+    QMenu *File1 = nullptr;
+    QMenu *Edit1 = nullptr;
+    QMenu *Project1 = nullptr;
+    QMenu *Roots1 = nullptr;
+    QMenu *Help1 = nullptr;
+    QMenu *Rescent1 = nullptr;
+    QMenu *ProjTreePop = nullptr;
+    QMenu *PagesPopUp = nullptr;
+    QMenu *EditPopUp = nullptr;
+
+    QAction *Newblank1 = nullptr, *Open1 = nullptr, *Save1 = nullptr,
+            *SaveAs1 = nullptr, *SaveAll1 = nullptr, *Close1 = nullptr, *CloseAll1 = nullptr,
+            *Print1 = nullptr, *Exit1 = nullptr;
+    QAction *Undo1 = nullptr, *Redo1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr,
+            *Paste1 = nullptr, *SelectAll1 = nullptr;
+    QAction *NewProject1 = nullptr, *OpenProject1 = nullptr, *SaveProjectAs1 = nullptr,
+            *Removefile1 = nullptr, *RemoveRootM = nullptr, *Statistics1 = nullptr,
+            *Doctor1 = nullptr;
+    QAction *About1 = nullptr;
+    // Tree pop-up items.
+    QAction *RemoveUnit1 = nullptr, *Createlink1 = nullptr, *InsertURL1 = nullptr,
+            *Insertimage1 = nullptr, *InsertStyle1 = nullptr, *Removefolder1 = nullptr,
+            *RemoveRoot1 = nullptr;
+    QAction *Propertyes1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildPanes();
+    void BuildStatusBar();
+    void BuildProjImages();
+    void HookEditor(TMyEdit *editor);
+    void WriteProjectAssociation();
+    void ReadToolBarLayout();
+    void ApplyToolBarLayout();
+    void OnApplicationStateChanged(Qt::ApplicationState state);
+    bool EditorDrop(TMyEdit *editor, QDropEvent *event);
+
+    QStringList args_;
+    bool formShown_ = false;
+    bool closing_ = false;
+    int FSkipFileCheck = 1;
+    QTreeWidgetItem *FPopupNode = nullptr;
+    QList<QIcon> projImages_;
+    std::unique_ptr<TMainFormHost> host_;
+
+    friend class TMainFormHost;
+};
+
+// The main window of the running program (nullptr before it exists).
+extern TMainForm *MainForm;
+// The forms created at start-up with the main window (nullptr when absent;
+// the welcome screen is released at the end of the show step).
+extern TSrcViewForm *SrcViewForm;
+extern TWelcomeForm *WelcomeForm;
+extern TPassForm *PassForm;
+
+// The editor look of a user's editor options (main_look.cpp). A style left
+// without colours takes the look of the program's default theme.
+EditorLook EditorLookFromOptions(const TEditorOpt &options);
+// A Windows colour value (TColor) as a colour; invalid for "no colour" and
+// for system colours other than the window's text and background.
+QColor WindowsColorToQColor(int color);
+
+// Appends a line to the main window's message pane (see TMessObj).
+void AddMessage(const QString &text, const QString &fileName, int caretX, int caretY, int unitIndex,
+                int rootIndex);

@@ -1,0 +1,348 @@
+// Start-up and shut-down of the main window: creation, the first showing
+// (profile, language, command line, start action), the close query and the
+// saving of settings on close, and the check for files changed by other
+// programs when the application becomes active again.
+#include "mainwin/MyEdit.h"
+#include "mainwin/Lexers.h"
+#include "mainwin/about.h"
+#include "mainwin/main.h"
+#include "mainwin/main_host.h"
+#include "mainwin/pass.h"
+#include "mainwin/srcview.h"
+#include "mainwin/welcome.h"
+#include "model/ProjectEnv.h"
+#include "model/znPclasses.h"
+#include "model/znclasses.h"
+#include "platform/AppPaths.h"
+#include "platform/DateTime.h"
+#include "platform/Prompt.h"
+#include "platform/Registry.h"
+#include "utilities/IniLang.h"
+#include "utilities/qorStr.h"
+#include "utilities/ui/LangApply.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+// The main window as its placement record sees it.
+class PlacedMainWindow : public IPlacedWindow {
+public:
+    explicit PlacedMainWindow(QMainWindow &w) : w_(w) {}
+    QString WindowName() const override { return QStringLiteral("MainForm"); }
+    bool IsMaximized() const override { return w_.isMaximized(); }
+    QRect Bounds() const override { return w_.isMaximized() ? w_.normalGeometry() : w_.geometry(); }
+    void SetBounds(const QRect &r) override {
+        if (r.width() > 0 && r.height() > 0) w_.setGeometry(r);
+    }
+    void Maximize() override { w_.setWindowState(w_.windowState() | Qt::WindowMaximized); }
+
+private:
+    QMainWindow &w_;
+};
+
+// Runs one step of the shut-down; a registry or file failure in one step
+// does not stop the others.
+template <typename F>
+void Step(F &&f) {
+    try {
+        f();
+    } catch (const std::exception &) {
+    }
+}
+
+void WriteDefault(RegHive hive, const QString &key, const QString &value) {
+    try {
+        TRegistry reg(hive);
+        if (reg.OpenKey(key, true)) reg.WriteString(QString(), value);
+    } catch (const ERegistryException &) {
+        // A store that cannot be written leaves the association out.
+    }
+}
+}
+
+// ------------------------------------------------------------- creation
+
+void TMainForm::FormCreate() {
+    FSkipFileCheck = 1;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZLT3"));
+    HelpFile = AppDir() + QStringLiteral("help/");
+    setWindowTitle(QStringLiteral("QOR Kestova ") + QStringLiteral("3") + QStringLiteral(".") + QStringLiteral("1") +
+                   QStringLiteral(" Standard"));
+    NavPages->setTabVisible(NavPages->indexOf(ProjSheet), false);
+
+    delete AppOwner;
+    AppOwner = new TAppOnwer;
+    AppOwner->Load();
+    delete SysUser;
+    SysUser = new TSysUser;
+    SysUser->OnRescentMenuChanged = [this](const QList<TRescentMenuItem> &) { RebuildRescentMenu(); };
+
+    if (FirstRun) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect r = geometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+        WriteProjectAssociation();
+        try {
+            TRegistry reg(RegHive::LocalMachine);
+            if (reg.OpenKeyReadOnly(QStringLiteral("\\SOFTWARE\\QOR\\ZLT\\User"))) {
+                for (const char *name : {"lof1", "lop1"}) {
+                    QString value;
+                    try {
+                        value = reg.ReadString(QString::fromLatin1(name));
+                    } catch (const ERegistryException &) {
+                    }
+                    if (!value.isEmpty()) SysUser->AddRescent(value);
+                }
+            }
+        } catch (const ERegistryException &) {
+        }
+        SysUser->UpdateRescentMenu();
+    } else {
+        SysUser->Load();
+    }
+
+    PlacedMainWindow placed(*this);
+    if (SysUser->WindowOpt.Load(placed)) SysUser->WindowOpt.Apply(placed);
+    DialogFolder = SysUser->WindowOpt.Path;
+    DialogFilter = GetOpenDialogFilter() + QStringLiteral("All|*.*");
+}
+
+// The project-file association, under the classes root and then under the
+// local machine's classes.
+void TMainForm::WriteProjectAssociation() {
+    const QString program = QCoreApplication::applicationFilePath().isEmpty()
+                                ? AppDir() + QStringLiteral("kestova")
+                                : QCoreApplication::applicationFilePath();
+    const struct {
+        const char *key;
+        QString value;
+    } keys[] = {
+        {"\\.zrd", QStringLiteral("ZRDFile")},
+        {"\\ZRDfile", QStringLiteral("Проект QOR Kestova")},
+        {"\\ZRDfile\\DefaultIcon", program + QStringLiteral(", 1")},
+        {"\\ZRDfile\\Shell\\Open\\Command", program + QStringLiteral(" \"%1\"")},
+    };
+    for (RegHive hive : {RegHive::ClassesRoot, RegHive::LocalMachine})
+        for (const auto &k : keys) WriteDefault(hive, QString::fromLatin1(k.key), k.value);
+}
+
+// ------------------------------------------------------------- first showing
+
+void TMainForm::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    if (!formShown_) QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TMainForm::FormShow() {
+    if (formShown_) return;
+    formShown_ = true;
+    QCoreApplication::processEvents();
+
+    LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
+    if (LangIni) ApplyLanguage({this, SrcViewForm, WelcomeForm}, LangIni.get());
+    Roots1->menuAction()->setVisible(false);
+    Doctor1->setVisible(false);
+
+    // The login form is never shown, so its name is empty and the profile
+    // is the login user's.
+    const QString login = PassForm ? PassForm->LoginEd->text() : QString();
+    delete CurrentUser;
+    CurrentUser = new TCurrentUser(AppOwner ? AppOwner->IniFile : TAppOnwer::DefaultIniFile(), login);
+    if ((AppOwner && CurrentUser->Alias == AppOwner->Alias) || FirstRun) CurrentUser->IsOwner = true;
+    CurrentUser->Load();
+    ApplyUserOptions();
+    UpdateProjectEnv();
+
+    if (!args_.isEmpty()) {
+        for (const QString &arg : args_) OpenFile(QFileInfo(arg).absoluteFilePath());
+    } else {
+        RunStartAction(StartActionCode());
+    }
+    delete WelcomeForm;
+    WelcomeForm = nullptr;
+}
+
+int TMainForm::StartActionCode() {
+    if (!CurrentUser) return 0;
+    if (CurrentUser->DoOnStart == 1) return WelcomeForm ? WelcomeForm->exec() : 0;
+    return CurrentUser->DoOnStart * 10;
+}
+
+void TMainForm::RunStartAction(int code) {
+    switch (code) {
+    case 20: NewProject1Click(); break;
+    case 30: break;   // the new-file dialog comes with the templates
+    case 40:
+        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(SysUser->RescentProjects.first());
+        break;
+    case 50:
+        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(SysUser->RescentFiles.first());
+        break;
+    case 60: OpenProject1Click(); break;
+    case 70: Open1Click(); break;
+    default: break;
+    }
+}
+
+void TMainForm::UpdateProjectEnv() {
+    TProjectEnv &env = ProjectEnv();
+    if (SysUser) env.Backups = SysUser->Backups;
+    if (CurrentUser) {
+        env.MostCSS = CurrentUser->SyntaxOpt.MostCSS;
+        env.Charset = CurrentUser->SyntaxOpt.Charset;
+        env.UserFirstName = CurrentUser->First_Name;
+        env.UserLastName = CurrentUser->Last_Name;
+        env.LoginName = CurrentUser->Alias;
+    }
+}
+
+EditorLook TMainForm::UserEditorLook() const {
+    return CurrentUser ? EditorLookFromOptions(CurrentUser->EditorOpt) : DefaultEditorLook();
+}
+
+void TMainForm::ApplyUserOptions() {
+    const EditorLook look = UserEditorLook();
+    for (int i = 0; i < EditorCount(); ++i)
+        if (TMyEdit *ed = GetEditor(i)) ed->SetLook(look);
+    ApplyToolBarLayout();
+}
+
+void TMainForm::ApplyToolBarLayout() {
+    if (!CurrentUser) return;
+    const TMainWindowOpt &o = CurrentUser->MainWindowOpt;
+    FileTB->setVisible(o.FileTBVisible);
+    EditTB->setVisible(o.EditTBVisible);
+    BrowseTB->setVisible(o.BrowseTBVisible);
+    ProjTB->setVisible(o.ProjTBVisible);
+    ConPages->setVisible(o.ConPagesVisible);
+    statusBar()->setVisible(o.StatusBarVisible);
+}
+
+void TMainForm::ReadToolBarLayout() {
+    if (!CurrentUser) return;
+    TMainWindowOpt &o = CurrentUser->MainWindowOpt;
+    o.FileTBVisible = !FileTB->isHidden();
+    o.EditTBVisible = !EditTB->isHidden();
+    o.BrowseTBVisible = !BrowseTB->isHidden();
+    o.ProjTBVisible = !ProjTB->isHidden();
+    o.ConPagesVisible = !ConPages->isHidden();
+    o.StatusBarVisible = !statusBar()->isHidden();
+}
+
+// ------------------------------------------------------------- closing
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::About1Click() {
+    TAboutForm box(this);
+    box.exec();
+}
+
+void TMainForm::closeEvent(QCloseEvent *e) {
+    if (closing_) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    const bool canClose = FormCloseQuery();
+    if (canClose) FormClose();
+    closing_ = false;
+    if (canClose)
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (CurProject && !CurProject->IsSaved()) {
+        const MsgResult r = Prompt().Message(QStringLiteral("Сохранить изменения?"), QString(), MsgIcon::Question,
+                                             MsgButtons::YesNoCancel);
+        if (r == MsgResult::Cancel) return false;
+        // A save that fails keeps the program open.
+        if (r == MsgResult::Yes && !SaveAllFiles(true)) return false;
+    }
+    if (EditorCount() > 0) EditPages->setCurrentIndex(0);
+    while (EditorCount() > 0) {
+        TMyEdit *ed = GetEditor(0);
+        const bool outside = !ed->IsProjectDocument();
+        if (!CloseEditor(ed, outside, !outside)) return false;
+    }
+    return true;
+}
+
+void TMainForm::FormClose() {
+    Step([] {
+        if (AppOwner && AppOwner->StoreSettings) AppOwner->Save();
+    });
+    Step([this] { ReadToolBarLayout(); });
+    Step([] {
+        if (CurrentUser && AppOwner && !AppOwner->AllProfiles && CurrentUser->StoreSettings) CurrentUser->Save();
+    });
+    Step([this] {
+        if (!SysUser) return;
+        PlacedMainWindow placed(*this);
+        SysUser->WindowOpt.Save(placed, DialogFolder, -2);
+    });
+    Step([] {
+        if (SysUser && SysUser->StoreSettings) SysUser->Save();
+    });
+}
+
+// ------------------------------------------------------------- activation
+
+void TMainForm::OnApplicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+        AppEventsActivate();
+    else if (state == Qt::ApplicationInactive)
+        AppEventsDeactivate();
+}
+
+void TMainForm::AppEventsActivate() {
+    if (FSkipFileCheck != 0) return;
+    FSkipFileCheck = 1;
+    const char *kGone = "kestovaFileGone";
+    for (int i = 0; i < EditorCount(); ++i) {
+        TMyEdit *ed = GetEditor(i);
+        // A blank tab has no file to compare with.
+        if (!ed || ed->FileName().isEmpty()) continue;
+        const QString name = ed->FileName();
+        if (!QFileInfo::exists(name)) {
+            // Gone: said once, and the text stays for the user to save.
+            if (!ed->property(kGone).toBool()) {
+                ed->setProperty(kGone, true);
+                Prompt().Message(name + QStringLiteral(" удален или переименован внешней программой!"), QString(),
+                                 MsgIcon::Warning, MsgButtons::Ok);
+            }
+            continue;
+        }
+        ed->setProperty(kGone, false);
+        if (GetFileDateTime(name) - 0.00002 > ed->TimeStamp) {
+            const MsgResult r = Prompt().Message(name + QStringLiteral(" изменен внешней программой!") +
+                                                     QStringLiteral("\n") + QStringLiteral("Перегрузить этот файл?"),
+                                                 QString(), MsgIcon::Warning, MsgButtons::YesNo);
+            // A reload that fails keeps the text; either way the tab agrees
+            // with this change from now on.
+            if (r != MsgResult::Yes || !ed->LoadFromFile(name)) ed->TimeStamp = Now();
+        }
+    }
+    mwCustomEdit1StatusChange();
+    FSkipFileCheck = 0;
+}
+
+void TMainForm::AppEventsDeactivate() {
+    FSkipFileCheck = 0;
+    const TDateTime now = Now();
+    if (TMyEdit *ed = ActiveEditor()) ed->TimeStamp = now;
+    for (int i = 0; i < EditorCount(); ++i)
+        if (TMyEdit *ed = GetEditor(i)) ed->TimeStamp = now;
+}

@@ -1,0 +1,533 @@
+// The document tabs: one TMyEdit per page of EditPages, the services other
+// parts of the program call, the file and edit commands, and the status bar.
+#include "mainwin/MyEdit.h"
+#include "mainwin/main.h"
+#include "mainwin/main_host.h"
+#include "model/znPclasses.h"
+#include "model/znclasses.h"
+#include "platform/Prompt.h"
+#include "utilities/qorStr.h"
+#include <Qsci/qsciprinter.h>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <stdexcept>
+
+namespace {
+const QString kSaveError = QStringLiteral("Ошибка при сохранении файла ");
+const QString kLoadError = QStringLiteral("Ошибка при загрузке файла ");
+
+QString normalPath(const QString &fileName) { return QDir::cleanPath(QDir::fromNativeSeparators(fileName)); }
+
+QString tabCaption(const TMyEdit *editor) {
+    return editor->FileName().isEmpty() ? QObject::tr("Untitled") : QFileInfo(editor->FileName()).fileName();
+}
+
+// Copies a file through a temporary file that replaces the target.
+bool copyOver(const QString &source, const QString &target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return false;
+    return out.commit();
+}
+
+// Restores the cursor when it goes out of scope.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}
+
+// ------------------------------------------------------------- look-ups
+
+TMyEdit *TMainForm::ActiveEditor() const { return qobject_cast<TMyEdit *>(EditPages->currentWidget()); }
+
+int TMainForm::EditorCount() const { return EditPages->count(); }
+
+TMyEdit *TMainForm::GetEditor(int index) const { return qobject_cast<TMyEdit *>(EditPages->widget(index)); }
+
+int TMainForm::FindEditorByFileName(const QString &fileName) const {
+    const QString wanted = normalPath(fileName).toLower();
+    for (int i = 0; i < EditorCount(); ++i) {
+        const TMyEdit *ed = GetEditor(i);
+        if (ed && !ed->FileName().isEmpty() && normalPath(ed->FileName()).toLower() == wanted) return i;
+    }
+    return -1;
+}
+
+TMyEdit *TMainForm::FindEditorForUnit(int unitIndex, int rootIndex) const {
+    for (int i = 0; i < EditorCount(); ++i) {
+        TMyEdit *ed = GetEditor(i);
+        if (ed && ed->UnitIndex == unitIndex && ed->RootIndex == rootIndex) return ed;
+    }
+    return nullptr;
+}
+
+TMyEdit *TMainForm::FindEditorForUnit(const TUnit *unit) const {
+    return unit ? FindEditorForUnit(unit->UnitIndex, unit->RootIndex) : nullptr;
+}
+
+void TMainForm::SetActiveEditor(TMyEdit *editor) {
+    const int i = EditPages->indexOf(editor);
+    if (i >= 0) EditPages->setCurrentIndex(i);
+    mwCustomEdit1StatusChange();
+}
+
+int TMainForm::TypeIndexForFile(const QString &fileName) const {
+    const QString ext = ExtractFileExtNoDot(fileName).toLower();
+    if (ext.isEmpty() || !AppOwner) return -1;
+    return AppOwner->FilesOpt.GetExtId(ext);
+}
+
+QString TMainForm::GetSelectedText() const {
+    const TMyEdit *ed = ActiveEditor();
+    return ed ? ed->selectedText() : QString();
+}
+
+QString TMainForm::GetActiveFileName() const {
+    const TMyEdit *ed = ActiveEditor();
+    return ed ? ed->FileName() : QString();
+}
+
+void TMainForm::MoveCaretBy(int dx, int dy) {
+    if (TMyEdit *ed = ActiveEditor()) ed->MoveCaretBy(dx, dy);
+}
+
+// ------------------------------------------------------------- tabs
+
+TMyEdit *TMainForm::NewEditorPage() {
+    if (EditorCount() >= MaxEditorTabs)
+        throw std::runtime_error((QStringLiteral("Невозможно создать более ") + QString::number(MaxEditorTabs) +
+                                  QStringLiteral(" ") + QStringLiteral("страниц") + QStringLiteral("."))
+                                     .toStdString());
+    auto *editor = new TMyEdit(nullptr, UserEditorLook());
+    editor->setObjectName(QStringLiteral("EditPage%1").arg(EditorCount() + 1));
+    const int index = EditPages->addTab(editor, tabCaption(editor));
+    HookEditor(editor);
+    EditPages->setCurrentIndex(index);
+    mwCustomEdit1StatusChange();
+    editor->TimeStamp = Now();
+    return editor;
+}
+
+void TMainForm::HookEditor(TMyEdit *editor) {
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QWidget::customContextMenuRequested, this,
+            [this, editor](const QPoint &p) { EditPopUp->popup(editor->viewport()->mapToGlobal(p)); });
+    connect(editor, &TMyEdit::StatusChanged, this, [this, editor] {
+        if (editor == ActiveEditor()) mwCustomEdit1StatusChange();
+    });
+    connect(editor, &QsciScintilla::textChanged, this, [this, editor] { EditOnChange(editor); });
+    // Files and project-tree nodes dropped on the text.
+    editor->viewport()->setAcceptDrops(true);
+    editor->viewport()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop) {
+        auto *editor = qobject_cast<TMyEdit *>(watched->parent());
+        if (editor && editor->viewport() == watched) return EditorDrop(editor, static_cast<QDropEvent *>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Dropped files open in tabs; a project-tree node dropped on an editor
+// inserts a link to what it stands for. Other drops are the editor's own.
+bool TMainForm::EditorDrop(TMyEdit *editor, QDropEvent *event) {
+    const QMimeData *mime = event->mimeData();
+    const bool fromTree = event->source() == ProjTree || (ProjTree && event->source() == ProjTree->viewport());
+    QStringList files;
+    if (!fromTree && mime->hasUrls())
+        for (const QUrl &url : mime->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+    if (!fromTree && files.isEmpty()) return false;
+    event->setDropAction(fromTree ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+    if (event->type() != QEvent::Drop) return true;
+    if (fromTree) {
+        // The tree drags its selected node.
+        QTreeWidgetItem *node = ProjTree->selectedItems().value(0, ProjTree->currentItem());
+        if (node) {
+            SetActiveEditor(editor);
+            DropNodeOnEditor(node, editor);
+        }
+    } else {
+        EditDropFiles(files);
+    }
+    return true;
+}
+
+void TMainForm::EditDropFiles(const QStringList &files) {
+    for (const QString &f : files) OpenFile(f);
+}
+
+void TMainForm::EditOnChange(TMyEdit *editor) {
+    if (editor) editor->TimeStamp = Now();
+}
+
+void TMainForm::EditPagesChange() { mwCustomEdit1StatusChange(); }
+
+void TMainForm::mwCustomEdit1StatusChange() {
+    const TMyEdit *ed = ActiveEditor();
+    if (!ed) {
+        for (QLabel *p : StatusPanels) p->clear();
+        return;
+    }
+    StatusPanels[0]->setText(QStringLiteral("%1:%2").arg(ed->CaretY()).arg(ed->CaretX()));
+    StatusPanels[1]->setText(ed->isModified() ? QStringLiteral("Изменен") : QString());
+    StatusPanels[2]->setText(ed->InsertMode() ? QStringLiteral("Вставка") : QStringLiteral("Замена"));
+    StatusPanels[3]->setText(ed->FileName());
+}
+
+// ------------------------------------------------------------- open
+
+void TMainForm::OpenFile(const QString &fileName) {
+    if (!QFileInfo(fileName).isFile()) {
+        ShowError(QStringLiteral("Файл не найден"));
+        return;
+    }
+    if (QFileInfo(fileName).suffix().toLower() == QLatin1String("zrd")) {
+        if (!OpenProjectFile(fileName)) return;
+    } else {
+        if (FindEditorByFileName(fileName) >= 0) {
+            ShowError(QStringLiteral("Файл с указанным именем уже загружен."));
+            return;
+        }
+        if (!OpenFileInTab(fileName, -1, -1)) {
+            ShowError(kLoadError + fileName);
+            return;
+        }
+    }
+    if (SysUser) SysUser->AddRescent(fileName);
+}
+
+bool TMainForm::OpenProjectFile(const QString &fileName) {
+    if (CurProject) {
+        ShowMessage(QStringLiteral("В настоящий момент проект уже загружен.\nНевозможно загрузить более одного "
+                                   "проекта\nодновременно."));
+        return false;
+    }
+    UpdateProjectEnv();
+    CurProject = new TProject(QString(), QString(), QString(), QString(), false);
+    bool loaded = false;
+    QString failure;
+    try {
+        loaded = CurProject->LoadFromFile(fileName);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("?");
+    }
+    if (loaded) {
+        host_->ShowProjectSheet(true);
+        NavPages->setCurrentWidget(ProjSheet);
+        return true;
+    }
+    // A failed load leaves no project behind, and no tab bound to it.
+    for (int i = 0; i < EditorCount(); ++i)
+        if (TMyEdit *ed = GetEditor(i)) ed->UnitIndex = ed->RootIndex = -1;
+    CloseProject();
+    if (!failure.isNull()) ShowError(kLoadError + fileName + QStringLiteral("\n") + failure);
+    return false;
+}
+
+bool TMainForm::OpenFileInTab(const QString &fileName, int unitIndex, int rootIndex) {
+    TMyEdit *editor = nullptr;
+    try {
+        editor = NewEditorPage();
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!editor) {
+        ShowError(QStringLiteral("Ошибка при создании новой страницы!(2)"));
+        return false;
+    }
+    if (!editor->LoadFromFile(fileName)) {
+        EditPages->removeTab(EditPages->indexOf(editor));
+        delete editor;
+        mwCustomEdit1StatusChange();
+        return false;
+    }
+    editor->MakeBackup();
+    editor->UnitIndex = unitIndex;
+    editor->RootIndex = rootIndex;
+    int type = -1;
+    if (unitIndex >= 0 && rootIndex >= 0) {
+        const TUnit *unit = CurProject ? CurProject->GetUnit(rootIndex, unitIndex) : nullptr;
+        type = unit ? unit->UnitType.TypeIndex : TypeIndexForFile(fileName);
+    } else {
+        type = TypeIndexForFile(fileName);
+    }
+    editor->SetFileType(type);
+    const int index = EditPages->indexOf(editor);
+    EditPages->setTabText(index, tabCaption(editor));
+    EditPages->setTabToolTip(index, fileName);
+    mwCustomEdit1StatusChange();
+    if (SysUser) SysUser->AddRescent(fileName);
+    return true;
+}
+
+void TMainForm::Newblank1Click() {
+    try {
+        NewEditorPage();
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMainForm::Open1Click() {
+    FileDialogOptions opts;
+    opts.title = tr("Open file");
+    opts.filter = DialogFilter;
+    opts.folder = DialogFolder;
+    const QStringList files = Prompt().OpenFiles(opts);
+    if (files.isEmpty()) return;
+    DialogFolder = QFileInfo(files.first()).absolutePath();
+    OpenFile(files.first());
+}
+
+void TMainForm::OpenRescent(int tag) {
+    if (!SysUser) return;
+    const QStringList &list = tag < 10 ? SysUser->RescentProjects : SysUser->RescentFiles;
+    const int i = tag < 10 ? tag : tag - 10;
+    if (i >= 0 && i < list.size()) OpenFile(list.at(i));
+}
+
+void TMainForm::RebuildRescentMenu() {
+    Rescent1->clear();
+    if (!SysUser) return;
+    for (const TRescentMenuItem &item : SysUser->RescentMenu()) {
+        if (item.IsSeparator()) {
+            Rescent1->addSeparator();
+            continue;
+        }
+        QAction *a = Rescent1->addAction(item.Caption);
+        const int tag = item.Tag;
+        connect(a, &QAction::triggered, this, [this, tag] { OpenRescent(tag); });
+    }
+}
+
+// ------------------------------------------------------------- save
+
+bool TMainForm::SaveEditor(TMyEdit *editor, bool keepState) {
+    if (!editor) return false;
+    const bool wasModified = editor->isModified();
+    if (!editor->SaveToFile(keepState)) return false;
+    if (!keepState && CurProject && editor->IsProjectDocument()) {
+        TUnit *unit = CurProject->FindUnitByPath(editor->RootIndex, editor->FileName());
+        if (wasModified && unit) {
+            unit->ModifiedTime = Now();
+            CurProject->Modified = true;
+        }
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    editor->TimeStamp = Now();
+    if (editor == ActiveEditor()) mwCustomEdit1StatusChange();
+    return true;
+}
+
+bool TMainForm::SaveEditorAsked(TMyEdit *editor) {
+    if (!editor) return false;
+    if (editor->FileName().isEmpty()) return SaveEditorAs(editor);
+    if (SaveEditor(editor, false)) return true;
+    ShowError(kSaveError + editor->FileName());
+    return false;
+}
+
+bool TMainForm::SaveEditorAs(TMyEdit *editor) {
+    if (!editor) return false;
+    FileDialogOptions opts;
+    opts.filter = DialogFilter;
+    opts.folder = editor->FileName().isEmpty() ? DialogFolder : QFileInfo(editor->FileName()).absolutePath();
+    opts.fileName = editor->FileName();
+    const QString newName = Prompt().SaveFile(opts);
+    if (newName.isEmpty()) return false;
+    const QString oldName = editor->FileName();
+    editor->SetFileName(newName);
+    if (!SaveEditor(editor, false)) {
+        // The document keeps its old name and its backup.
+        editor->SetFileName(oldName);
+        ShowError(kSaveError + newName);
+        return false;
+    }
+    if (oldName != newName) {
+        // The backup follows the document to its new name.
+        editor->DeleteBackup();
+        editor->MakeBackup();
+    }
+    const int index = EditPages->indexOf(editor);
+    EditPages->setTabText(index, tabCaption(editor));
+    EditPages->setTabToolTip(index, newName);
+    if (editor == ActiveEditor()) mwCustomEdit1StatusChange();
+    return true;
+}
+
+bool TMainForm::Save1Click() { return SaveEditorAsked(ActiveEditor()); }
+
+bool TMainForm::SaveAs1Click() { return SaveEditorAs(ActiveEditor()); }
+
+void TMainForm::SaveAll1Click() { SaveAllFiles(false); }
+
+bool TMainForm::SaveAllFiles(bool projectOnly) {
+    if (EditorCount() > 0) EditPages->setCurrentIndex(0);
+    WaitCursor wait;
+    for (int i = 0; i < EditorCount(); ++i) {
+        TMyEdit *ed = GetEditor(i);
+        if (!ed) continue;
+        if (projectOnly && ed->isModified() && !ed->IsProjectDocument()) continue;
+        if (ed->FileName().isEmpty()) {
+            FileDialogOptions opts;
+            opts.filter = DialogFilter;
+            opts.folder = DialogFolder;
+            const QString name = Prompt().SaveFile(opts);
+            if (name.isEmpty()) continue;
+            ed->SetFileName(name);
+            EditPages->setTabText(i, tabCaption(ed));
+            EditPages->setTabToolTip(i, name);
+            if (!SaveEditor(ed, false)) {
+                ed->SetFileName(QString());
+                EditPages->setTabText(i, tabCaption(ed));
+                return false;
+            }
+            ed->MakeBackup();
+            continue;
+        }
+        if (!SaveEditor(ed, false)) return false;
+    }
+    if (CurProject && !CurProject->SaveToFile(CurProject->FileName)) {
+        ShowError(kSaveError + CurProject->FileName);
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------- close
+
+bool TMainForm::CloseEditor(TMyEdit *editor, bool askSave, bool noSave) {
+    if (!editor || EditPages->indexOf(editor) < 0) return true;
+    if (editor->isModified()) {
+        if (askSave) {
+            const QString name = editor->FileName().isEmpty() ? tabCaption(editor) : editor->FileName();
+            const MsgResult r = Prompt().Message(QStringLiteral("Сохранить изменения в файл ") + name +
+                                                     QStringLiteral("?"),
+                                                 QString(), MsgIcon::Question, MsgButtons::YesNoCancel);
+            if (r == MsgResult::Cancel) return false;
+            if (r == MsgResult::Yes) {
+                // The tab being closed is saved; a save that fails or is
+                // cancelled keeps the tab and its text.
+                if (!SaveEditorAsked(editor)) return false;
+            } else {
+                editor->RestoreBackup();
+            }
+        } else if (!noSave) {
+            if (!SaveEditorAsked(editor)) return false;
+        }
+    }
+    if (CurProject && editor->IsProjectDocument())
+        if (TUnit *unit = CurProject->FindUnitByPath(editor->RootIndex, editor->FileName())) unit->Opened = false;
+    editor->DeleteBackup();
+    EditPages->removeTab(EditPages->indexOf(editor));
+    delete editor;
+    mwCustomEdit1StatusChange();
+    return true;
+}
+
+void TMainForm::Close1Click() {
+    if (TMyEdit *ed = ActiveEditor()) CloseEditor(ed, true, false);
+}
+
+void TMainForm::CloseAll1Click() {
+    if (EditorCount() > 0) EditPages->setCurrentIndex(0);
+    while (EditorCount() > 0) {
+        if (!CloseEditor(GetEditor(0), true, false)) {
+            ShowError(QStringLiteral("Ошибка при закрытии файла "));
+            return;
+        }
+    }
+    if (!CurProject) return;
+    if (!CurProject->IsSaved()) {
+        if (Prompt().Message(QStringLiteral("Сохранить изменения?"), QString(), MsgIcon::Question,
+                             MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+        if (!CurProject->SaveToFile(CurProject->FileName)) {
+            // The project stays open with its changes.
+            ShowError(kSaveError + CurProject->FileName);
+            return;
+        }
+    }
+    CloseProject();
+}
+
+// ------------------------------------------------------------- backups
+
+bool TMainForm::MakeBackup(const QString &fileName) {
+    const int i = FindEditorByFileName(fileName);
+    if (i >= 0) return GetEditor(i)->MakeBackup();
+    return copyOver(fileName, TMyEdit::BackupFileName(fileName));
+}
+
+bool TMainForm::DeleteBackup(const QString &fileName) {
+    const int i = FindEditorByFileName(fileName);
+    if (i >= 0 && GetEditor(i)->HasBackup()) return GetEditor(i)->DeleteBackup();
+    return QFile::remove(TMyEdit::BackupFileName(fileName));
+}
+
+bool TMainForm::RestoreBackup(const QString &fileName) {
+    const int i = FindEditorByFileName(fileName);
+    if (i >= 0 && GetEditor(i)->HasBackup()) return GetEditor(i)->RestoreBackup();
+    const QString backup = TMyEdit::BackupFileName(fileName);
+    return QFileInfo::exists(backup) && copyOver(backup, fileName);
+}
+
+// ------------------------------------------------------------- edit commands
+
+void TMainForm::Undo1Click() {
+    if (TMyEdit *ed = ActiveEditor(); ed && ed->CanUndo()) ed->undo();
+}
+
+void TMainForm::Redo1Click() {
+    if (TMyEdit *ed = ActiveEditor(); ed && ed->CanRedo()) ed->redo();
+}
+
+void TMainForm::Copy1Click() {
+    if (TMyEdit *ed = ActiveEditor()) ed->copy();
+}
+
+void TMainForm::Cut1Click() {
+    if (TMyEdit *ed = ActiveEditor()) ed->cut();
+}
+
+void TMainForm::Paste1Click() {
+    // The editor turns the TABs of pasted text into spaces.
+    if (TMyEdit *ed = ActiveEditor()) ed->paste();
+}
+
+void TMainForm::SelectAll1Click() {
+    if (TMyEdit *ed = ActiveEditor()) ed->selectAll(true);
+}
+
+void TMainForm::Print1Click() {
+    TMyEdit *ed = ActiveEditor();
+    if (!ed) return;
+    QsciPrinter printer;
+    const bool ok = PrintDialog ? PrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (ok) ed->PrintDocument(printer);
+}
+
+void TMainForm::PagesPopUpPopup() {
+    // The file-properties dialog comes with the project dialogs.
+    Propertyes1->setVisible(false);
+}

@@ -1,0 +1,443 @@
+// The project tree: finding nodes, the pop-up menu, opening items, removing
+// items, folders, sub-folders and roots, and the project menu's commands.
+#include "mainwin/MyEdit.h"
+#include "mainwin/main.h"
+#include "model/znPclasses.h"
+#include "platform/DateTime.h"
+#include "platform/Prompt.h"
+#include "utilities/qorStr.h"
+#include "utilities/sysprocs.h"
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <vector>
+
+namespace {
+const QString kNoProject = QStringLiteral("В настоящий момент вы работаете не с проектом!");
+const QString kProjectLoaded = QStringLiteral(
+    "В настоящий момент проект уже загружен.\nНевозможно загрузить более одного проекта\nодновременно.");
+const QString kChooseFirst = QStringLiteral("Сначала выберите один из вариантов");
+const QString kProjectFilter = QStringLiteral("Kestova project (*.zrd)|*.zrd|All|*.*");
+
+bool AskQuestion(const QString &text, MsgIcon icon) {
+    return Prompt().Message(text, QString(), icon, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+// Restores the cursor when it goes out of scope.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The path with its folder resolved through links (the file itself may be a
+// link and need not exist).
+QString ResolvedPath(const QString &path) {
+    const QFileInfo fi(QDir::cleanPath(path));
+    const QFileInfo dir(fi.absolutePath());
+    const QString folder = dir.exists() ? dir.canonicalFilePath() : dir.absoluteFilePath();
+    return AddSlash(folder) + fi.fileName();
+}
+
+// True when the file lies in the folder or below it.
+bool LiesInside(const QString &file, const QString &folder) {
+    const QFileInfo dir(QDir::cleanPath(folder));
+    if (!dir.isDir()) return false;
+    return ResolvedPath(file).startsWith(AddSlash(dir.canonicalFilePath()));
+}
+
+// Removes the folder from disk when it is empty.
+void RemoveEmptyFolder(const QString &folder) {
+    if (!folder.isEmpty()) QDir().rmdir(QDir::cleanPath(folder));
+}
+
+// The editor widget that holds the widget, or nullptr.
+TMyEdit *EditorOf(QWidget *w) {
+    for (; w; w = w->parentWidget())
+        if (auto *ed = qobject_cast<TMyEdit *>(w)) return ed;
+    return nullptr;
+}
+
+// True when w is the widget or lies inside it.
+bool IsWithin(const QWidget *w, const QWidget *widget) {
+    for (; w; w = w->parentWidget())
+        if (w == widget) return true;
+    return false;
+}
+}
+
+// ------------------------------------------------------------- finding nodes
+
+QTreeWidgetItem *TMainForm::FindRootNode(int rootIndex) const {
+    for (int i = 0; i < ProjTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = ProjTree->topLevelItem(i);
+        if (const TProjectRoot *root = NodeRoot(node); root && root->RootID == rootIndex) return node;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TMainForm::FindDirNode(int rootIndex, const QString &dirName) const {
+    QTreeWidgetItem *rootNode = FindRootNode(rootIndex);
+    if (!rootNode || dirName.isEmpty()) return rootNode;
+    for (int i = 0; i < rootNode->childCount(); ++i) {
+        QTreeWidgetItem *node = rootNode->child(i);
+        if (NodeKind(node) == TProjNodeKind::Dir && node->text(0) == dirName) return node;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TMainForm::FindSubDirNode(int rootIndex, const QString &dirName, const QString &subDirName) const {
+    QTreeWidgetItem *dirNode = FindDirNode(rootIndex, dirName);
+    if (!dirNode || dirName.isEmpty() || subDirName.isEmpty()) return dirNode;
+    for (int i = 0; i < dirNode->childCount(); ++i) {
+        QTreeWidgetItem *node = dirNode->child(i);
+        if (IsSubDirNode(node) && node->text(0) == subDirName) return node;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TMainForm::FindUnitNode(int unitIndex, int rootIndex) const {
+    for (QTreeWidgetItemIterator it(ProjTree); *it; ++it) {
+        const TUnit *unit = NodeUnit(*it);
+        if (unit && unit->RootIndex == rootIndex && unit->UnitIndex == unitIndex) return *it;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *TMainForm::FindObjectNode(const void *object) const {
+    if (!object) return nullptr;
+    for (QTreeWidgetItemIterator it(ProjTree); *it; ++it)
+        if (NodeKind(*it) != TProjNodeKind::SubDir && NodeObject(*it) == object) return *it;
+    return nullptr;
+}
+
+TNodeLocation TMainForm::NodeLocation(QTreeWidgetItem *node) const {
+    TNodeLocation loc;
+    if (!node) return loc;
+    switch (NodeKind(node)) {
+    case TProjNodeKind::Unit:
+        if (const TUnit *unit = NodeUnit(node); unit && CurProject) {
+            loc.Root = CurProject->GetRoot(unit->RootIndex);
+            loc.Dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
+            loc.SubDir = unit->SubDir;
+        }
+        break;
+    case TProjNodeKind::Dir:
+        loc.Root = NodeRoot(node->parent());
+        loc.Dir = NodeDir(node);
+        break;
+    case TProjNodeKind::SubDir:
+        if (QTreeWidgetItem *dirNode = node->parent()) {
+            loc.Root = NodeRoot(dirNode->parent());
+            loc.Dir = NodeDir(dirNode);
+            loc.SubDir = node->text(0);
+        }
+        break;
+    case TProjNodeKind::Root:
+        loc.Root = NodeRoot(node);
+        break;
+    }
+    return loc;
+}
+
+TUnit *TMainForm::ActiveDocumentUnit() const {
+    const TMyEdit *ed = ActiveEditor();
+    if (!ed || !CurProject || !ed->IsProjectDocument()) return nullptr;
+    return CurProject->GetUnit(ed->RootIndex, ed->UnitIndex);
+}
+
+// ------------------------------------------------------------- tree events
+
+QTreeWidgetItem *TMainForm::TreeCommandNode() {
+    if (QTreeWidgetItem *node = PopupNode()) ProjTree->setCurrentItem(node);
+    return ProjTree->currentItem();
+}
+
+void TMainForm::ProjTreeClick() { SetPopupNode(ProjTree->currentItem()); }
+
+void TMainForm::ProjTreePopPopup() {
+    if (!CurProject) {
+        SetTreePopupItems(nullptr);
+        return;
+    }
+    SetPopupNode(ProjTree->currentItem());
+    SetTreePopupItems(PopupNode());
+}
+
+void TMainForm::SetTreePopupItems(QTreeWidgetItem *node) {
+    const bool isUnit = NodeUnit(node) != nullptr;
+    const int type = isUnit ? NodeUnit(node)->UnitType.TypeIndex : -1;
+    const bool isRoot = NodeRoot(node) != nullptr;
+    const bool isFolder = NodeDir(node) != nullptr || IsSubDirNode(node);
+    RemoveUnit1->setVisible(isUnit);
+    Createlink1->setVisible(isUnit);
+    Insertimage1->setVisible(isUnit && type == 11);
+    InsertStyle1->setVisible(isUnit && type == 1);
+    Removefolder1->setVisible(isFolder);
+    RemoveRoot1->setVisible(isRoot);
+    InsertURL1->setVisible(node != nullptr);
+}
+
+void TMainForm::ProjTreeDblClick() {
+    if (!CurProject) {
+        ShowMessage(kNoProject);
+        return;
+    }
+    TUnit *unit = NodeUnit(ProjTree->currentItem());
+    if (!unit) return;
+    if (TMyEdit *ed = unit->Opened ? FindEditorForUnit(unit) : nullptr) {
+        SetActiveEditor(ed);
+        return;
+    }
+    if (unit->UnitType.TypeIndex >= FirstBinaryUnitType) {
+        ShellOpenFile(unit->FilePath);
+        return;
+    }
+    unit->Opened = OpenFileInTab(unit->FilePath, unit->UnitIndex, unit->RootIndex);
+}
+
+// ------------------------------------------------------------- removing
+
+void TMainForm::RemoveUnit1Click() {
+    TUnit *unit = NodeUnit(TreeCommandNode());
+    if (!unit || !CurProject) return;
+    TProjectRoot *root = CurProject->GetRoot(unit->RootIndex);
+    if (!root) return;
+    const QString path = unit->FilePath;
+    if (!AskQuestion(QStringLiteral("Удалить файл ") + path + QStringLiteral("?"), MsgIcon::Question)) return;
+    // A tab whose save fails stays open, and so does the item it shows.
+    if (TMyEdit *ed = FindEditorForUnit(unit); ed && !CloseEditor(ed, false, false)) return;
+    QTreeWidgetItem *node = FindObjectNode(unit);
+    std::unique_ptr<TUnit> removed = CurProject->RemoveUnit(unit, root);
+    if (!removed) return;
+    DeleteProjectNode(node);
+    removed.reset();
+    if (!AskQuestion(QStringLiteral("Удалить с диска файл ") + path + QStringLiteral("?"), MsgIcon::Warning)) return;
+    if (QFile::remove(path))
+        QFile::remove(TMyEdit::BackupFileName(path));
+    else
+        ShowError(QStringLiteral("Ошибка при удалении файла "));
+}
+
+namespace {
+// Takes the items out of the project: their tabs are closed without saving
+// (the files are about to go), their files deleted when they lie inside
+// folder, and their nodes deleted.
+void RemoveUnitsWithFiles(TMainForm &form, TProjectRoot *root, const std::vector<TUnit *> &units,
+                          const QString &folder) {
+    for (TUnit *unit : units) {
+        if (TMyEdit *ed = form.FindEditorForUnit(unit)) form.CloseEditor(ed, false, true);
+        const QString path = unit->FilePath;
+        if (LiesInside(path, folder)) {
+            QFile::remove(path);
+            QFile::remove(TMyEdit::BackupFileName(path));
+        }
+        QTreeWidgetItem *node = form.FindObjectNode(unit);
+        std::unique_ptr<TUnit> removed = CurProject->RemoveUnit(unit, root);
+        if (removed) form.DeleteProjectNode(node);
+    }
+}
+}
+
+void TMainForm::Removefolder1Click() {
+    QTreeWidgetItem *node = TreeCommandNode();
+    if (!node || !CurProject) return;
+    TDir *dir = nullptr;
+    TProjectRoot *root = nullptr;
+    QString subDir;
+    if (NodeKind(node) == TProjNodeKind::Dir) {
+        dir = NodeDir(node);
+        root = NodeRoot(node->parent());
+    } else if (IsSubDirNode(node) && node->parent()) {
+        dir = NodeDir(node->parent());
+        root = NodeRoot(node->parent()->parent());
+        subDir = node->text(0);
+    }
+    if (!dir || !root || CurProject->IndexOfRoot(root) < 0) return;
+
+    const bool isSub = !subDir.isEmpty();
+    const QString name = isSub ? subDir : dir->Name;
+    std::vector<TUnit *> units;
+    for (TUnit *u : CurProject->GetUnitsInDir(dir, root->RootID))
+        if (!isSub || u->SubDir == subDir) units.push_back(u);
+    const bool asked =
+        units.empty()
+            ? AskQuestion(QStringLiteral("Удалить каталог ") + name + QStringLiteral("?"), MsgIcon::Question)
+            : AskQuestion(QStringLiteral("Удалить каталог ") + name + QStringLiteral("\n") +
+                              QStringLiteral(" и все входящие файлы?"),
+                          MsgIcon::Warning);
+    if (!asked) return;
+
+    const QString folder = AddSlash(root->FullFolder) + dir->Name;
+    if (isSub) {
+        const QString subFolder = AddSlash(folder) + subDir;
+        RemoveUnitsWithFiles(*this, root, units, subFolder);
+        RemoveEmptyFolder(subFolder);
+        CurProject->RemoveSubDir(subDir, dir, root);
+        DeleteProjectNode(node);
+        return;
+    }
+    RemoveUnitsWithFiles(*this, root, units, folder);
+    for (const QString &sub : dir->SubDirs) RemoveEmptyFolder(AddSlash(folder) + sub);
+    RemoveEmptyFolder(folder);
+    DeleteProjectNode(node);
+    CurProject->RemoveDir(dir, root);
+}
+
+void TMainForm::RemoveRoot1Click() {
+    TProjectRoot *root = NodeRoot(TreeCommandNode());
+    if (!root || !CurProject) return;
+    if (CurProject->Num_Roots() < 3 || root->RootType == TemplateRootType) {
+        ShowError(QStringLiteral("Невозможно удалить этот корень"));
+        return;
+    }
+    const bool hasUnits = root->NumUnits() > 0;
+    const bool asked =
+        hasUnits ? AskQuestion(QStringLiteral("Удалить корень ") + root->RootAlias + QStringLiteral("\n") +
+                                   QStringLiteral(" и все входящие файлы?"),
+                               MsgIcon::Warning)
+                 : AskQuestion(QStringLiteral("Удалить корень ") + root->RootAlias + QStringLiteral("?"),
+                               MsgIcon::Question);
+    if (!asked) return;
+    const QString folder = root->FullFolder;
+    if (hasUnits) {
+        for (const auto &u : root->Units) {
+            if (TMyEdit *ed = FindEditorForUnit(u.get())) CloseEditor(ed, false, true);
+            if (LiesInside(u->FilePath, folder)) {
+                QFile::remove(u->FilePath);
+                QFile::remove(TMyEdit::BackupFileName(u->FilePath));
+            }
+        }
+        for (const auto &d : root->Dirs) {
+            for (const QString &sub : d->SubDirs) RemoveEmptyFolder(AddSlash(folder) + AddSlash(d->Name) + sub);
+            RemoveEmptyFolder(AddSlash(folder) + d->Name);
+        }
+    }
+    QTreeWidgetItem *node = FindObjectNode(root);
+    std::unique_ptr<TProjectRoot> removed = CurProject->RemoveRoot(root);
+    if (!removed) return;
+    RemoveEmptyFolder(folder);
+    DeleteProjectNode(node);
+}
+
+// ------------------------------------------------------------- main menu
+
+void TMainForm::Removefile1Click() {
+    if (!CurProject) return;
+    QWidget *active = focusWidget();
+    if (TMyEdit *ed = EditorOf(active)) {
+        if (!ed->IsProjectDocument()) {
+            ShowMessage(QStringLiteral("Указанный файл не входит в проект!"));
+            return;
+        }
+        QTreeWidgetItem *node = FindUnitNode(ed->UnitIndex, ed->RootIndex);
+        if (!node) {
+            ShowError(QStringLiteral("Указанный файл не найден в проекте!"));
+            return;
+        }
+        // The command acts on the document's node, not on a node the pop-up
+        // menu remembered earlier.
+        ProjTree->setCurrentItem(node);
+        SetPopupNode(node);
+        RemoveUnit1Click();
+    } else if (IsWithin(active, ProjTree)) {
+        SetPopupNode(ProjTree->currentItem());
+        RemoveUnit1Click();
+    } else {
+        ShowMessage(kChooseFirst);
+    }
+}
+
+void TMainForm::RemoveRootMClick() {
+    if (!CurProject) {
+        ShowMessage(kNoProject);
+        return;
+    }
+    if (!IsWithin(focusWidget(), ProjTree)) {
+        ShowMessage(kChooseFirst);
+        return;
+    }
+    SetPopupNode(ProjTree->currentItem());
+    RemoveRoot1Click();
+}
+
+void TMainForm::DropNodeOnEditor(QTreeWidgetItem *node, TMyEdit *editor) {
+    if (!node || !editor) return;
+    if (ActiveEditor() != editor) SetActiveEditor(editor);
+    if (NodeUnit(node))
+        CreateLinkFor(node);
+    else
+        InsertURLFor(node);
+}
+
+// ------------------------------------------------------------- project commands
+
+void TMainForm::NewProject1Click() {
+    if (CurProject) {
+        ShowMessage(kProjectLoaded);
+        return;
+    }
+    // The project wizard is not part of this program yet.
+}
+
+void TMainForm::OpenProject1Click() {
+    if (CurProject) {
+        ShowMessage(kProjectLoaded);
+        return;
+    }
+    FileDialogOptions opts;
+    opts.title = tr("Open project");
+    opts.folder = DialogFolder;
+    opts.filter = kProjectFilter;
+    opts.filterIndex = 1;
+    opts.defaultExt = QStringLiteral("zrd");
+    const QStringList files = Prompt().OpenFiles(opts);
+    if (!files.isEmpty()) OpenFile(files.front());
+}
+
+void TMainForm::SaveProjectAs1Click() {
+    if (!CurProject) {
+        ShowMessage(kNoProject);
+        return;
+    }
+    FileDialogOptions opts;
+    opts.title = tr("Save project as");
+    opts.folder = QFileInfo(CurProject->FileName).absolutePath();
+    opts.fileName = CurProject->FileName;
+    opts.filter = kProjectFilter;
+    opts.defaultExt = QStringLiteral("zrd");
+    const QString name = Prompt().SaveFile(opts);
+    if (name.isEmpty()) return;
+    const QString oldName = CurProject->FileName;
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = CurProject->SaveToFile(name);
+    }
+    if (!saved) {
+        // The project keeps the file it came from.
+        CurProject->FileName = oldName;
+        ShowError(QStringLiteral("Ошибка при сохранении файла ") + name);
+    }
+}
+
+void TMainForm::Statistics1Click() {
+    if (!CurProject) {
+        ShowMessage(kNoProject);
+        return;
+    }
+    auto dateText = [](TDateTime value) {
+        return TimePart(value) == 0 ? DateToText(value) : DateTimeToText(value);
+    };
+    const TProject &p = *CurProject;
+    ShowMessage(QStringLiteral("Project ") + p.Project_Alias + QStringLiteral("\n") + QStringLiteral("создан: ") +
+                dateText(p.Date_Of_Begin) + QStringLiteral(";") + QStringLiteral("\n") +
+                QStringLiteral("изменен: ") + QString::number(p.Project_Version) + QStringLiteral(" раз,") +
+                QStringLiteral("\n") + QStringLiteral("последний раз ") + dateText(p.Date_Of_Finish) +
+                QStringLiteral(".") + QStringLiteral("\n") + QStringLiteral("Количество корней: ") +
+                QString::number(p.Num_Roots()) + QStringLiteral("\n") + QStringLiteral("Всего файлов: ") +
+                QString::number(p.CountUnits(-2)));
+}
