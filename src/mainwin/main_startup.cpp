@@ -72,7 +72,10 @@ void WriteDefault(RegHive hive, const QString &key, const QString &value) {
 
 void TMainForm::FormCreate() {
     FSkipFileCheck = 1;
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZLT3"));
+    // The application's title is the caption of its message boxes. It is the
+    // application name rather than the display name, which X11 window
+    // managers would append to every window title.
+    QCoreApplication::setApplicationName(QStringLiteral("ZLT3"));
     HelpFile = AppDir() + QStringLiteral("help/");
     setWindowTitle(QStringLiteral("QOR Kestova ") + QStringLiteral("3") + QStringLiteral(".") + QStringLiteral("1") +
                    QStringLiteral(" Standard"));

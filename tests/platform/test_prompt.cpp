@@ -202,8 +202,11 @@ TEST(QtPrompt, MessageBoxesAreBuiltWithTheirButtonsAndAnswers) {
     for (const auto &[icon, qicon] : icons)
         EXPECT_EQ(QtPrompt::MakeMessageBox(nullptr, "t", "c", icon, MsgButtons::Ok)->icon(), qicon);
 
-    QApplication::setApplicationDisplayName("Kestova test");
+    // An empty caption gives the application's title.
+    const QString oldName = QApplication::applicationName();
+    QApplication::setApplicationName("Kestova test");
     auto box = QtPrompt::MakeMessageBox(nullptr, "<b>a.html</b> & b", "", MsgIcon::Error, MsgButtons::Ok);
+    QApplication::setApplicationName(oldName);
     EXPECT_EQ(box->windowTitle(), "Kestova test");
     EXPECT_EQ(box->text(), "<b>a.html</b> & b");
     EXPECT_EQ(box->textFormat(), Qt::PlainText);

@@ -15,7 +15,7 @@ namespace {
 QWidget *owner() { return QApplication::activeWindow(); }
 
 QString titleOr(const QString &caption) {
-    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    return caption.isEmpty() ? QCoreApplication::applicationName() : caption;
 }
 
 using ButtonList = std::vector<std::pair<QMessageBox::StandardButton, MsgResult>>;
