@@ -36,24 +36,6 @@ struct EmptyProfile {
     }
 };
 
-void FreeAll(TMainForm *form) {
-    delete PassForm;
-    PassForm = nullptr;
-    delete WelcomeForm;
-    WelcomeForm = nullptr;
-    delete SrcViewForm;
-    SrcViewForm = nullptr;
-    delete form;
-    CloseProject();
-    delete CurrentUser;
-    CurrentUser = nullptr;
-    delete SysUser;
-    SysUser = nullptr;
-    delete AppOwner;
-    AppOwner = nullptr;
-    LangIni.reset();
-}
-
 // Start-up as the program does it, until the welcome screen stands over the
 // shown main window; the welcome screen is then closed.
 double StartUpOnce() {
@@ -61,9 +43,7 @@ double StartUpOnce() {
     QElapsedTimer t;
     t.start();
     auto *form = new TMainForm;
-    SrcViewForm = new TSrcViewForm;
-    WelcomeForm = new TWelcomeForm(form);
-    PassForm = new TPassForm;
+    CreateStartUpForms(*form);
     double ms = -1;
     QTimer poll;
     poll.setInterval(0);
@@ -77,7 +57,7 @@ double StartUpOnce() {
     poll.start();
     form->show();
     while (ms < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    FreeAll(form);
+    FreeProgram(form);
     return ms;
 }
 
@@ -137,7 +117,7 @@ void BM_OpenFileInTab20MB(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * page.size);
-    FreeAll(form);
+    FreeProgram(form);
 }
 BENCHMARK(BM_OpenFileInTab20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

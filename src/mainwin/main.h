@@ -326,6 +326,13 @@ extern TMainForm *MainForm;
 extern TSrcViewForm *SrcViewForm;
 extern TWelcomeForm *WelcomeForm;
 extern TPassForm *PassForm;
+// Creates the start-up forms that follow the main window, in their order
+// (the source viewer, the welcome screen, the login form), freeing any left.
+void CreateStartUpForms(TMainForm &form);
+void FreeStartUpForms();
+// The end of the run: frees the start-up forms and the main window, closes
+// the project and frees the settings objects and the language file.
+void FreeProgram(TMainForm *form);
 
 // The editor look of a user's editor options (main_look.cpp). A style left
 // without colours takes the look of the program's default theme.

@@ -349,3 +349,34 @@ void TMainForm::AppEventsDeactivate() {
     for (int i = 0; i < EditorCount(); ++i)
         if (TMyEdit *ed = GetEditor(i)) ed->TimeStamp = now;
 }
+
+// ------------------------------------------------------------- the whole run
+
+void CreateStartUpForms(TMainForm &form) {
+    FreeStartUpForms();
+    SrcViewForm = new TSrcViewForm;
+    WelcomeForm = new TWelcomeForm(&form);
+    PassForm = new TPassForm;
+}
+
+void FreeStartUpForms() {
+    delete PassForm;
+    PassForm = nullptr;
+    delete WelcomeForm;
+    WelcomeForm = nullptr;
+    delete SrcViewForm;
+    SrcViewForm = nullptr;
+}
+
+void FreeProgram(TMainForm *form) {
+    FreeStartUpForms();
+    delete form;
+    CloseProject();
+    delete CurrentUser;
+    CurrentUser = nullptr;
+    delete SysUser;
+    SysUser = nullptr;
+    delete AppOwner;
+    AppOwner = nullptr;
+    LangIni.reset();
+}

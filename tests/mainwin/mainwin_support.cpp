@@ -66,17 +66,8 @@ TMainForm &MainWinTest::MakeForm(const QStringList &args, bool show) {
 }
 
 void MainWinTest::DestroyForm() {
-    FreeStartUpForms();
-    delete form_;
+    FreeProgram(form_);
     form_ = nullptr;
-    CloseProject();
-    delete CurrentUser;
-    CurrentUser = nullptr;
-    delete SysUser;
-    SysUser = nullptr;
-    delete AppOwner;
-    AppOwner = nullptr;
-    LangIni.reset();
 }
 
 QStringList MainWinTest::Shown() const { return prompt_->Messages(); }
@@ -90,22 +81,6 @@ QString MainWinTest::WriteFile(const QString &name, const QByteArray &bytes) {
 TMyEdit *MainWinTest::OpenTab(const QString &path) {
     if (!form_->OpenFileInTab(path, -1, -1)) return nullptr;
     return form_->ActiveEditor();
-}
-
-void CreateStartUpForms(TMainForm &form) {
-    FreeStartUpForms();
-    SrcViewForm = new TSrcViewForm;
-    WelcomeForm = new TWelcomeForm(&form);
-    PassForm = new TPassForm;
-}
-
-void FreeStartUpForms() {
-    delete PassForm;
-    PassForm = nullptr;
-    delete WelcomeForm;
-    WelcomeForm = nullptr;
-    delete SrcViewForm;
-    SrcViewForm = nullptr;
 }
 
 SiteProject MakeSiteProject(const QString &dir, bool indexOpened) {

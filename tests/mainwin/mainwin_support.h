@@ -63,5 +63,3 @@ SiteProject MakeSiteProject(const QString &dir, bool indexOpened = false);
 
 // Forms the start-up creates beside the main window; each test that needs
 // them creates and releases them itself.
-void CreateStartUpForms(TMainForm &form);
-void FreeStartUpForms();
