@@ -1,4 +1,5 @@
 #include "mainwin/MyEdit.h"
+#include "platform/FileIO.h"
 
 #include "mainwin/DocumentText.h"
 #include "platform/Prompt.h"
@@ -8,32 +9,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMarginsF>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <algorithm>
-
-namespace {
-
-bool readWholeFile(const QString &fileName, QByteArray *bytes) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    *bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
-
-// Writes through a temporary file that replaces the target only when every
-// byte is written, so a failed write leaves the old file as it was.
-bool writeWholeFile(const QString &fileName, const QByteArray &bytes) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
-} // namespace
 
 TMyEdit::TMyEdit(QWidget *parent, const EditorLook &look) : QsciScintilla(parent), look_(look) {
     setUtf8(true);
@@ -101,7 +78,7 @@ void TMyEdit::SetDocumentText(const QString &text) {
 
 bool TMyEdit::LoadFromFile(const QString &fileName) {
     QByteArray bytes;
-    if (!readWholeFile(fileName, &bytes)) {
+    if (!ReadWholeFile(fileName, bytes)) {
         ShowError(QStringLiteral("Ошибка при загрузке файла ") + fileName);
         return false;
     }
@@ -123,7 +100,7 @@ bool TMyEdit::SaveToFile(bool keepState) {
         ShowError(UnencodableMessage(fileName_, out.bad));
         return false;
     }
-    if (!writeWholeFile(fileName_, out.bytes)) {
+    if (!WriteWholeFile(fileName_, out.bytes)) {
         ShowError(QStringLiteral("Ошибка при сохранении файла ") + fileName_);
         return false;
     }
@@ -142,21 +119,21 @@ bool TMyEdit::SaveToFile(bool keepState) {
 // Backup copy
 
 bool TMyEdit::writeBackup(const QByteArray &bytes) {
-    return !backupOf_.isEmpty() && writeWholeFile(BackupFileName(backupOf_), bytes);
+    return !backupOf_.isEmpty() && WriteWholeFile(BackupFileName(backupOf_), bytes);
 }
 
 bool TMyEdit::MakeBackup() {
     QByteArray bytes;
-    if (fileName_.isEmpty() || !readWholeFile(fileName_, &bytes)) return false;
-    if (!writeWholeFile(BackupFileName(fileName_), bytes)) return false;
+    if (fileName_.isEmpty() || !ReadWholeFile(fileName_, bytes)) return false;
+    if (!WriteWholeFile(BackupFileName(fileName_), bytes)) return false;
     backupOf_ = fileName_;
     return true;
 }
 
 bool TMyEdit::RestoreBackup() {
     QByteArray bytes;
-    if (backupOf_.isEmpty() || !readWholeFile(BackupFileName(backupOf_), &bytes)) return false;
-    return writeWholeFile(backupOf_, bytes);
+    if (backupOf_.isEmpty() || !ReadWholeFile(BackupFileName(backupOf_), bytes)) return false;
+    return WriteWholeFile(backupOf_, bytes);
 }
 
 bool TMyEdit::DeleteBackup() {

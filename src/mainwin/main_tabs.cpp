@@ -2,6 +2,7 @@
 // parts of the program call, the file and edit commands, and the status bar.
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "platform/FileIO.h"
 #include "mainwin/main_host.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -30,16 +30,6 @@ QString normalPath(const QString &fileName) { return QDir::cleanPath(QDir::fromN
 
 QString tabCaption(const TMyEdit *editor) {
     return editor->FileName().isEmpty() ? QObject::tr("Untitled") : QFileInfo(editor->FileName()).fileName();
-}
-
-// Copies a file through a temporary file that replaces the target.
-bool copyOver(const QString &source, const QString &target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return false;
-    return out.commit();
 }
 
 // Restores the cursor when it goes out of scope.
@@ -476,7 +466,7 @@ void TMainForm::CloseAll1Click() {
 bool TMainForm::MakeBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0) return GetEditor(i)->MakeBackup();
-    return copyOver(fileName, TMyEdit::BackupFileName(fileName));
+    return CopyFileOver(fileName, TMyEdit::BackupFileName(fileName));
 }
 
 bool TMainForm::DeleteBackup(const QString &fileName) {
@@ -489,7 +479,7 @@ bool TMainForm::RestoreBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0 && GetEditor(i)->HasBackup()) return GetEditor(i)->RestoreBackup();
     const QString backup = TMyEdit::BackupFileName(fileName);
-    return QFileInfo::exists(backup) && copyOver(backup, fileName);
+    return QFileInfo::exists(backup) && CopyFileOver(backup, fileName);
 }
 
 // ------------------------------------------------------------- edit commands

@@ -1,4 +1,5 @@
 #include "model/FilesOpt.h"
+#include "platform/FileIO.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Codec.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 bool AssocChanged = false;
@@ -103,10 +103,7 @@ bool TFilesOpt::Save(const QString &fileName) {
         if (!WriteDesktopAssociations(*this)) return false;
     }
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(EncodeOwnFile(ToText()));
-    if (!f.commit()) return false;
+    if (!WriteWholeFile(fileName, EncodeOwnFile(ToText()))) return false;
     AssocChanged = false;
     return true;
 }
@@ -238,10 +235,7 @@ QString DesktopExecArgument(const QString &arg) {
 
 bool WriteWhole(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(bytes);
-    return f.commit();
+    return WriteWholeFile(path, bytes);
 }
 }
 

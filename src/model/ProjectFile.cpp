@@ -278,7 +278,7 @@ QString TProject::BuildFileText(const QString &base) const {
 
 bool TProject::WriteHeader(const QString &fileName) {
     FileName = fileName;
-    return ProjectWriteFile(fileName, EncodeOwnFile(HeaderText()));
+    return WriteWholeFile(fileName, EncodeOwnFile(HeaderText()));
 }
 
 bool TProject::SaveToFile(const QString &fileName) {
@@ -291,7 +291,7 @@ bool TProject::SaveToFile(const QString &fileName) {
     QString base;
     if (!RewriteAll && QFileInfo(FileName).isFile()) {
         QByteArray old;
-        if (!ProjectReadFile(FileName, old)) {
+        if (!ReadWholeFile(FileName, old)) {
             ShowError(writeError);
             return false;
         }
@@ -317,7 +317,7 @@ bool TProject::SaveToFile(const QString &fileName) {
     ++Project_Version;
     const QString text = BuildFileText(base);
     ProcessEvents();
-    if (!ProjectWriteFile(FileName, EncodeOwnFile(text))) {
+    if (!WriteWholeFile(FileName, EncodeOwnFile(text))) {
         Date_Of_Finish = oldFinish;
         Project_Version = oldVersion;
         ShowError(writeError);

@@ -1,41 +1,6 @@
 #include "model/ProjectIo.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-bool ProjectReadFile(const QString &fileName, QByteArray &bytes) {
-    QFile f(fileName);
-    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly)) return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
-
-bool ProjectWriteFile(const QString &fileName, const QByteArray &bytes) {
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir()) return false;
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // QSaveFile::commit() does not see an error of the final flush (a full
-    // disk, a size limit) and would rename a cut-short file over the old
-    // one: flush and check first.
-    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError ||
-        f.size() != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
-bool ProjectSameFile(const QString &a, const QString &b) {
-    const QFileInfo fa(a), fb(b);
-    if (!fa.exists() || !fb.exists()) return false;
-    return fa.canonicalFilePath() == fb.canonicalFilePath();
-}
-
-bool ProjectCopyFile(const QString &source, const QString &target) {
-    if (ProjectSameFile(source, target)) return false;
-    QByteArray bytes;
-    return ProjectReadFile(source, bytes) && ProjectWriteFile(target, bytes);
-}
 
 QStringList ProjectSplitLines(const QString &text) {
     QStringList lines;

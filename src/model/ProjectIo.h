@@ -2,21 +2,11 @@
 // File helpers shared by the project file reader and writer and the import of
 // old project files.
 #include "platform/DateTime.h"
+#include "platform/FileIO.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Reads a whole file; false when it cannot be read.
-bool ProjectReadFile(const QString &fileName, QByteArray &bytes);
-// Writes a whole file through a temporary file in the same folder that is
-// renamed over the target, so the target is either the old file or the new
-// one, never a mixture. False (old file untouched) when anything fails.
-bool ProjectWriteFile(const QString &fileName, const QByteArray &bytes);
-// Copies source to target the same way; false when it fails or when both
-// names lead to the same file.
-bool ProjectCopyFile(const QString &source, const QString &target);
-// True when both names lead to the same existing file.
-bool ProjectSameFile(const QString &a, const QString &b);
 
 // The lines of a text, ended by CR LF or LF; a final line end does not start
 // another (empty) line.

@@ -285,11 +285,11 @@ bool TProject::LoadFromFile(const QString &fileName) {
     FileName = fileName;
     if (ProjectEnv().Backups) {
         const QFileInfo fi(fileName);
-        ProjectCopyFile(fileName, fi.absolutePath() + QStringLiteral("/Backup_of_") + fi.fileName());
+        CopyFileOver(fileName, fi.absolutePath() + QStringLiteral("/Backup_of_") + fi.fileName());
     }
 
     QByteArray bytes;
-    if (!ProjectReadFile(fileName, bytes)) {
+    if (!ReadWholeFile(fileName, bytes)) {
         ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
         return false;
     }
@@ -299,7 +299,7 @@ bool TProject::LoadFromFile(const QString &fileName) {
                         QStringLiteral(" файл устаревшей версии.\nКонвертировать в новый формат?")))
             return false;
         if (!ConvertOldProject(this, fileName)) return false;
-        if (!ProjectReadFile(fileName, bytes)) {
+        if (!ReadWholeFile(fileName, bytes)) {
             ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
             return false;
         }

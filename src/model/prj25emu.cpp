@@ -119,9 +119,9 @@ int OldTypeToUnitType(int oldType) {
 
 void ConvertFileCodePage(const QString &fileName, int code) {
     QByteArray bytes;
-    if (!ProjectReadFile(fileName, bytes)) return;
+    if (!ReadWholeFile(fileName, bytes)) return;
     const QByteArray converted = ConvertCodePage(bytes, code);
-    if (converted != bytes) ProjectWriteFile(fileName, converted);
+    if (converted != bytes) WriteWholeFile(fileName, converted);
 }
 
 int TOldProject::ItemCount() const {
@@ -131,7 +131,7 @@ int TOldProject::ItemCount() const {
 bool TOldProject::LoadFromFile(const QString &fileName) {
     *this = TOldProject();
     FileName = fileName;
-    if (!ProjectReadFile(fileName, Raw)) {
+    if (!ReadWholeFile(fileName, Raw)) {
         ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
         return false;
     }
@@ -355,7 +355,7 @@ bool TOldProject::SaveAsProject(const QString &fileName) {
     auto addInsert = [&](const QString &name, const QString &text) {
         if (text.isEmpty()) return true;
         const QByteArray bytes = utf8 ? text.toUtf8() : EncodeCp1251(text);
-        if (!QDir().mkpath(templateDir) || !ProjectWriteFile(templateDir + name, bytes)) return false;
+        if (!QDir().mkpath(templateDir) || !WriteWholeFile(templateDir + name, bytes)) return false;
         auto u = std::make_unique<TUnit>(now);
         u->Name = name;
         u->Opened = false;
@@ -378,7 +378,7 @@ bool TOldProject::SaveAsProject(const QString &fileName) {
     p.Roots.push_back(std::move(imported));
     p.Roots.push_back(std::move(tmpl));
     p.TemplateRootId = 1;
-    if (!ProjectWriteFile(fileName, EncodeOwnFile(p.BuildFileText(QString())))) {
+    if (!WriteWholeFile(fileName, EncodeOwnFile(p.BuildFileText(QString())))) {
         ShowError(writeError);
         return false;
     }
@@ -407,7 +407,7 @@ bool ConvertOldProject(TProject *project, const QString &fileName) {
         return false;
     }
     const QString bak = fileName + QStringLiteral(".bak");
-    if (!ProjectWriteFile(bak, old.Raw)) {
+    if (!WriteWholeFile(bak, old.Raw)) {
         ShowError(QStringLiteral("Cannot create the backup copy \"%1\"; the project was not converted.").arg(bak));
         return false;
     }

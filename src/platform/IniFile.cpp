@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
+#include "platform/FileIO.h"
 #include "platform/Codec.h"
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -415,14 +415,7 @@ bool IniFile::Flush() {
     if (d->readOnly || !d->dirty) return true;
     QByteArray bytes = EncodeOwnFile(d->text());
     if (d->bom) bytes.prepend(kBom);
-    QSaveFile f(d->fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        f.commit();
-        return false;
-    }
-    if (!f.commit()) return false;
+    if (!WriteWholeFile(d->fileName, bytes)) return false;
     d->dirty = false;
     return true;
 }
