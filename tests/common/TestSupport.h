@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+
+// GoogleTest prints QString values as their text in failure messages.
+void PrintTo(const QString &s, std::ostream *os);
 
 namespace testsupport {
 // The per-process scratch folder (ends with "/").

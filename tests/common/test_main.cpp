@@ -13,6 +13,8 @@ QTemporaryDir *g_scratch = nullptr;
 int g_counter = 0;
 }
 
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace testsupport {
 QString ScratchDir() { return g_scratch->path() + "/"; }
 QString NewTempDir() {

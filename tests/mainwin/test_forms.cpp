@@ -33,8 +33,6 @@
 using testsupport::NewTempDir;
 using testsupport::WriteBytes;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 const QString kChoose = QStringLiteral("Выберите пункт для начала работы");
 

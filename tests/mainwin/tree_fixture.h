@@ -21,8 +21,6 @@
 #include <ostream>
 
 // Failure messages show texts as text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 class TreeTest : public MainWinTest {
 protected:
     void SetUp() override {

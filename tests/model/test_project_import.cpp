@@ -13,8 +13,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;

@@ -4,8 +4,6 @@
 #include "TestSupport.h"
 #include "platform/IniFile.h"
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class ProjectModel : public ProjectTest {

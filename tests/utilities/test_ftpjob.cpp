@@ -12,8 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;

@@ -10,8 +10,6 @@
 using testsupport::NewTempDir;
 using testsupport::WriteBytes;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 const QStringList kExtensions = {".htm", ".html", ".shtml", ".shtm"};
 

@@ -28,8 +28,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 

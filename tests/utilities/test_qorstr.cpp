@@ -9,8 +9,6 @@
 #include <QRandomGenerator>
 
 // Readable failure messages.
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
 }

@@ -13,8 +13,6 @@
 #include <QLocale>
 #include <QThread>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;

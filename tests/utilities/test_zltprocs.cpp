@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QLocale>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using testsupport::NewTempDir;
 using testsupport::WriteBytes;
 
