@@ -26,6 +26,12 @@ namespace {
 const QString kSaveError = QStringLiteral("Ошибка при сохранении файла ");
 const QString kLoadError = QStringLiteral("Ошибка при загрузке файла ");
 
+// The refusal of a tab beyond the limit.
+QString TabLimitMessage() {
+    return QStringLiteral("Невозможно создать более ") + QString::number(MaxEditorTabs) + QStringLiteral(" ") +
+           QStringLiteral("страниц") + QStringLiteral(".");
+}
+
 QString normalPath(const QString &fileName) { return QDir::cleanPath(QDir::fromNativeSeparators(fileName)); }
 
 QString tabCaption(const TMyEdit *editor) {
@@ -97,10 +103,7 @@ void TMainForm::MoveCaretBy(int dx, int dy) {
 // ------------------------------------------------------------- tabs
 
 TMyEdit *TMainForm::NewEditorPage() {
-    if (EditorCount() >= MaxEditorTabs)
-        throw std::runtime_error((QStringLiteral("Невозможно создать более ") + QString::number(MaxEditorTabs) +
-                                  QStringLiteral(" ") + QStringLiteral("страниц") + QStringLiteral("."))
-                                     .toStdString());
+    if (EditorCount() >= MaxEditorTabs) throw std::runtime_error(TabLimitMessage().toStdString());
     auto *editor = new TMyEdit(nullptr, UserEditorLook());
     editor->setObjectName(QStringLiteral("EditPage%1").arg(EditorCount() + 1));
     const int index = EditPages->addTab(editor, tabCaption(editor));
@@ -189,10 +192,19 @@ void TMainForm::OpenFile(const QString &fileName) {
         return;
     }
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("zrd")) {
-        if (!OpenProjectFile(fileName)) return;
+        // A second project is refused; a project that fails to load is
+        // closed again but still goes into the recent list.
+        const bool refused = CurProject != nullptr;
+        OpenProjectFile(fileName);
+        if (refused) return;
     } else {
         if (FindEditorByFileName(fileName) >= 0) {
             ShowError(QStringLiteral("Файл с указанным именем уже загружен."));
+            return;
+        }
+        // Beyond the tab limit the refusal is the only message.
+        if (EditorCount() >= MaxEditorTabs) {
+            ShowError(TabLimitMessage());
             return;
         }
         if (!OpenFileInTab(fileName, -1, -1)) {

@@ -78,6 +78,9 @@ TEST_F(MainWinTest, FiftyTabsAtMost) {
     EXPECT_THROW(f.NewEditorPage(), std::runtime_error);
     const QString page = WriteFile("a.html", "<P>\r\n");
     f.OpenFile(page);
+    // The refusal is the only message of the open command.
+    EXPECT_EQ(Shown().size(), 2);
+    EXPECT_EQ(Shown().last(), QStringLiteral("Невозможно создать более 50 страниц."));
     EXPECT_EQ(f.EditorCount(), 50);
     EXPECT_EQ(f.FindEditorByFileName(page), -1);
     EXPECT_FALSE(BackupExists(page));
@@ -160,9 +163,17 @@ TEST_F(MainWinTest, ProjectLoadThatThrowsIsAFailedLoad) {
     EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Ошибка при загрузке файла ") + site.file));
     EXPECT_FALSE(f.NavPages->isTabVisible(f.NavPages->indexOf(f.ProjSheet)));
     EXPECT_FALSE(f.Project1->menuAction()->isVisible());
+    // A failed load still lists the project as recent.
+    EXPECT_EQ(SysUser->RescentProjects.value(0), site.file);
     // The program goes on: the project opens normally afterwards.
     f.OpenFile(site.file);
     EXPECT_NE(CurProject, nullptr);
+    // A second project is refused and not listed.
+    const QString other = WriteFile("other.zrd", "@ZRD2\r\n");
+    f.OpenFile(other);
+    EXPECT_EQ(Shown().last(), QStringLiteral("В настоящий момент проект уже загружен.\nНевозможно загрузить более "
+                                             "одного проекта\nодновременно."));
+    EXPECT_FALSE(SysUser->RescentProjects.contains(other));
 }
 
 // ------------------------------------------------------------- saving
