@@ -129,7 +129,7 @@ QStringList TFilesOpt::GetAllMimeList() const {
     QMap<QString, QString> byFolded;   // sorted without regard to case
     for (const TFileType &type : Types)
         for (const TFileExt &e : type.Exts.Items) {
-            if (e.Opt.Mime.isEmpty()) continue;
+            // An extension without a content type adds the empty text.
             const QString key = e.Opt.Mime.toCaseFolded();
             if (!byFolded.contains(key)) byFolded.insert(key, e.Opt.Mime);
         }

@@ -74,7 +74,8 @@ public:
 
     // "*.ext;" for every extension of the type; empty when none or out of range.
     QString GetExtList(int typeIndex) const;
-    // Every content type, sorted, without duplicates.
+    // The content type of every extension (the empty one included), sorted
+    // without regard to case, without duplicates.
     QStringList GetAllMimeList() const;
     // The first type that lists the extension (one leading "." ignored,
     // compared in lower case), or -1.

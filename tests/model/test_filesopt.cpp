@@ -138,7 +138,11 @@ TEST(FilesOpt, QueriesFindExtensionsDefaultsAndContentTypes) {
     noDefault.Types[0].Exts.Items[0].Opt.DefExt = false;
     EXPECT_EQ(noDefault.GetDefExt(0), "");
 
-    EXPECT_EQ(t.GetAllMimeList(), (QStringList{"image/gif", "image/svg+xml", "text/html", "text/plain"}));
+    // "pas" and the empty extension have no content type: the empty text is listed once.
+    EXPECT_EQ(t.GetAllMimeList(), (QStringList{"", "image/gif", "image/svg+xml", "text/html", "text/plain"}));
+    TFilesOpt cased = t;
+    cased.Types[4].Exts.Items[0].Opt.Mime = "TEXT/HTML";
+    EXPECT_EQ(cased.GetAllMimeList(), (QStringList{"", "image/gif", "image/svg+xml", "text/html"}));
     EXPECT_EQ(t.IndexOfName("pascal"), 3);
     EXPECT_EQ(t.IndexOfName("CSS"), -1);
 }
