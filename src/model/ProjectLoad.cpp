@@ -114,7 +114,11 @@ void ReadRootBlocks(LineReader &rd, TProjectRoot &root, int i, int numDirs, int 
         u->ModifiedTime = rd.NextDateTime();
         u->UploadTime = rd.NextDateTime();
         u->Published = rd.Next() == yes && root.Uploaded;
-        u->UnitType.TypeIndex = rd.NextInt();
+        // A type line that is not a number gives the first kind (HTML); a
+        // number outside the file-type table cannot be shown or opened.
+        bool typeOk = false;
+        u->UnitType.TypeIndex = rd.Next().trimmed().toInt(&typeOk, 10);
+        if (!typeOk) u->UnitType.TypeIndex = 0;
         if (u->UnitType.TypeIndex < 0 || u->UnitType.TypeIndex >= MaxUnitTypes)
             throw EDamaged{QStringLiteral("недопустимый тип файла"), rd.LineNo()};
         rd.SkipOptional();

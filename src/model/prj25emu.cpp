@@ -135,6 +135,13 @@ bool TOldProject::LoadFromFile(const QString &fileName) {
         ShowError(QStringLiteral("Cannot open file \"%1\".").arg(fileName));
         return false;
     }
+    // The copy comes first, so it exists whatever the parse finds; without
+    // it nothing is converted.
+    const QString bak = fileName + QStringLiteral(".bak");
+    if (!WriteWholeFile(bak, Raw)) {
+        ShowError(QStringLiteral("Cannot create the backup copy \"%1\"; the project was not converted.").arg(bak));
+        return false;
+    }
     const QStringList lines = ProjectSplitLines(DecodeOwnFile(Raw));
     OldReader rd(lines);
     const QString yes = QStringLiteral("TRUE");
@@ -407,10 +414,6 @@ bool ConvertOldProject(TProject *project, const QString &fileName) {
         return false;
     }
     const QString bak = fileName + QStringLiteral(".bak");
-    if (!WriteWholeFile(bak, old.Raw)) {
-        ShowError(QStringLiteral("Cannot create the backup copy \"%1\"; the project was not converted.").arg(bak));
-        return false;
-    }
     if (!old.SaveAsProject(fileName)) return false;
     if (project) {
         project->FileName = fileName;

@@ -27,8 +27,9 @@ public:
         int OldType = 0;
     };
 
-    // Parses the old file; nothing is written. False (with a message) when
-    // the file cannot be read or is not a readable old project file.
+    // Copies the old file to "<file>.bak" (replacing an older copy), then
+    // parses it. False (with a message) when the file cannot be read, the
+    // copy cannot be made or it is not a readable old project file.
     bool LoadFromFile(const QString &fileName);
     // Writes the current-format project file in place of fileName (the head
     // and body texts go to files of the site's "Template" folder first), then

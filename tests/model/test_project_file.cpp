@@ -358,6 +358,13 @@ TEST_F(ProjectFile, ReaderQuirks) {
         {"published is forced off in a root that is not uploaded",
          [](QString &t) { t.replace(QStringLiteral("FALSE\r\n5\r\n"), QStringLiteral("TRUE\r\n5\r\n")); },
          {}, true, 0, [](const TProject &p) { EXPECT_FALSE(p.GetUnit(1, 0)->Published); EXPECT_TRUE(p.GetUnit(0, 0)->Published); }},
+        {"a type line that is not a number gives kind 0",
+         [](QString &t) { t.replace(QStringLiteral("FALSE\r\n5\r\n"), QStringLiteral("FALSE\r\nperl\r\n")); },
+         {}, true, 0, [](const TProject &p) {
+             EXPECT_EQ(p.GetUnit(1, 0)->UnitType.TypeIndex, 0);
+             EXPECT_EQ(p.GetUnit(1, 0)->Name, QStringLiteral("form.pl"));
+             EXPECT_EQ(p.CountUnits(-2), 7);
+         }},
         {"Def_Root is found whatever its case",
          [](QString &t) { t.replace(QStringLiteral("Def_Root=0"), QStringLiteral("def_ROOT=1")); },
          {}, true, 0, [](const TProject &p) { EXPECT_EQ(p.Def_Root, 1); }},

@@ -217,7 +217,7 @@ TEST_F(ProjectImport, FailuresLeaveTheOldProjectAsItWas) {
         QString text;
         std::function<void(const QString &path)> prepare;
         QString message;     // start of the one message shown
-        bool bakExpected;
+        bool bakExpected;    // the old file's copy, made before it is parsed
     };
     QString many = QStringLiteral("[Files]=1001\r\n");
     for (int j = 0; j < 1001; ++j) many += FileEntry(QStringLiteral("f%1.htm").arg(j), "html") + QStringLiteral("\r\n");
@@ -229,13 +229,13 @@ TEST_F(ProjectImport, FailuresLeaveTheOldProjectAsItWas) {
     QString cutFiles = OldText(QStringLiteral("866"), QStringLiteral("[Files]=2\r\n") + FileEntry("p.htm", "html"));
     const QList<Case> cases{
         {"more than 1000 items", OldText(QStringLiteral("866"), many), nullptr,
-         QStringLiteral("Невозможно создать более 1000 файлов."), false},
-        {"no page code line", QStringLiteral("@ZRD\r\nnothing here\r\n"), nullptr, QStringLiteral("Файл проекта повреждён"), false},
-        {"no folder list", noFolders, nullptr, QStringLiteral("Файл проекта повреждён"), false},
-        {"folder list without its end", unclosedFolders, nullptr, QStringLiteral("Файл проекта повреждён"), false},
+         QStringLiteral("Невозможно создать более 1000 файлов."), true},
+        {"no page code line", QStringLiteral("@ZRD\r\nnothing here\r\n"), nullptr, QStringLiteral("Файл проекта повреждён"), true},
+        {"no folder list", noFolders, nullptr, QStringLiteral("Файл проекта повреждён"), true},
+        {"folder list without its end", unclosedFolders, nullptr, QStringLiteral("Файл проекта повреждён"), true},
         {"file count not a number", OldText(QStringLiteral("866"), QStringLiteral("[Files]=many\r\n")), nullptr,
-         QStringLiteral("Windows выполнила недопустимую операцию."), false},
-        {"file list cut short", cutFiles, nullptr, QStringLiteral("Файл проекта повреждён"), false},
+         QStringLiteral("Windows выполнила недопустимую операцию."), true},
+        {"file list cut short", cutFiles, nullptr, QStringLiteral("Файл проекта повреждён"), true},
         {"the .bak copy cannot be made", OldText(QStringLiteral("866"), oneFile),
          [](const QString &path) { QDir().mkpath(path + QStringLiteral(".bak")); },
          QStringLiteral("Cannot create the backup copy"), false},
@@ -257,6 +257,7 @@ TEST_F(ProjectImport, FailuresLeaveTheOldProjectAsItWas) {
         EXPECT_EQ(ReadBytes(path), before);
         EXPECT_EQ(ReadBytes(page), QByteArray("\x8f\xe0\xa8\xa2\xa5\xe2"));
         EXPECT_EQ(QFileInfo(path + QStringLiteral(".bak")).isFile(), c.bakExpected);
+        if (c.bakExpected) EXPECT_EQ(ReadBytes(path + QStringLiteral(".bak")), before);
         EXPECT_EQ(CurProject->Num_Roots(), 0);
     }
 }
