@@ -99,9 +99,11 @@ void GetGIFSize(const QString &fileName, quint16 &width, quint16 &height) {
     unsigned char c = 0;
     while (ReadByte(file, c)) {
         if (c == 0x2C) {
-            // Image descriptor: left, top, width, height (little-endian), flags.
-            const QByteArray d = file.read(9);
-            if (d.size() < 9) return;
+            // Image descriptor: left, top, width, height (little-endian),
+            // flags, and the byte after it (the image data's code size): a
+            // descriptor cut short before that byte gives no size.
+            const QByteArray d = file.read(10);
+            if (d.size() < 10) return;
             width = LittleEndianWord(d, 4);
             height = LittleEndianWord(d, 6);
             return;

@@ -31,7 +31,8 @@ QString picturePath(const QString &pageFolder, QString ref) {
     if (ref.contains(QLatin1Char('%'))) ref = QUrl::fromPercentEncoding(ref.toUtf8());
     if (ref.isEmpty() || scheme.match(ref).hasMatch()) return QString();
     // A reference from the site's top ("/img/a.gif") is taken below the page's
-    // folder, as a relative one is.
+    // folder, as a relative one is; "../" steps up from the page's folder, so
+    // the picture weighed is the one the page shows.
     return QDir::cleanPath(pageFolder + QLatin1Char('/') + ref);
 }
 }

@@ -145,6 +145,16 @@ TEST(ImgSize, GifBlocksAreWalkedNotScanned) {
         EXPECT_EQ(s.width, 300) << name;
         EXPECT_EQ(s.height, 200) << name;
     }
+    // The separator must be followed by ten bytes: the nine of the image
+    // descriptor and one more. A file that ends right after the descriptor
+    // gives no size.
+    struct Cut { qsizetype bytes; quint16 width, height; };
+    for (const Cut &cut : {Cut{10, 0, 0}, Cut{11, 300, 200}}) {
+        testsupport::WriteBytes(dir + "cut.gif", head + gif.mid(image, cut.bytes));
+        const Size s = Read(GetGIFSize, dir + "cut.gif");
+        EXPECT_EQ(s.width, cut.width) << cut.bytes;
+        EXPECT_EQ(s.height, cut.height) << cut.bytes;
+    }
     // A trailer before any image: no size.
     testsupport::WriteBytes(dir + "empty.gif", head + ";" + gif.mid(image));
     const Size none = Read(GetGIFSize, dir + "empty.gif");
