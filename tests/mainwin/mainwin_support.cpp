@@ -1,4 +1,5 @@
 #include "mainwin_support.h"
+#include "FreshSetup.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "mainwin/pass.h"
@@ -15,19 +16,8 @@
 #include <QDir>
 
 void MainWinTest::SetUp() {
-    home_ = testsupport::NewTempDir();
-    config_ = testsupport::NewTempDir();
+    home_ = testsupport::PrepareFreshSetup().home;
     dir_ = testsupport::NewTempDir();
-    QDir().mkpath(home_ + "init");
-    qputenv("KESTOVA_HOME", home_.toUtf8());
-    qputenv("KESTOVA_CONFIG", config_.toUtf8());
-    ResetAppDir();
-    TRegistry::ResetCache();
-    FirstRun = true;
-    AssocChanged = false;
-    SdkPath.clear();
-    SdkPathT.clear();
-    FtpClientPath.clear();
     ResetProjectEnv();
     SetClock({});
     prompt_ = std::make_shared<ScriptedPrompt>();

@@ -44,7 +44,6 @@ protected:
 
 private:
     QString home_;
-    QString config_;
     QString dir_;
     std::shared_ptr<ScriptedPrompt> prompt_;
     std::shared_ptr<IPrompt> previousPrompt_;

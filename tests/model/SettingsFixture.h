@@ -1,7 +1,7 @@
 #pragma once
 // A fresh program folder and registry store for each settings test, and the
 // global flags of the settings back at their start values.
-#include "TestSupport.h"
+#include "FreshSetup.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
@@ -13,20 +13,9 @@
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = testsupport::NewTempDir();
-        config_ = testsupport::NewTempDir();
+        home_ = testsupport::PrepareFreshSetup().home;
         // A program folder as start-up leaves it.
-        QDir().mkpath(home_ + "init");
         QDir().mkpath(home_ + "packages");
-        qputenv("KESTOVA_HOME", home_.toUtf8());
-        qputenv("KESTOVA_CONFIG", config_.toUtf8());
-        ResetAppDir();
-        TRegistry::ResetCache();
-        FirstRun = true;
-        AssocChanged = false;
-        SdkPath.clear();
-        SdkPathT.clear();
-        FtpClientPath.clear();
     }
     void TearDown() override {
         AppOwner = nullptr;
@@ -39,5 +28,4 @@ protected:
 
 private:
     QString home_;
-    QString config_;
 };
