@@ -192,6 +192,10 @@ void TMainForm::ProjTreeDblClick() {
         SetActiveEditor(ed);
         return;
     }
+    if (!CurProject->IsUnitFileInRoot(unit)) {
+        ShowError(QStringLiteral("Файл лежит вне каталога своего корня: ") + unit->FilePath);
+        return;
+    }
     if (unit->UnitType.TypeIndex >= FirstBinaryUnitType) {
         ShellOpenFile(unit->FilePath);
         return;
@@ -207,6 +211,7 @@ void TMainForm::RemoveUnit1Click() {
     TProjectRoot *root = CurProject->GetRoot(unit->RootIndex);
     if (!root) return;
     const QString path = unit->FilePath;
+    const bool inRoot = CurProject->IsUnitFileInRoot(unit);
     if (!AskQuestion(QStringLiteral("Удалить файл ") + path + QStringLiteral("?"), MsgIcon::Question)) return;
     // A tab whose save fails stays open, and so does the item it shows.
     if (TMyEdit *ed = FindEditorForUnit(unit); ed && !CloseEditor(ed, false, false)) return;
@@ -215,6 +220,7 @@ void TMainForm::RemoveUnit1Click() {
     if (!removed) return;
     DeleteProjectNode(node);
     removed.reset();
+    if (!inRoot) return;   // a file outside its root is never deleted
     if (!AskQuestion(QStringLiteral("Удалить с диска файл ") + path + QStringLiteral("?"), MsgIcon::Warning)) return;
     if (QFile::remove(path))
         QFile::remove(TMyEdit::BackupFileName(path));
@@ -231,7 +237,7 @@ void RemoveUnitsWithFiles(TMainForm &form, TProjectRoot *root, const std::vector
     for (TUnit *unit : units) {
         if (TMyEdit *ed = form.FindEditorForUnit(unit)) form.CloseEditor(ed, false, true);
         const QString path = unit->FilePath;
-        if (LiesInside(path, folder)) {
+        if (LiesInside(path, folder) && CurProject->IsUnitFileInRoot(unit)) {
             QFile::remove(path);
             QFile::remove(TMyEdit::BackupFileName(path));
         }
@@ -306,7 +312,7 @@ void TMainForm::RemoveRoot1Click() {
     if (hasUnits) {
         for (const auto &u : root->Units) {
             if (TMyEdit *ed = FindEditorForUnit(u.get())) CloseEditor(ed, false, true);
-            if (LiesInside(u->FilePath, folder)) {
+            if (LiesInside(u->FilePath, folder) && CurProject->IsUnitFileInRoot(u.get())) {
                 QFile::remove(u->FilePath);
                 QFile::remove(TMyEdit::BackupFileName(u->FilePath));
             }

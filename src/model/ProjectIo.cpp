@@ -1,25 +1,11 @@
 #include "model/ProjectIo.h"
+#include "platform/IniFile.h"
 #include <QFile>
 #include <QFileInfo>
 
 QStringList ProjectSplitLines(const QString &text) {
     QStringList lines;
-    const qsizetype n = text.size();
-    const QChar *s = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (s[i] == QLatin1Char('\n')) {
-            qsizetype end = i;
-            if (end > start && s[end - 1] == QLatin1Char('\r')) --end;
-            lines << QString(s + start, end - start);
-            start = i + 1;
-        }
-    }
-    if (start < n) {
-        qsizetype end = n;
-        if (s[end - 1] == QLatin1Char('\r')) --end;
-        lines << QString(s + start, end - start);
-    }
+    ForEachTextLine(text, [&lines](QStringView line, QStringView) { lines << line.toString(); });
     return lines;
 }
 

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 
-// The lines of a text, ended by CR LF or LF; a final line end does not start
-// another (empty) line.
+// The lines of a text by the line-end rule of ForEachTextLine (IniFile.h):
+// LF, CR LF or CR, with carriage returns before an LF part of the line end.
 QStringList ProjectSplitLines(const QString &text);
 
 // A date-time as the project file writes it: the date, and the time unless it

@@ -33,6 +33,8 @@ struct ETooManyInFile {};
 class LineReader {
 public:
     LineReader(const QStringList &lines, qsizetype pos) : lines_(lines), pos_(pos) {}
+    // The date lines that could not be read, as "line number, text".
+    std::vector<std::pair<qsizetype, QString>> badDates;
     bool AtEnd() const { return pos_ >= lines_.size(); }
     // The number (from 1) of the line read last.
     qsizetype LineNo() const { return pos_; }
@@ -51,6 +53,14 @@ public:
             if (lines_[pos_++] == text) return true;
         return false;
     }
+    // The name of an item, a folder or a sub-folder: one plain name, never a
+    // path (optional: the empty folder of an item in its root's own folder).
+    const QString &NextName(const QString &what, bool optional = false) {
+        const QString &line = Next();
+        if (!(optional && line.isEmpty()) && !IsValidProjectName(line))
+            throw EDamaged{QStringLiteral("недопустимое имя ") + what, pos_};
+        return line;
+    }
     int NextInt() {
         const QString &line = Next();
         // An integer, maybe followed by blanks and more text on its line.
@@ -60,10 +70,14 @@ public:
         if (!ok) throw EDamaged{QStringLiteral("ожидалось целое число"), pos_};
         return v;
     }
+    // A date that cannot be read is 0 (an item never uploaded) and noted.
     TDateTime NextDateTime() {
         const QString &line = Next();
         TDateTime v = 0;
-        if (!TextToDateTime(line, v)) throw EDamaged{QStringLiteral("неверная дата"), pos_};
+        if (!TextToDateTime(line, v)) {
+            badDates.emplace_back(pos_, line);
+            v = 0;
+        }
         return v;
     }
 
@@ -94,9 +108,9 @@ void ReadRootBlocks(LineReader &rd, TProjectRoot &root, int i, int numDirs, int 
         throw EDamaged{QStringLiteral("нет блока ") + ProjectDirBlock(i), rd.LineNo()};
     for (int d = 0; d < numDirs; ++d) {
         auto dir = std::make_unique<TDir>();
-        dir->Name = rd.Next();
+        dir->Name = rd.NextName(QStringLiteral("каталога"));
         const int subCount = rd.NextInt();
-        for (int k = 0; k < subCount; ++k) dir->SubDirs << rd.Next();
+        for (int k = 0; k < subCount; ++k) dir->SubDirs << rd.NextName(QStringLiteral("подкаталога"));
         root.Dirs.push_back(std::move(dir));
     }
     if (!rd.SkipTo(ProjectUnitBlock(i)))
@@ -104,9 +118,9 @@ void ReadRootBlocks(LineReader &rd, TProjectRoot &root, int i, int numDirs, int 
     const QString yes = QStringLiteral("TRUE");
     for (int j = 0; j < numUnits; ++j) {
         auto u = std::make_unique<TUnit>(0);   // every time is read below
-        u->Name = rd.Next();
-        u->Dir = rd.Next();
-        u->SubDir = rd.Next();
+        u->Name = rd.NextName(QStringLiteral("файла"));
+        u->Dir = rd.NextName(QStringLiteral("каталога файла"), true);
+        u->SubDir = rd.NextName(QStringLiteral("подкаталога файла"), true);
         u->Opened = rd.Next() == yes;
         rd.NextInt();   // the stored indices are replaced by positions
         rd.NextInt();
@@ -131,9 +145,10 @@ void ReadRootBlocks(LineReader &rd, TProjectRoot &root, int i, int numDirs, int 
 }
 
 // Reads the whole file into p and roots. False when the user refused to load
-// it; EDamaged or ETooManyInFile when it cannot be loaded.
+// it; EDamaged or ETooManyInFile when it cannot be loaded. notes: what the
+// message pane is to show once the project has loaded.
 bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject &p,
-                     std::vector<std::unique_ptr<TProjectRoot>> &roots) {
+                     std::vector<std::unique_ptr<TProjectRoot>> &roots, QStringList &notes) {
     // The INI part ends where the text part begins.
     // Every project file has the line that ends its INI part; a file without
     // it was cut short.
@@ -216,6 +231,9 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
         ReadRootBlocks(rd, *root, i, numDirs, numUnits, total);
         roots.push_back(std::move(root));
     }
+    for (const auto &[line, text] : rd.badDates)
+        notes << QStringLiteral("Файл проекта %1, строка %2: дата \"%3\" не распознана и заменена нулём.")
+                     .arg(fileName, QString::number(line), text);
     return true;
 }
 
@@ -264,6 +282,10 @@ void ShowRoot(TProjectRoot &root, int i, bool &tabsFull) {
         }
 
         if (!u.Opened) continue;
+        if (!root.HoldsPath(u.FilePath)) {
+            u.Opened = false;   // never a tab for a file outside the root
+            continue;
+        }
         if (TProjEditor ed = host->FindEditorByFileName(u.FilePath)) {
             host->SetEditorUnit(ed, u.UnitIndex, i);
             continue;
@@ -313,8 +335,9 @@ bool TProject::LoadFromFile(const QString &fileName) {
     TProject staged(Project_Alias, Project_Author, FileName, ProjUrl, Path_Virtual);
     staged.CopyFieldsFrom(*this);
     std::vector<std::unique_ptr<TProjectRoot>> roots;
+    QStringList notes;
     try {
-        if (!ReadProjectText(lines, fileName, staged, roots)) return false;
+        if (!ReadProjectText(lines, fileName, staged, roots, notes)) return false;
     } catch (const EDamaged &e) {
         QString text = QStringLiteral("Файл проекта повреждён и не может быть загружен:\n") + fileName + QLatin1Char('\n');
         if (e.line > 0) text += QStringLiteral("строка ") + QString::number(e.line) + QStringLiteral(": ");
@@ -336,5 +359,7 @@ bool TProject::LoadFromFile(const QString &fileName) {
     }
     RewriteAll = true;
     Modified = false;
+    if (IProjectHost *host = ProjectHost())
+        for (const QString &note : notes) host->AddMessage(note, fileName, 0, 0, -1, -1);
     return true;
 }

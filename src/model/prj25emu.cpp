@@ -33,6 +33,14 @@ QString FolderName(QString name) {
     return name;
 }
 
+// A folder or file name of the old file: one plain name, never a path
+// (optional: an empty folder of a file).
+QString CheckedName(const QString &name, const QString &what, bool optional = false) {
+    if (!(optional && name.isEmpty()) && !IsValidProjectName(name))
+        throw EOldDamaged{QStringLiteral("недопустимое имя ") + what + QStringLiteral(" \"") + name + QLatin1Char('"')};
+    return name;
+}
+
 // A date of the old file; unreadable gives now; years after 2050 go back 100.
 TDateTime OldDate(const QString &text) {
     TDateTime v = 0;
@@ -120,6 +128,8 @@ int OldTypeToUnitType(int oldType) {
 void ConvertFileCodePage(const QString &fileName, int code) {
     QByteArray bytes;
     if (!ReadWholeFile(fileName, bytes)) return;
+    // A UTF-8 document is already in its final form.
+    if (DetectDocumentEncoding(bytes) != DocEncoding::Cp1251) return;
     const QByteArray converted = ConvertCodePage(bytes, code);
     if (converted != bytes) WriteWholeFile(fileName, converted);
 }
@@ -184,12 +194,14 @@ bool TOldProject::LoadFromFile(const QString &fileName) {
             const QString &l = rd.Next();
             if (l.contains(QStringLiteral("[/PROJECT FOLDERS]"))) break;
             Folder f;
-            f.Name = FolderName(Value(l));
+            f.Name = CheckedName(FolderName(Value(l)), QStringLiteral("каталога"));
             const int subCount = Value(rd.Next()).trimmed().toInt();
-            for (int k = 0; k < subCount; ++k) f.SubDirs << FolderName(Value(rd.Next()));
+            for (int k = 0; k < subCount; ++k)
+                f.SubDirs << CheckedName(FolderName(Value(rd.Next())), QStringLiteral("подкаталога"));
             Folders.push_back(f);
         }
-        if (!ExtraFolder.isEmpty()) Folders.push_back({FolderName(ExtraFolder), {}});
+        if (!ExtraFolder.isEmpty())
+            Folders.push_back({CheckedName(FolderName(ExtraFolder), QStringLiteral("каталога")), {}});
 
         if (rd.Find(QStringLiteral("[EXTRA INFORMATION/]"), true)) {
             BeginDate = OldDate(Value(rd.NextOrEmpty()));
@@ -261,9 +273,9 @@ bool TOldProject::LoadFromFile(const QString &fileName) {
         }
         for (int j = 0; j < count; ++j) {
             File f;
-            f.Name = Value(rd.Next());
-            f.Dir = FolderName(Value(rd.Next()));
-            f.SubDir = FolderName(Value(rd.Next()));
+            f.Name = CheckedName(Value(rd.Next()), QStringLiteral("файла"));
+            f.Dir = CheckedName(FolderName(Value(rd.Next())), QStringLiteral("каталога файла"), true);
+            f.SubDir = CheckedName(FolderName(Value(rd.Next())), QStringLiteral("подкаталога файла"), true);
             f.Opened = Value(rd.Next()) == yes;
             rd.Next();
             f.ModifiedTime = OldDate(Value(rd.Next()));
@@ -397,6 +409,7 @@ bool TOldProject::SaveAsProject(const QString &fileName) {
         for (const File &f : Files) {
             if (OldTypeToUnitType(f.OldType) >= FirstBinaryUnitType) continue;
             const QString path = SiteFolder + AddSlash(f.Dir) + AddSlash(f.SubDir) + f.Name;
+            if (!PathLiesInside(path, SiteFolder)) continue;
             const QString canonical = QFileInfo(path).canonicalFilePath();
             if (canonical.isEmpty() || done.contains(canonical)) continue;
             done.insert(canonical);

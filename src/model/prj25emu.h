@@ -64,7 +64,8 @@ public:
 // Converts the old file fileName in place; true when the new file was written.
 // project: the open project, whose folder follows a virtual site folder.
 bool ConvertOldProject(TProject *project, const QString &fileName);
-// Recodes a text file with ConvertCodePage; any failure leaves it unchanged.
+// Recodes a text file with ConvertCodePage; any failure leaves it unchanged,
+// and so does a file that is a UTF-8 document (DetectDocumentEncoding).
 void ConvertFileCodePage(const QString &fileName, int code);
 // Old type names: "html" (or empty) 0, "cgi" 1, "css" 2, "txt" 3, "img" 5, other 4.
 int OldTypeNameToIndex(const QString &typeName);

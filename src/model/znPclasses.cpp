@@ -3,6 +3,7 @@
 #include "model/ProjectHost.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
+#include <QDir>
 #include <algorithm>
 
 TProject *CurProject = nullptr;
@@ -61,6 +62,19 @@ void ApplyTabMoves(const std::vector<TabMove> &moves) {
 QString TooManyUnitsMessage() {
     return QStringLiteral("Невозможно создать более ") + QString::number(MaxProjectUnits) +
            QStringLiteral(" файлов.");
+}
+
+bool IsValidProjectName(const QString &name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u'\0' || c == u'\n' || c == u'\r') return false;
+    return true;
+}
+
+bool PathLiesInside(const QString &path, const QString &folder) {
+    const QString dir = AddSlash(QDir::cleanPath(QDir().absoluteFilePath(folder)));
+    const QString file = QDir::cleanPath(QDir().absoluteFilePath(path));
+    return file.size() > dir.size() && file.startsWith(dir);
 }
 
 // ---------------------------------------------------------------------------
@@ -137,6 +151,8 @@ QString TProjectRoot::BuildUnitPath(int dirIndex, const QString &subDir, const Q
 bool TProjectRoot::UnitExists(int dirIndex, const QString &subDir, const QString &name) const {
     return UnitPathExists(BuildUnitPath(dirIndex, subDir, name));
 }
+
+bool TProjectRoot::HoldsPath(const QString &path) const { return PathLiesInside(path, FullFolder); }
 
 void TProjectRoot::RenumberUnits(int From) {
     std::vector<TabMove> moves;
@@ -364,6 +380,11 @@ bool TProject::UnitPathExists(int rootIndex, const QString &path) const {
 }
 
 bool TProject::IsForeignFile(const QString &path) const { return IndexOfRootByPath(path) < 0; }
+
+bool TProject::IsUnitFileInRoot(const TUnit *Unit) const {
+    const TProjectRoot *r = Unit ? GetRoot(Unit->RootIndex) : nullptr;
+    return r && r->IndexOfUnit(Unit) >= 0 && r->HoldsPath(Unit->FilePath);
+}
 
 std::vector<TUnit *> TProject::GetUnitsInDir(const TDir *Dir, int rootIndex) const {
     std::vector<TUnit *> units;

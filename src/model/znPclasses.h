@@ -40,6 +40,16 @@ public:
 // The text of the item-limit message.
 QString TooManyUnitsMessage();
 
+// True when the text may name an item, a folder or a sub-folder of a project:
+// one plain name, never a path. Refused: an empty name, "." and "..", and any
+// name holding "/", "\" (a separator to the readers of stored files), NUL or
+// a line break.
+bool IsValidProjectName(const QString &name);
+// True when path lies inside folder, below it and never the folder itself,
+// after both were made absolute and clean ("a/../b" is "b"). No link is
+// followed: the test is on the names.
+bool PathLiesInside(const QString &path, const QString &folder);
+
 // The kind of an item: its index in the file-type table.
 struct TUnitType {
     int TypeIndex = 0;
@@ -178,6 +188,8 @@ public:
     // empty, then the name. A negative dir index means the root's own folder.
     QString BuildUnitPath(int dirIndex, const QString &subDir, const QString &name) const;
     bool UnitExists(int dirIndex, const QString &subDir, const QString &name) const;
+    // True when the path lies inside this root's folder (PathLiesInside).
+    bool HoldsPath(const QString &path) const;
     // Gives the items from position From on their positions and this root's
     // RootID as indices, re-pointing the tabs of open items.
     void RenumberUnits(int From);
@@ -259,6 +271,12 @@ public:
     bool UnitExists(int rootIndex, int dirIndex, const QString &subDir, const QString &name) const;
     bool UnitPathExists(int rootIndex, const QString &path) const;
     bool IsForeignFile(const QString &path) const;
+    // True when the item's FilePath lies inside the folder of its root. Every
+    // file the program opens, writes, recodes or deletes for an item passes
+    // this test first; an item that fails it is never touched on disk. A
+    // root's folder itself is the user's choice and may lie anywhere (beside
+    // the project folder too, "../shared"); its items stay inside it.
+    bool IsUnitFileInRoot(const TUnit *Unit) const;
     // The items of the root whose Dir is the folder's name (each item's
     // FilePath is the entry the tree commands use).
     std::vector<TUnit *> GetUnitsInDir(const TDir *Dir, int rootIndex) const;

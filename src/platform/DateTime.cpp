@@ -120,26 +120,56 @@ int expandYear(int twoDigits) {
     return year;
 }
 
-// "d.M.yyyy" or "d.M.yy" (day and month with one or two digits).
+// The short date forms of Windows: "d.M.yyyy", "M/d/yyyy", "yyyy-M-d" and
+// their kin. Three numbers with one separator ('.', '/' or '-') twice:
+// - a first number of four digits is the year: year, month, day;
+// - otherwise the last number is the year (two or four digits), and the day
+//   comes first after '.' or '-' and the month first after '/' (the United
+//   States form). A slash date whose first number cannot be a month (13 and
+//   above) is read day first, so only the ambiguous ones follow the US form.
 bool parseDate(QStringView s, QDate &d) {
     qsizetype pos = 0;
-    int day, month, year, n;
-    if (!takeNumber(s, pos, 2, day, n) || pos >= s.size() || s[pos++] != u'.') return false;
-    if (!takeNumber(s, pos, 2, month, n) || pos >= s.size() || s[pos++] != u'.') return false;
-    if (!takeNumber(s, pos, 4, year, n) || (n != 2 && n != 4) || pos != s.size()) return false;
-    if (n == 2) year = expandYear(year);
+    int a, b, c, na, nb, nc;
+    if (!takeNumber(s, pos, 4, a, na) || pos >= s.size()) return false;
+    const QChar sep = s[pos++];
+    if (sep != u'.' && sep != u'/' && sep != u'-') return false;
+    if (!takeNumber(s, pos, 2, b, nb) || pos >= s.size() || s[pos++] != sep) return false;
+    if (!takeNumber(s, pos, 4, c, nc) || pos != s.size()) return false;
+    int year, month, day;
+    if (na == 4) {
+        if (nc > 2) return false;
+        year = a;
+        month = b;
+        day = c;
+    } else {
+        if (na > 2 || (nc != 2 && nc != 4)) return false;
+        year = nc == 2 ? expandYear(c) : c;
+        const bool monthFirst = sep == u'/' && a <= 12;
+        month = monthFirst ? a : b;
+        day = monthFirst ? b : a;
+    }
     d = QDate(year, month, day);
     return d.isValid();
 }
 
-// "H:mm:ss" or "H:mm" (hour, minutes and seconds with one or two digits).
+// "H:mm:ss" or "H:mm" (hour, minutes and seconds with one or two digits),
+// on a 24-hour clock, or on a 12-hour clock (hour 1 to 12) followed by "AM"
+// or "PM" in any case, with or without blanks before it.
 bool parseTime(QStringView s, int &msecs) {
     qsizetype pos = 0;
     int h, mi, sec = 0, n;
     if (!takeNumber(s, pos, 2, h, n) || pos >= s.size() || s[pos++] != u':') return false;
     if (!takeNumber(s, pos, 2, mi, n)) return false;
-    if (pos < s.size()) {
-        if (s[pos++] != u':' || !takeNumber(s, pos, 2, sec, n) || pos != s.size()) return false;
+    if (pos < s.size() && s[pos] == u':') {
+        ++pos;
+        if (!takeNumber(s, pos, 2, sec, n)) return false;
+    }
+    const QStringView marker = s.sliced(pos).trimmed();
+    if (!marker.isEmpty()) {
+        const bool am = marker.compare(u"AM", Qt::CaseInsensitive) == 0;
+        const bool pm = marker.compare(u"PM", Qt::CaseInsensitive) == 0;
+        if ((!am && !pm) || h < 1 || h > 12) return false;
+        h = h % 12 + (pm ? 12 : 0);
     }
     if (h > 23 || mi > 59 || sec > 59) return false;
     msecs = ((h * 60 + mi) * 60 + sec) * 1000;

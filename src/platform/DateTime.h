@@ -35,10 +35,14 @@ void SetClock(std::function<TDateTime()> clock);   // empty function: the real c
 QString DateToText(TDateTime value);
 QString TimeToText(TDateTime value);
 QString DateTimeToText(TDateTime value);
-// Tolerant readers: one-digit day, month and hour, a missing seconds field
-// and a two-digit year (taken within fifty years of the current one, as the
-// Windows program wrote them) are accepted; a date-time may be a date alone.
-// False for bad text.
+// Tolerant readers for the forms the Windows program wrote under any of the
+// common short date and time settings. Dates: "d.M.yyyy" and "d-M-yyyy" (day
+// first), "M/d/yyyy" (month first, the US form; a first number above 12 is
+// taken as the day), "yyyy-M-d" (also with '.' or '/'); one- or two-digit day
+// and month, and a two-digit year taken within fifty years of the current
+// one. Times: "H:mm:ss" or "H:mm" on a 24-hour clock, or "h:mm:ss AM"/"PM"
+// on a 12-hour clock. A date-time is a date, blanks and a time, or a date
+// alone. False for bad text; the writers above use one fixed form.
 bool TextToDate(const QString &text, TDateTime &value);
 bool TextToDateTime(const QString &text, TDateTime &value);
 

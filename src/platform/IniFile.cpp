@@ -7,7 +7,6 @@
 
 namespace {
 
-enum class Eol : quint8 { None, Lf, CrLf };
 enum class Kind : quint8 { Other, Header, Key };
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
@@ -52,12 +51,24 @@ struct Line {
     QString value;     // Key lines: the value as read back
     int prefixLen = 0; // Key lines: characters up to and including "="
     Kind kind = Kind::Other;
-    Eol eol = Eol::None;
+    QString eol;       // the line end as it stands (empty for a last line without one)
 };
 
-Line parseLine(QString text, Eol eol) {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kLf = QStringLiteral("\n");
+const QString kCr = QStringLiteral("\r");
+
+// The line end as kept: the usual ones share one string.
+QString eolText(QStringView eol) {
+    if (eol == kCrLf) return kCrLf;
+    if (eol == kLf) return kLf;
+    if (eol == kCr) return kCr;
+    return eol.toString();
+}
+
+Line parseLine(QString text, QString eol) {
     Line l;
-    l.eol = eol;
+    l.eol = std::move(eol);
     qsizetype p = 0;
     const qsizetype n = text.size();
     while (p < n && isBlank(text[p])) ++p;
@@ -142,7 +153,7 @@ struct IniFile::Impl {
     bool readOnly = false;
     bool dirty = false;
     bool bom = false;
-    Eol defaultEol = Eol::CrLf;
+    QString defaultEol = kCrLf;       // for new lines: LF or CR when the file uses them, else CR LF
     std::vector<std::unique_ptr<Section>> sections;   // [0]: the lines before the first header
     QHash<QString, Section *> index;                  // folded name -> first section of that name
     // The section found last, by its name as the caller spelled it: loaders
@@ -155,19 +166,12 @@ struct IniFile::Impl {
         sections.push_back(std::make_unique<Section>());
         Section *cur = sections.back().get();
         bool eolSeen = false;
-        qsizetype start = 0;
-        const qsizetype n = text.size();
-        while (start < n) {
-            qsizetype nl = text.indexOf(u'\n', start);
-            Eol eol = Eol::None;
-            qsizetype end = n;
-            if (nl >= 0) {
-                end = nl;
-                eol = Eol::Lf;
-                if (end > start && text[end - 1] == u'\r') { --end; eol = Eol::CrLf; }
-                if (!eolSeen) { defaultEol = eol; eolSeen = true; }
+        ForEachTextLine(text, [&](QStringView line, QStringView eol) {
+            if (!eolSeen && !eol.isEmpty()) {
+                defaultEol = eol == kLf || eol == kCr ? eolText(eol) : kCrLf;
+                eolSeen = true;
             }
-            Line l = parseLine(text.mid(start, end - start), eol);
+            Line l = parseLine(line.toString(), eolText(eol));
             if (l.kind == Kind::Header) {
                 sections.push_back(std::make_unique<Section>());
                 cur = sections.back().get();
@@ -175,8 +179,7 @@ struct IniFile::Impl {
                 cur->hasHeader = true;
             }
             cur->lines.push_back(std::move(l));
-            start = nl >= 0 ? nl + 1 : n;
-        }
+        });
         for (auto &s : sections)
             if (s->hasHeader) s->reindex();
         rebuildIndex();
@@ -213,7 +216,7 @@ struct IniFile::Impl {
     }
 
     Section *addSection(const QString &name) {
-        if (Line *last = lastLine(); last && last->eol == Eol::None) last->eol = defaultEol;
+        if (Line *last = lastLine(); last && last->eol.isEmpty()) last->eol = defaultEol;
         auto s = std::make_unique<Section>();
         s->name = trimBlanks(name);
         s->hasHeader = true;
@@ -226,7 +229,7 @@ struct IniFile::Impl {
     }
 
     void insertLine(Section *s, int pos, Line l) {
-        if (pos > 0 && s->lines[pos - 1].eol == Eol::None) s->lines[pos - 1].eol = defaultEol;
+        if (pos > 0 && s->lines[pos - 1].eol.isEmpty()) s->lines[pos - 1].eol = defaultEol;
         l.eol = defaultEol;
         s->lines.insert(s->lines.begin() + pos, std::move(l));
     }
@@ -267,13 +270,12 @@ struct IniFile::Impl {
         QString out;
         qsizetype size = 0;
         for (const auto &s : sections)
-            for (const Line &l : s->lines) size += l.text.size() + 2;
+            for (const Line &l : s->lines) size += l.text.size() + l.eol.size();
         out.reserve(size);
         for (const auto &s : sections)
             for (const Line &l : s->lines) {
                 out += l.text;
-                if (l.eol == Eol::CrLf) out += u"\r\n";
-                else if (l.eol == Eol::Lf) out += u'\n';
+                out += l.eol;
             }
         return out;
     }

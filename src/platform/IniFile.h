@@ -31,6 +31,40 @@
 #include <QStringView>
 #include <memory>
 
+// The line ends of the program's own text files (INI files, project files):
+// a line ends at LF, at CR LF or at a lone CR, and carriage returns right
+// before an LF belong to the line end (CR CR LF ends one line), so no line
+// read ever ends in CR. Calls onLine(line, lineEnd) for each line in order;
+// lineEnd is empty only for a last line without an end, and a final line end
+// does not start another (empty) line.
+template <class F>
+void ForEachTextLine(QStringView text, F &&onLine) {
+    const qsizetype n = text.size();
+    qsizetype start = 0, i = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\n') {
+            onLine(text.sliced(start, i - start), text.sliced(i, 1));
+            start = i = i + 1;
+        } else if (c != u'\r') {
+            ++i;
+        } else {
+            qsizetype j = i;
+            while (j < n && text[j] == u'\r') ++j;
+            if (j < n && text[j] == u'\n') {
+                onLine(text.sliced(start, i - start), text.sliced(i, j + 1 - i));
+                start = i = j + 1;
+            } else {
+                // A run of lone CRs: each one ends a line (the others empty).
+                onLine(text.sliced(start, i - start), text.sliced(i, 1));
+                for (qsizetype k = i + 1; k < j; ++k) onLine(text.sliced(k, 0), text.sliced(k, 1));
+                start = i = j;
+            }
+        }
+    }
+    if (start < n) onLine(text.sliced(start), text.sliced(n, 0));
+}
+
 // Delphi's reading of a 32-bit integer (see IniFile::ReadInteger); false for
 // text that is not one.
 bool DelphiStrToInt(QStringView text, int &value);

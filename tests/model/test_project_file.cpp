@@ -5,6 +5,7 @@
 #include "model/ProjectIo.h"
 #include "platform/Codec.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -495,13 +496,25 @@ TEST_F(ProjectFile, DamagedFilesFailCleanly) {
     struct Case {
         const char *name;
         QString from, to;
+        const char *reason = nullptr;   // part of the message, when checked
     };
     const QList<Case> cases{
         {"absurd sub-folder count", "img\r\n2\r\nicons", "img\r\n2000000000\r\nicons"},
         {"sub-folder count not a number", "img\r\n2\r\nicons", "img\r\ntwo\r\nicons"},
         {"item index not a number", "index.html\r\n\r\n\r\nTRUE\r\n0", "index.html\r\n\r\n\r\nTRUE\r\nx"},
-        {"impossible date", "01.03.2024 14:02:03", "31.02.2024 14:02:03"},
-        {"empty date line", "01.03.2024 14:02:03", ""},
+        // Names are plain names: never a path, never empty.
+        {"item name leading out of the site", "index.html\r\n\r\n\r\nTRUE", "../../other/keep.html\r\n\r\n\r\nTRUE", "недопустимое имя файла"},
+        {"absolute item name", "index.html\r\n\r\n\r\nTRUE", "/etc/hostname\r\n\r\n\r\nTRUE", "недопустимое имя файла"},
+        {"item name with a backslash", "index.html\r\n\r\n\r\nTRUE", "..\\keep.html\r\n\r\n\r\nTRUE", "недопустимое имя файла"},
+        {"item name ..", "index.html\r\n\r\n\r\nTRUE", "..\r\n\r\n\r\nTRUE", "недопустимое имя файла"},
+        {"item name .", "index.html\r\n\r\n\r\nTRUE", ".\r\n\r\n\r\nTRUE", "недопустимое имя файла"},
+        {"empty item name", "index.html\r\n\r\n\r\nTRUE", "\r\n\r\n\r\nTRUE", "недопустимое имя файла"},
+        {"item name with NUL", "index.html\r\n\r\n\r\nTRUE", QStringLiteral("in") + QChar(0) + QStringLiteral("dex.html\r\n\r\n\r\nTRUE"), "недопустимое имя файла"},
+        {"item folder leading out", "logo.gif\r\nimg\r\n", "logo.gif\r\n../../other\r\n", "недопустимое имя каталога файла"},
+        {"item sub-folder that is a path", "home.png\r\nimg\r\nicons\r\n", "home.png\r\nimg\r\n/etc\r\n", "недопустимое имя подкаталога файла"},
+        {"folder leading out", "img\r\n2\r\nicons", "../../other/dir\r\n2\r\nicons", "недопустимое имя каталога"},
+        {"empty folder name", "img\r\n2\r\nicons", "\r\n2\r\nicons", "недопустимое имя каталога"},
+        {"sub-folder ..", "2\r\nicons\r\nphotos", "2\r\n..\r\nphotos", "недопустимое имя подкаталога"},
         {"type index beyond the table", "TRUE\r\n11\r\n", "TRUE\r\n99\r\n"},
         {"negative type index", "TRUE\r\n11\r\n", "TRUE\r\n-1\r\n"},
         {"Def_Root beyond the roots", "Def_Root=0", "Def_Root=3"},
@@ -532,6 +545,9 @@ TEST_F(ProjectFile, DamagedFilesFailCleanly) {
         EXPECT_LT(timer.elapsed(), 2000);
         ASSERT_EQ(Shown().size(), 1);
         EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("Файл проекта повреждён"))) << qPrintable(Shown()[0]);
+        if (c.reason) {
+            EXPECT_TRUE(Shown()[0].contains(QString::fromUtf8(c.reason))) << qPrintable(Shown()[0]);
+        }
         EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Error);
         EXPECT_EQ(CurProject->Num_Roots(), 0);
         EXPECT_FALSE(CurProject->Modified);
@@ -557,6 +573,147 @@ TEST_F(ProjectFile, TruncatedFilesFailCleanlyAtEveryLine) {
             EXPECT_TRUE(host.openedFiles.isEmpty());
             EXPECT_EQ(Shown().size(), 1);
         }
+    }
+}
+
+// The number (from 1) of the line where text first occurs.
+qsizetype LineOf(const QString &file, const QString &text) {
+    return ProjectSplitLines(file.left(file.indexOf(text))).size() + 1;
+}
+
+TEST_F(ProjectFile, UnreadableItemDatesAreReportedAndTakenAsZero) {
+    QString text = DemoText();
+    const QString modified = QStringLiteral("01.03.2024 14:02:03"), uploaded = QStringLiteral("20.01.2024 18:05:07");
+    const qsizetype modifiedLine = LineOf(text, modified), uploadedLine = LineOf(text, uploaded);
+    text.replace(modified, QStringLiteral("31.02.2024 14:02:03"));
+    text.replace(uploaded, QString());
+    ASSERT_TRUE(LoadText(text)) << qPrintable(Shown().join('|'));
+    EXPECT_TRUE(Shown().isEmpty());
+    const TUnit *u = CurProject->GetUnit(0, 0);
+    EXPECT_EQ(u->Created, At(2023, 11, 2, 9, 20, 0));
+    EXPECT_EQ(u->ModifiedTime, 0.0);
+    EXPECT_EQ(u->UploadTime, 0.0);   // never uploaded
+    EXPECT_EQ(CurProject->CountAllUnits(), 7);
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(host.messages[0].text, QStringLiteral("Файл проекта %1, строка %2: дата \"31.02.2024 14:02:03\" не "
+                                                    "распознана и заменена нулём.").arg(path).arg(modifiedLine));
+    EXPECT_EQ(host.messages[1].text, QStringLiteral("Файл проекта %1, строка %2: дата \"\" не распознана и заменена "
+                                                    "нулём.").arg(path).arg(uploadedLine));
+    EXPECT_EQ(host.messages[0].unitIndex, -1);
+    // Saved and read again, the zero is a date like any other.
+    ASSERT_TRUE(CurProject->SaveToFile(QString()));
+    host.messages.clear();
+    TProject again(QString(), QString(), QString(), QString(), false);
+    ASSERT_TRUE(again.LoadFromFile(path));
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(again.GetUnit(0, 0)->UploadTime, 0.0);
+}
+
+TEST_F(ProjectFile, DatesOfAWindowsMachineWithUsSettingsLoad) {
+    QString text = DemoText();
+    const QList<std::pair<QString, QString>> us{
+        {"Date_Of_Begin=02.11.2023", "Date_Of_Begin=11/2/2023"},
+        {"Last_FTP=20.01.2024", "Last_FTP=1/20/2024"},
+        {"02.11.2023 9:20:00", "11/2/2023 9:20:00 AM"},
+        {"01.03.2024 14:02:03", "3/1/2024 2:02:03 PM"},
+        {"20.01.2024 18:05:07", "1/20/2024 6:05:07 PM"},
+        {"03.11.2023\r\n", "11/3/2023\r\n"},
+        {"29.02.2024 23:59:59", "2024-02-29 23:59:59"},
+    };
+    for (const auto &[from, to] : us) {
+        ASSERT_TRUE(text.contains(from)) << qPrintable(from);
+        text.replace(from, to);
+    }
+    ASSERT_TRUE(LoadText(text)) << qPrintable(Shown().join('|'));
+    EXPECT_TRUE(host.messages.isEmpty());
+    TProject reference(QString(), QString(), QString(), QString(), false);
+    const QString fixture = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), fixture);
+    ASSERT_TRUE(reference.LoadFromFile(fixture));
+    ExpectSameProject(reference, *CurProject);
+    EXPECT_EQ(CurProject->Last_FTP, EncodeDate(2024, 1, 20));
+}
+
+TEST_F(ProjectFile, EveryLineEndLoadsSavesAndLoadsAgain) {
+    TProject reference(QString(), QString(), QString(), QString(), false);
+    const QString fixture = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), fixture);
+    ASSERT_TRUE(reference.LoadFromFile(fixture));
+    for (const char *eol : {"\r\r\n", "\r", "\n", "\r\r\r\n"}) {
+        SCOPED_TRACE(QString::fromLatin1(eol).replace('\r', "CR ").replace('\n', "LF").toStdString());
+        prompt->Clear();
+        QString text = DemoText();
+        text.replace(QStringLiteral("\r\n"), QString::fromLatin1(eol));
+        ASSERT_TRUE(LoadText(text)) << qPrintable(Shown().join('|'));
+        ExpectSameProject(reference, *CurProject);
+        ASSERT_TRUE(CurProject->SaveToFile(QString())) << qPrintable(Shown().join('|'));
+        TProject again(QString(), QString(), QString(), QString(), false);
+        ASSERT_TRUE(again.LoadFromFile(path));
+        ExpectSameProject(*CurProject, again);
+        EXPECT_TRUE(Shown().isEmpty());
+    }
+}
+
+// A crafted project file whose names lead out of its site: the load is
+// refused and no file outside the site is opened, created, changed or
+// deleted.
+TEST_F(ProjectFile, ACraftedFileTouchesNothingOutsideItsSite) {
+    const QString base = NewTempDir();
+    const QString site = base + QStringLiteral("site/"), other = base + QStringLiteral("other/");
+    ASSERT_TRUE(WriteBytes(site + QStringLiteral("www/index.html"), "<p>site</p>"));
+    ASSERT_TRUE(WriteBytes(other + QStringLiteral("keep.html"), "<p>keep</p>\n"));
+    ASSERT_TRUE(WriteBytes(other + QStringLiteral("dir/page.html"), "<p>page</p>\n"));
+    for (const QString &f : {QStringLiteral("keep.html"), QStringLiteral("dir/page.html")}) {
+        QFile file(other + f);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+    }
+    auto snapshot = [&] {
+        QStringList out;
+        QDirIterator it(other, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            out << fi.filePath() + QLatin1Char(' ') + QString::fromLatin1(ReadBytes(fi.filePath()).toHex()) +
+                       QLatin1Char(' ') + fi.lastModified().toString(Qt::ISODateWithMs);
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(before.size(), 3);
+
+    const QString crafted = FileText(FixturePath(QStringLiteral("outside.zrd")));
+    struct Case {
+        const char *name;
+        QString from, to;
+    };
+    const QList<Case> cases{
+        {"an item name leading up and out", QString(), QString()},
+        {"an absolute item name", QStringLiteral("../../other/keep.html"), other + QStringLiteral("keep.html")},
+        {"an item in a folder leading out",
+         QStringLiteral("../../other/keep.html\r\n\r\n"), QStringLiteral("page.html\r\n../../other/dir\r\n")},
+        {"a folder leading out",
+         QStringLiteral("NumDirs=0\r\n"), QStringLiteral("NumDirs=1\r\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->Clear();
+        host.openedFiles.clear();
+        QString text = crafted;
+        if (!c.from.isEmpty()) {
+            ASSERT_TRUE(text.contains(c.from));
+            text.replace(c.from, c.to);
+        }
+        if (QLatin1String(c.name) == QLatin1String("a folder leading out"))
+            text.replace(QStringLiteral("[RootDirData0]\r\n"), QStringLiteral("[RootDirData0]\r\n../../other/dir\r\n0\r\n"));
+        path = site + QStringLiteral("site.zrd");
+        ASSERT_TRUE(WriteBytes(path, EncodeOwnFile(text)));
+        EXPECT_FALSE(Open().LoadFromFile(path));
+        ASSERT_EQ(Shown().size(), 1);
+        EXPECT_TRUE(Shown()[0].contains(QStringLiteral("недопустимое имя"))) << qPrintable(Shown()[0]);
+        EXPECT_TRUE(host.openedFiles.isEmpty());
+        EXPECT_EQ(CurProject->Num_Roots(), 0);
+        EXPECT_EQ(snapshot(), before);
     }
 }
 

@@ -325,6 +325,80 @@ TEST_F(ProjectImport, ASiteFolderOfAnotherMachineBecomesTheFilesFolder) {
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("D:")));
 }
 
+TEST_F(ProjectImport, PagesThatAreUtf8DocumentsAreNotRecoded) {
+    const QString files = QStringLiteral("[Files]=3\r\n") + FileEntry("old.htm", "html") + QStringLiteral("\r\n") +
+                          FileEntry("utf8.htm", "html") + QStringLiteral("\r\n") + FileEntry("mark.htm", "txt");
+    const QString path = Write(OldText(QStringLiteral("866"), files));
+    const QString dir = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const QByteArray utf8 = QStringLiteral("<p>Привет, мир</p>\r\n").toUtf8();
+    const QByteArray marked = QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ёжик").toUtf8();
+    WriteBytes(dir + QStringLiteral("old.htm"), "\x8f\xe0\xa8\xa2\xa5\xe2");   // "Привет" in code page 866
+    WriteBytes(dir + QStringLiteral("utf8.htm"), utf8);
+    WriteBytes(dir + QStringLiteral("mark.htm"), marked);
+    ASSERT_TRUE(Open().LoadFromFile(path)) << qPrintable(Shown().join('|'));
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("old.htm")), EncodeCp1251(QStringLiteral("Привет")));
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("utf8.htm")), utf8);
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("mark.htm")), marked);
+}
+
+// Names of an old file that lead out of its site: the conversion is refused
+// before anything is written, and no file outside the site is recoded,
+// created or changed.
+TEST_F(ProjectImport, CraftedNamesAreRefusedAndNothingOutsideChanges) {
+    const QString base = NewTempDir();
+    const QString site = base + QStringLiteral("site/"), other = base + QStringLiteral("other/");
+    const QByteArray page866("\x8f\xe0\xa8\xa2\xa5\xe2");
+    ASSERT_TRUE(WriteBytes(other + QStringLiteral("keep.html"), page866));
+    ASSERT_TRUE(WriteBytes(site + QStringLiteral("p.htm"), page866));
+    {
+        QFile f(other + QStringLiteral("keep.html"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+    }
+    const QDateTime keptTime = QFileInfo(other + QStringLiteral("keep.html")).lastModified();
+    struct Case {
+        const char *name;
+        QString files;
+        QString folder;   // one more folder of the folder list
+    };
+    auto entry = [](const QString &name, const QString &dir, const QString &sub) {
+        return QStringLiteral("%1\r\n%2\r\n%3\r\nFALSE\r\n0\r\n01.01.2001\r\nhtml").arg(name, dir, sub);
+    };
+    const QList<Case> cases{
+        {"a name leading up and out", entry("..\\other\\keep.html", "", ""), QString()},
+        {"a name with a slash", entry("../other/keep.html", "", ""), QString()},
+        {"an absolute name", entry(other + "keep.html", "", ""), QString()},
+        {"a folder leading out", entry("keep.html", "..\\other", ""), QString()},
+        {"a folder ..", entry("keep.html", "..", ""), QString()},
+        {"a sub-folder ..", entry("keep.html", "x", ".."), QString()},
+        {"an empty name", entry("", "", ""), QString()},
+        {"a folder of the list leading out", entry("p.htm", "", ""), QStringLiteral("..\r\n0")},
+        {"a sub-folder of the list leading out", entry("p.htm", "", ""), QStringLiteral("x\r\n1\r\n..\\..\\other")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt->Clear();
+        QString text = OldText(QStringLiteral("866"), QStringLiteral("[Files]=1\r\n") + c.files);
+        if (!c.folder.isEmpty())
+            text.replace(QStringLiteral("[PROJECT FOLDERS/]\r\n"), QStringLiteral("[PROJECT FOLDERS/]\r\n") + c.folder + QStringLiteral("\r\n"));
+        const QString path = site + QStringLiteral("old.zrd");
+        ASSERT_TRUE(WriteBytes(path, EncodeCp1251(text)));
+        const QByteArray before = ReadBytes(path);
+        EXPECT_FALSE(Open().LoadFromFile(path));
+        ASSERT_EQ(Shown().size(), 2);   // the question, then the reason
+        EXPECT_TRUE(Shown()[1].startsWith(QStringLiteral("Файл проекта повреждён"))) << qPrintable(Shown()[1]);
+        EXPECT_TRUE(Shown()[1].contains(QStringLiteral("недопустимое имя"))) << qPrintable(Shown()[1]);
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(ReadBytes(other + QStringLiteral("keep.html")), page866);
+        EXPECT_EQ(QFileInfo(other + QStringLiteral("keep.html")).lastModified(), keptTime);
+        EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"keep.html"});
+        EXPECT_EQ(ReadBytes(site + QStringLiteral("p.htm")), page866);
+        EXPECT_FALSE(QFileInfo::exists(site + QStringLiteral("Template")));
+        EXPECT_EQ(CurProject->Num_Roots(), 0);
+    }
+}
+
 TEST_F(ProjectImport, TypeMappings) {
     const std::pair<const char *, int> names[] = {{"html", 0}, {"", 0}, {"cgi", 1}, {"css", 2}, {"txt", 3},
                                                   {"img", 5},  {"zip", 4}, {"HTML", 4}};

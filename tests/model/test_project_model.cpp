@@ -274,6 +274,52 @@ TEST_F(ProjectModel, PathsCompareWithoutCaseAndAliasesWithCase) {
               QStringLiteral("/p/root_1/s/x.htm"));
 }
 
+TEST_F(ProjectModel, NamesArePlainNamesAndItemFilesStayInTheirRoot) {
+    const std::pair<QString, bool> names[] = {
+        {"index.html", true}, {"Картинки", true}, {".htaccess", true}, {"...", true}, {"a b", true},
+        {"", false}, {".", false}, {"..", false}, {"a/b", false}, {"/etc", false}, {"a\\b", false},
+        {"a\nb", false}, {"a\rb", false}, {QString("a") + QChar(0) + "b", false},
+    };
+    for (const auto &[name, ok] : names) EXPECT_EQ(IsValidProjectName(name), ok) << qPrintable(name);
+
+    struct Case { const char *path, *folder; bool inside; };
+    const Case paths[] = {
+        {"/p/www/a.html", "/p/www", true},
+        {"/p/www/a.html", "/p/www/", true},
+        {"/p/www/x/y/a.html", "/p/www", true},
+        {"/p/www/./x/../a.html", "/p/www", true},
+        {"/p/www/x/../../www/a.html", "/p/www", true},
+        {"/p/www/../other/keep.html", "/p/www", false},
+        {"/p/www/../../other/keep.html", "/p/www/", false},
+        {"/p/www", "/p/www", false},
+        {"/p/www/", "/p/www", false},
+        {"/p/www/.", "/p/www", false},
+        {"/p/wwwx/a.html", "/p/www", false},
+        {"/etc/hostname", "/p/www", false},
+        {"/p/shared/a.html", "/p/www/../shared", true},
+        {"www/a.html", "www", true},
+        {"www/../a.html", "www", false},
+    };
+    for (const Case &c : paths)
+        EXPECT_EQ(PathLiesInside(QString::fromLatin1(c.path), QString::fromLatin1(c.folder)), c.inside)
+            << c.path << " in " << c.folder;
+
+    // An item whose path was built from names that lead out of its root is
+    // refused, as is an item of no root of this project.
+    TProjectRoot *www = Append(QStringLiteral("WWW"));
+    TUnit *good = AddUnitTo(*p, 0, QStringLiteral("a.html"), QStringLiteral("img"), QStringLiteral("x"));
+    TUnit *bad = AddUnitTo(*p, 0, QStringLiteral("keep.html"), QStringLiteral(".."), QStringLiteral("other"));
+    ASSERT_TRUE(good && bad);
+    EXPECT_EQ(bad->FilePath, QStringLiteral("/p/www/../other/keep.html"));
+    EXPECT_TRUE(p->IsUnitFileInRoot(good));
+    EXPECT_FALSE(p->IsUnitFileInRoot(bad));
+    EXPECT_TRUE(www->HoldsPath(good->FilePath));
+    TUnit stranger;
+    stranger.FilePath = good->FilePath;
+    EXPECT_FALSE(p->IsUnitFileInRoot(&stranger));
+    EXPECT_FALSE(p->IsUnitFileInRoot(nullptr));
+}
+
 TEST_F(ProjectModel, CountUnits) {
     Append(QStringLiteral("A"));
     Append(QStringLiteral("B"));

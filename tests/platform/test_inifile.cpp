@@ -195,6 +195,42 @@ TEST(IniFile, LineEndsAndTheUtf8MarkAreKept) {
     EXPECT_EQ(ReadBytes(dir + "bom.ini"), QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\ny=2\r\n"));
 }
 
+// A line ends at LF, CR LF or a lone CR; carriage returns before an LF are
+// part of the line end, so no value ends in CR. Lines not written keep their
+// ends; a new line takes the file's own kind of line end.
+TEST(IniFile, EveryKindOfLineEndSplitsLinesAndNoValueEndsInCr) {
+    const QString dir = NewTempDir();
+    struct Case { const char *name, *eol, *newEol; };
+    const Case cases[] = {
+        {"CR LF", "\r\n", "\r\n"}, {"LF", "\n", "\n"}, {"CR", "\r", "\r"},
+        {"CR CR LF", "\r\r\n", "\r\n"}, {"CR CR CR LF", "\r\r\r\n", "\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray eol(c.eol);
+        const QByteArray text = "[A]" + eol + "x=1" + eol + "q=\"quoted\"" + eol + eol + "[B]" + eol + "y=two" + eol;
+        const QString path = dir + QString::fromLatin1(c.name) + ".ini";
+        ASSERT_TRUE(WriteBytes(path, text));
+        {
+            IniFile ini(path);
+            EXPECT_EQ(ini.ReadSections(), (QStringList{"A", "B"}));
+            EXPECT_EQ(ini.ReadSection("A"), (QStringList{"x", "q"}));
+            EXPECT_EQ(ini.ReadString("A", "x", "-"), "1");
+            EXPECT_EQ(ini.ReadString("A", "q", "-"), "quoted");
+            EXPECT_EQ(ini.ReadString("B", "y", "-"), "two");
+            ini.WriteString("B", "z", "3");
+            EXPECT_TRUE(ini.Flush());
+        }
+        EXPECT_EQ(ReadBytes(path), text + "z=3" + QByteArray(c.newEol));
+    }
+    // A run of lone CRs holds empty lines; a final line without an end stays
+    // one line.
+    const std::unique_ptr<IniFile> ini = IniFile::FromText(QStringLiteral("[A]\r\r\rx=1\r\r\n\ry=2"));
+    EXPECT_EQ(ini->ReadString("A", "x", "-"), "1");
+    EXPECT_EQ(ini->ReadString("A", "y", "-"), "2");
+    EXPECT_EQ(ini->Text(), QStringLiteral("[A]\r\r\rx=1\r\r\n\ry=2"));
+}
+
 TEST(IniFile, IntegersReadAsTheDelphiRuntimeReadsThem) {
     struct Case { const char *text; int expected; };
     const int def = -777;

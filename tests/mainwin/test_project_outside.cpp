@@ -1,0 +1,81 @@
+// Files outside a project's site: a crafted project file whose names lead out
+// of the site opens, creates, changes and deletes nothing there, and an item
+// whose path left its root is neither opened nor deleted by the tree.
+#include "tree_fixture.h"
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+// Every entry below folder with its bytes and modification time.
+QStringList Snapshot(const QString &folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        out << fi.filePath() + ' ' + QString::fromLatin1(testsupport::ReadBytes(fi.filePath()).toHex()) + ' ' +
+                   fi.lastModified().toString(Qt::ISODateWithMs);
+    }
+    out.sort();
+    return out;
+}
+
+// A file outside the site with an old modification time.
+void WriteSentinel(const QString &path) {
+    ASSERT_TRUE(testsupport::WriteBytes(path, "<p>keep me</p>\r\n"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+}
+
+class OutsideTest : public MainWinTest {};
+
+} // namespace
+
+// The project file names "../../other/keep.html", an open item of its root
+// "www": the load is refused as damaged, so no tab, no ".~tmp" beside the
+// file, nothing for Save All to write.
+TEST_F(OutsideTest, ACraftedProjectFileTouchesNothingOutsideItsSite) {
+    const QString site = Dir() + "site/", other = Dir() + "other/";
+    ASSERT_TRUE(testsupport::WriteBytes(site + "site.zrd",
+                                        testsupport::ReadBytes(testsupport::DataDir() + "projects/outside.zrd")));
+    ASSERT_TRUE(testsupport::WriteBytes(site + "www/index.html", "<p>site</p>\r\n"));
+    WriteSentinel(other + "keep.html");
+    const QStringList before = Snapshot(other);
+
+    RegisterSetup();
+    TMainForm &f = MakeForm({site + "site.zrd"});
+    EXPECT_EQ(CurProject, nullptr);
+    EXPECT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().join('|').startsWith("Файл проекта повреждён")) << Shown().join('|').toStdString();
+    EXPECT_EQ(f.FindEditorByFileName(other + "keep.html"), -1);
+    f.SaveAll1Click();
+    EXPECT_EQ(Snapshot(other), before);
+    EXPECT_FALSE(QFileInfo::exists(other + "keep.html.~tmp"));
+}
+
+// An item whose path leads out of its root (built from names that were never
+// checked): double-click refuses to open it, and removing it never deletes the
+// file, whatever the answers.
+TEST_F(TreeTest, AnItemWhosePathLeftItsRootIsNotOpenedOrDeleted) {
+    const QString other = Dir() + "other/";
+    WriteSentinel(other + "keep.html");
+    const QStringList before = Snapshot(other);
+    TUnit *unit = Unit("Main/index.html");
+    ASSERT_NE(unit, nullptr);
+    unit->FilePath = Site("www/../../other/keep.html");
+
+    EXPECT_EQ(OpenItem("Main/index.html"), nullptr);
+    EXPECT_EQ(Shown(), QStringList{"Файл лежит вне каталога своего корня: " + unit->FilePath});
+    EXPECT_EQ(Form().FindEditorByFileName(other + "keep.html"), -1);
+
+    Prompts().Clear();
+    Pick("Main/index.html");
+    Prompts().PushAnswer(MsgResult::Yes);
+    Prompts().PushAnswer(MsgResult::Yes);
+    Form().RemoveUnit1Click();
+    EXPECT_EQ(Node("Main/index.html"), nullptr);   // out of the project
+    EXPECT_EQ(Prompts().History().size(), 1);      // never asked to delete it
+    EXPECT_EQ(Snapshot(other), before);
+}
