@@ -260,7 +260,7 @@ void TMainForm::BuildPanes() {
     EditPages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(EditPages, &QTabWidget::currentChanged, this, &TMainForm::EditPagesChange);
     connect(EditPages, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PagesPopUp->popup(EditPages->mapToGlobal(p)); });
+            [this](const QPoint &p) { ShowPagesPopUp(p); });
 
     ConPages = new QTabWidget;
     ConPages->setObjectName(QStringLiteral("ConPages"));

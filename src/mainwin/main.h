@@ -31,6 +31,7 @@ class QDropEvent;
 class QMenu;
 class QPlainTextEdit;
 class QPrinter;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -163,6 +164,13 @@ public:
     // when it has none); false when it was not saved.
     bool SaveEditorAsked(TMyEdit *editor);
     bool SaveEditorAs(TMyEdit *editor);
+    // Saves the editor under a name: the tab takes the name, its backup
+    // follows it, and under another name the tab belongs to the project item
+    // whose file that is, or to none. False (everything as it was) when the
+    // save failed; the save's own box has said why.
+    bool SaveEditorUnder(TMyEdit *editor, const QString &newName);
+    // True when a tab other than editor holds the file.
+    bool HeldByAnotherTab(const TMyEdit *editor, const QString &fileName) const;
 
     void Newblank1Click();
     void Open1Click();
@@ -181,6 +189,9 @@ public:
     void OpenRescent(int tag);
     void RebuildRescentMenu();
     void PagesPopUpPopup();
+    // Opens the tab pop-up menu at pos (EditPages' coordinates) for the tab
+    // there, which becomes the active one.
+    void ShowPagesPopUp(const QPoint &pos);
     void EditPagesChange();
     void mwCustomEdit1StatusChange();
     void EditOnChange(TMyEdit *editor);

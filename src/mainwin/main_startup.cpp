@@ -58,6 +58,8 @@ void Step(F &&f) {
     }
 }
 
+const QString kSaveError = QStringLiteral("Ошибка при сохранении файла ");
+
 void WriteDefault(RegHive hive, const QString &key, const QString &value) {
     try {
         TRegistry reg(hive);
@@ -137,6 +139,10 @@ void TMainForm::WriteProjectAssociation() {
     };
     for (RegHive hive : {RegHive::ClassesRoot, RegHive::LocalMachine})
         for (const auto &k : keys) WriteDefault(hive, QString::fromLatin1(k.key), k.value);
+    // The desktop's own association: a file manager opens a project with
+    // the program.
+    const QString failure = WriteDesktopAssociations(AppOwner ? AppOwner->FilesOpt : TFilesOpt());
+    if (!failure.isEmpty()) AddMessageLine(kSaveError + failure, 0, 0, -1, -1);
 }
 
 // ------------------------------------------------------------- first showing
@@ -285,7 +291,11 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
     Step([] {
-        if (AppOwner && AppOwner->StoreSettings) AppOwner->Save();
+        if (!AppOwner || !AppOwner->StoreSettings) return;
+        // What could not be written is said; the program closes all the same.
+        QStringList unwritten;
+        AppOwner->Save(&unwritten);
+        for (const QString &what : unwritten) ShowError(kSaveError + what);
     });
     Step([this] { ReadToolBarLayout(); });
     Step([] {

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -25,14 +26,13 @@
 namespace {
 const QString kSaveError = QStringLiteral("Ошибка при сохранении файла ");
 const QString kLoadError = QStringLiteral("Ошибка при загрузке файла ");
+const QString kAlreadyOpen = QStringLiteral("Файл с указанным именем уже загружен.");
 
 // The refusal of a tab beyond the limit.
 QString TabLimitMessage() {
     return QStringLiteral("Невозможно создать более ") + QString::number(MaxEditorTabs) + QStringLiteral(" ") +
            QStringLiteral("страниц") + QStringLiteral(".");
 }
-
-QString normalPath(const QString &fileName) { return QDir::cleanPath(QDir::fromNativeSeparators(fileName)); }
 
 QString tabCaption(const TMyEdit *editor) {
     return editor->FileName().isEmpty() ? QObject::tr("Untitled") : QFileInfo(editor->FileName()).fileName();
@@ -54,10 +54,11 @@ int TMainForm::EditorCount() const { return EditPages->count(); }
 TMyEdit *TMainForm::GetEditor(int index) const { return qobject_cast<TMyEdit *>(EditPages->widget(index)); }
 
 int TMainForm::FindEditorByFileName(const QString &fileName) const {
-    const QString wanted = normalPath(fileName).toLower();
+    // File names are case-sensitive: Page.html and page.html are two files.
+    if (fileName.isEmpty()) return -1;
     for (int i = 0; i < EditorCount(); ++i) {
         const TMyEdit *ed = GetEditor(i);
-        if (ed && !ed->FileName().isEmpty() && normalPath(ed->FileName()).toLower() == wanted) return i;
+        if (ed && SamePath(ed->FileName(), fileName)) return i;
     }
     return -1;
 }
@@ -109,6 +110,8 @@ TMyEdit *TMainForm::NewEditorPage() {
     const int index = EditPages->addTab(editor, tabCaption(editor));
     HookEditor(editor);
     EditPages->setCurrentIndex(index);
+    // Typing goes to the new tab at once.
+    editor->setFocus(Qt::OtherFocusReason);
     mwCustomEdit1StatusChange();
     editor->TimeStamp = Now();
     return editor;
@@ -199,7 +202,7 @@ void TMainForm::OpenFile(const QString &fileName) {
         if (refused) return;
     } else {
         if (FindEditorByFileName(fileName) >= 0) {
-            ShowError(QStringLiteral("Файл с указанным именем уже загружен."));
+            ShowError(kAlreadyOpen);
             return;
         }
         // Beyond the tab limit the refusal is the only message.
@@ -357,22 +360,60 @@ bool TMainForm::SaveEditorAs(TMyEdit *editor) {
     opts.fileName = editor->FileName();
     const QString newName = Prompt().SaveFile(opts);
     if (newName.isEmpty()) return false;
-    const QString oldName = editor->FileName();
-    editor->SetFileName(newName);
-    if (!SaveEditor(editor, false)) {
-        // The document keeps its old name and its backup.
-        editor->SetFileName(oldName);
-        ShowError(kSaveError + newName);
+    if (HeldByAnotherTab(editor, newName)) {
+        ShowError(kAlreadyOpen);
         return false;
     }
-    if (oldName != newName) {
+    if (SaveEditorUnder(editor, newName)) return true;
+    ShowError(kSaveError + newName);
+    return false;
+}
+
+bool TMainForm::HeldByAnotherTab(const TMyEdit *editor, const QString &fileName) const {
+    const int i = FindEditorByFileName(fileName);
+    return i >= 0 && GetEditor(i) != editor;
+}
+
+namespace {
+// The project item whose file is fileName, or nullptr.
+TUnit *ProjectItemOfFile(const QString &fileName) {
+    if (!CurProject) return nullptr;
+    const int root = CurProject->IndexOfRootByPath(fileName);
+    return root >= 0 ? CurProject->FindUnitByPath(root, fileName) : nullptr;
+}
+}
+
+bool TMainForm::SaveEditorUnder(TMyEdit *editor, const QString &newName) {
+    const QString oldName = editor->FileName();
+    const int oldUnit = editor->UnitIndex;
+    const int oldRoot = editor->RootIndex;
+    const bool moved = !SamePath(oldName, newName);
+    // Under another name the tab is the document of the item of that name,
+    // or of none; it no longer shows its old item.
+    TUnit *target = moved ? ProjectItemOfFile(newName) : nullptr;
+    // Another spelling of the same path keeps the name the tab has.
+    editor->SetFileName(moved ? newName : oldName);
+    if (moved) {
+        editor->UnitIndex = target ? target->UnitIndex : -1;
+        editor->RootIndex = target ? target->RootIndex : -1;
+    }
+    if (!SaveEditor(editor, false)) {
+        // The document keeps its old name, item and backup.
+        editor->SetFileName(oldName);
+        editor->UnitIndex = oldUnit;
+        editor->RootIndex = oldRoot;
+        return false;
+    }
+    if (moved) {
+        if (TUnit *old = CurProject ? CurProject->GetUnit(oldRoot, oldUnit) : nullptr) old->Opened = false;
+        if (target) target->Opened = true;
         // The backup follows the document to its new name.
         editor->DeleteBackup();
         editor->MakeBackup();
     }
     const int index = EditPages->indexOf(editor);
     EditPages->setTabText(index, tabCaption(editor));
-    EditPages->setTabToolTip(index, newName);
+    EditPages->setTabToolTip(index, editor->FileName());
     if (editor == ActiveEditor()) mwCustomEdit1StatusChange();
     return true;
 }
@@ -396,15 +437,11 @@ bool TMainForm::SaveAllFiles(bool projectOnly) {
             opts.folder = DialogFolder;
             const QString name = Prompt().SaveFile(opts);
             if (name.isEmpty()) continue;
-            ed->SetFileName(name);
-            EditPages->setTabText(i, tabCaption(ed));
-            EditPages->setTabToolTip(i, name);
-            if (!SaveEditor(ed, false)) {
-                ed->SetFileName(QString());
-                EditPages->setTabText(i, tabCaption(ed));
-                return false;
+            if (HeldByAnotherTab(ed, name)) {
+                ShowError(kAlreadyOpen);
+                continue;
             }
-            ed->MakeBackup();
+            if (!SaveEditorUnder(ed, name)) return false;
             continue;
         }
         if (!SaveEditor(ed, false)) return false;
@@ -527,6 +564,15 @@ void TMainForm::Print1Click() {
     QsciPrinter printer;
     const bool ok = PrintDialog ? PrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
     if (ok) ed->PrintDocument(printer);
+}
+
+void TMainForm::ShowPagesPopUp(const QPoint &pos) {
+    // The menu acts on the tab it was opened on: that tab becomes the active
+    // one, so every item of the menu works on it.
+    QTabBar *bar = EditPages->tabBar();
+    const int index = bar->tabAt(bar->mapFrom(EditPages, pos));
+    if (index >= 0 && index != EditPages->currentIndex()) EditPages->setCurrentIndex(index);
+    PagesPopUp->popup(EditPages->mapToGlobal(pos));
 }
 
 void TMainForm::PagesPopUpPopup() {

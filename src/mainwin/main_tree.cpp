@@ -21,7 +21,7 @@ const QString kNoProject = QStringLiteral("В настоящий момент в
 const QString kProjectLoaded = QStringLiteral(
     "В настоящий момент проект уже загружен.\nНевозможно загрузить более одного проекта\nодновременно.");
 const QString kChooseFirst = QStringLiteral("Сначала выберите один из вариантов");
-const QString kProjectFilter = QStringLiteral("Kestova project (*.zrd)|*.zrd|All|*.*");
+const QString kProjectFilter = QStringLiteral("Kestova project|*.zrd|All|*.*");
 
 bool AskQuestion(const QString &text, MsgIcon icon) {
     return Prompt().Message(text, QString(), icon, MsgButtons::YesNo) == MsgResult::Yes;

@@ -3,6 +3,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Codec.h"
+#include "platform/Launch.h"
 #include "platform/Registry.h"
 #include "utilities/qorStr.h"
 
@@ -96,16 +97,19 @@ QString TFilesOpt::ToText() const {
     return text;
 }
 
-bool TFilesOpt::Save(const QString &fileName) {
-    if (AssocChanged) {
-        for (const TFileType &type : Types)
-            for (const TFileExt &e : type.Exts.Items) WriteAssociation(e.Ext, e.Opt);
-        if (!WriteDesktopAssociations(*this)) return false;
-    }
+bool TFilesOpt::Save(const QString &fileName, QString *assocFailure) {
+    // The table comes first: associations that cannot be written never cost
+    // the user the table.
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    if (!WriteWholeFile(fileName, EncodeOwnFile(ToText()))) return false;
-    AssocChanged = false;
-    return true;
+    const bool written = WriteWholeFile(fileName, EncodeOwnFile(ToText()));
+    if (AssocChanged) {
+        const QString failure = WriteAssociations(*this);
+        if (failure.isEmpty()) AssocChanged = false;
+        if (assocFailure) *assocFailure = failure;
+    } else if (assocFailure) {
+        assocFailure->clear();
+    }
+    return written;
 }
 
 static void InitModelResources() { Q_INIT_RESOURCE(model_data); }
@@ -203,6 +207,16 @@ void WriteAssociation(const QString &ext, const TFileExtOpt &opt) {
     if (ext.toLower().contains("htm")) writeClass(QStringLiteral("NetscapeMarkup"));
 }
 
+QString WriteAssociations(const TFilesOpt &table) {
+    try {
+        for (const TFileType &type : table.Types)
+            for (const TFileExt &e : type.Exts.Items) WriteAssociation(e.Ext, e.Opt);
+    } catch (const ERegistryException &e) {
+        return QString::fromStdString(e.what());
+    }
+    return WriteDesktopAssociations(table);
+}
+
 QString XdgDataHome() {
     QString dir = qEnvironmentVariable("XDG_DATA_HOME");
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir)) dir = QDir::homePath() + "/.local/share";
@@ -239,11 +253,12 @@ bool WriteWhole(const QString &path, const QByteArray &bytes) {
 }
 }
 
-bool WriteDesktopAssociations(const TFilesOpt &table) {
-    // Content type -> (type name, extensions) of every extension that asks for
-    // an association, in table order.
-    QStringList order;
+QString WriteDesktopAssociations(const TFilesOpt &table) {
+    // Content type -> (type name, extensions): the project files first, then
+    // every extension that asks for an association, in table order.
+    QStringList order{ProjectMimeType};
     QMap<QString, QPair<QString, QStringList>> types;
+    types.insert(ProjectMimeType, {QStringLiteral("Проект QOR Kestova"), {QStringLiteral("zrd")}});
     for (const TFileType &type : table.Types)
         for (const TFileExt &e : type.Exts.Items) {
             if (e.Ext.isEmpty() || !(e.Opt.DefApp || e.Opt.AddMenu)) continue;
@@ -263,8 +278,9 @@ bool WriteDesktopAssociations(const TFilesOpt &table) {
                                    "Comment=Edit and publish web sites\n");
     entry += "Exec=" + DesktopExecArgument(ProgramFile()) + " %f\n";
     entry += QStringLiteral("Terminal=false\nCategories=Development;WebDevelopment;TextEditor;\n");
-    if (!order.isEmpty()) entry += "MimeType=" + order.join(';') + ";\n";
-    if (!WriteWhole(base + "applications/kestova.desktop", entry.toUtf8())) return false;
+    entry += "MimeType=" + order.join(';') + ";\n";
+    const QString desktopFile = base + "applications/kestova.desktop";
+    if (!WriteWhole(desktopFile, entry.toUtf8())) return desktopFile;
 
     QByteArray xml;
     QXmlStreamWriter w(&xml);
@@ -285,5 +301,10 @@ bool WriteDesktopAssociations(const TFilesOpt &table) {
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return WriteWhole(base + "mime/packages/kestova-filetypes.xml", xml);
+    const QString mimeFile = base + "mime/packages/kestova-filetypes.xml";
+    if (!WriteWhole(mimeFile, xml)) return mimeFile;
+    // The desktop reads the compiled database, not the package: have the
+    // system's tool rebuild it (nothing happens where there is none).
+    StartProgram(QStringLiteral("update-mime-database"), {base + "mime"});
+    return QString();
 }

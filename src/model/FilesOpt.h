@@ -66,9 +66,14 @@ public:
     bool Load(const QString &fileName);
     // Parses the text of a table file (same rules as Load).
     bool LoadFromText(const QString &text);
-    // Writes the table (and, while AssocChanged is set, the associations).
-    // False when the file could not be written; the old file is then kept.
-    bool Save(const QString &fileName);
+    // Writes the table file first, then, while AssocChanged is set, the
+    // associations (WriteAssociations). The result is the table file's: false
+    // when it could not be written (the old file is then kept). The
+    // associations are reported apart: assocFailure (when given) receives
+    // what they could not be written to, empty when they were written or
+    // none were due. AssocChanged is cleared only once they were written, so
+    // a later save tries again.
+    bool Save(const QString &fileName, QString *assocFailure = nullptr);
     // The table file's text.
     QString ToText() const;
 
@@ -100,10 +105,17 @@ QString AssociationCommand();
 // Writes the association of one extension under the classes root of the
 // registry store.
 void WriteAssociation(const QString &ext, const TFileExtOpt &opt);
+// The content type of project files (".zrd").
+inline const QString ProjectMimeType = QStringLiteral("application/x-kestova-project");
+// Writes the association of every extension of the table under the classes
+// root, then the desktop files (WriteDesktopAssociations). Empty when all was
+// written, else the file that could not be written (or the store's error).
+QString WriteAssociations(const TFilesOpt &table);
 // Writes the desktop entry "applications/kestova.desktop" and the MIME
-// package "mime/packages/kestova-filetypes.xml" under $XDG_DATA_HOME for the
-// extensions that ask for an association. False when a file could not be
-// written.
-bool WriteDesktopAssociations(const TFilesOpt &table);
+// package "mime/packages/kestova-filetypes.xml" under $XDG_DATA_HOME: for
+// project files always, and for the extensions of the table that ask for an
+// association; then has the system's MIME database rebuilt. Empty when both
+// were written, else the file that could not be written.
+QString WriteDesktopAssociations(const TFilesOpt &table);
 // $XDG_DATA_HOME (default ~/.local/share), ending with "/".
 QString XdgDataHome();

@@ -1,5 +1,6 @@
 #include "model/SysUser.h"
 
+#include "platform/FileIO.h"
 #include "platform/Registry.h"
 #include "utilities/qorStr.h"
 
@@ -183,10 +184,10 @@ void TSysUser::AddRescent(const QString &fileName) {
     QStringList &list = project ? RescentProjects : RescentFiles;
     const int limit = project ? MaxRescentProjects : MaxRescentFiles;
 
-    const QString wanted = fileName.toLower();
+    // The same file is the same path, letter case included.
     int found = -1;
     for (int j = 0; j < list.size() && found < 0; ++j)
-        if (list.at(j).toLower() == wanted) found = j;
+        if (SamePath(list.at(j), fileName)) found = j;
 
     if (found >= 0) {
         list.removeAt(found);

@@ -83,7 +83,8 @@ public:
     void Load();
     void Save() const;
     // Puts a file at the head of its recent list (projects: extension ".zrd"
-    // exactly) and rebuilds the reopen sub-menu.
+    // exactly) and rebuilds the reopen sub-menu. An entry of the same path
+    // (letter case included) moves to the head.
     void AddRescent(const QString &fileName);
     // Rebuilds the reopen sub-menu and tells the listener.
     void UpdateRescentMenu();

@@ -207,7 +207,7 @@ void TAppOnwer::Load() {
     }
 }
 
-bool TAppOnwer::Save() {
+bool TAppOnwer::Save(QStringList *unwritten) {
     TRegistry reg(RegHive::LocalMachine);
     reg.OpenKey(kUserdataKey, true);
     reg.WriteBool("Host", Host);
@@ -217,10 +217,24 @@ bool TAppOnwer::Save() {
     reg.CloseKey();
 
     bool ok = true;
-    if (FilesOpt.Count() > 0) ok = FilesOpt.Save(FileTypesFile());
+    auto failed = [&](const QString &what) {
+        if (unwritten && !what.isEmpty()) unwritten->append(what);
+    };
+    if (FilesOpt.Count() > 0) {
+        QString assocFailure;
+        if (!FilesOpt.Save(FileTypesFile(), &assocFailure)) {
+            ok = false;
+            failed(FileTypesFile());
+        }
+        failed(assocFailure);
+    }
     ::IniFile ini(IniFile);
     SaveToIni(ini, OwnerSectionId);
-    return FlushIni(ini) && ok;
+    if (!FlushIni(ini)) {
+        ok = false;
+        failed(IniFile);
+    }
+    return ok;
 }
 
 // ------------------------------------------------------------- TCurrentUser

@@ -105,8 +105,11 @@ public:
     // shipped one.
     void Load();
     // Writes the setup, the file-type table (never an empty one) and the
-    // owner's record. False when a file could not be written.
-    bool Save();
+    // owner's record. False when the table or the record could not be
+    // written. unwritten (when given) receives every file that could not be
+    // written, the file-type associations' failure included (which alone
+    // does not make the result false).
+    bool Save(QStringList *unwritten = nullptr);
 
     // The default users INI and the file-type table of the program folder.
     static QString DefaultIniFile();

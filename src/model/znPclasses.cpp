@@ -1,6 +1,7 @@
 #include "model/znPclasses.h"
 #include "model/ProjectEnv.h"
 #include "model/ProjectHost.h"
+#include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
 #include <QDir>
@@ -9,9 +10,6 @@
 TProject *CurProject = nullptr;
 
 namespace {
-// Paths of the model compare without regard to case.
-bool SamePath(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 template <class T>
 int IndexOfPtr(const std::vector<std::unique_ptr<T>> &list, const T *item) {
     if (!item) return -1;
@@ -308,7 +306,7 @@ bool TProject::AddSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root) {
 bool TProject::RemoveSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root) {
     if (IndexOfRoot(Root) < 0 || Root->IndexOfDir(Dir) < 0) return false;
     qsizetype pos = 0;
-    while (pos < Dir->SubDirs.size() && Dir->SubDirs[pos].compare(Name, Qt::CaseInsensitive) != 0) ++pos;
+    while (pos < Dir->SubDirs.size() && Dir->SubDirs[pos] != Name) ++pos;
     if (pos >= Dir->SubDirs.size()) return false;
     Dir->SubDirs.removeAt(pos);
     RootChanged(Root);

@@ -181,7 +181,7 @@ public:
     TDir *FindDir(const QString &name) const;            // exact name; nullptr for '' or none
     const QStringList *GetSubDirs(const QString &dirName) const;   // nullptr when no such folder
     int IndexOfUnit(const TUnit *unit) const;            // -1 when absent
-    int IndexOfUnitPath(const QString &path) const;      // path compared without case
+    int IndexOfUnitPath(const QString &path) const;      // paths compared exactly (SamePath)
     TUnit *FindUnitByPath(const QString &path) const;
     bool UnitPathExists(const QString &path) const;
     // FullFolder, the folder's name and the sub-folder, each with "/" when not
@@ -253,7 +253,7 @@ public:
     // The folder's items stay; the caller removes them.
     std::unique_ptr<TDir> RemoveDir(TDir *Dir, TProjectRoot *Root);
     bool AddSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root);
-    // Removes the first sub-folder name equal to Name without regard to case.
+    // Removes the first sub-folder name equal to Name (letter case included).
     bool RemoveSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root);
 
     // Items.

@@ -1,4 +1,5 @@
 #include "platform/FileIO.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,6 +30,16 @@ bool IsSameFile(const QString &a, const QString &b) {
     const QFileInfo fa(a), fb(b);
     if (!fa.exists() || !fb.exists()) return false;
     return fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+QString AbsoluteCleanPath(const QString &path) {
+    if (path.isEmpty()) return QString();
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+bool SamePath(const QString &a, const QString &b) {
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+    return AbsoluteCleanPath(a) == AbsoluteCleanPath(b);
 }
 
 bool CopyFileOver(const QString &source, const QString &target) {

@@ -15,3 +15,10 @@ bool WriteWholeFile(const QString &fileName, const QByteArray &bytes);
 bool CopyFileOver(const QString &source, const QString &target);
 // True when both names lead to the same existing file.
 bool IsSameFile(const QString &a, const QString &b);
+// The path made absolute (against the current folder) and clean; empty for
+// an empty path.
+QString AbsoluteCleanPath(const QString &path);
+// True when both paths name the same place: compared exactly, letter case
+// included, after making both absolute and clean. Two empty paths are the
+// same; an empty path is never the same as another.
+bool SamePath(const QString &a, const QString &b);

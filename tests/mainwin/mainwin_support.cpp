@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DateTime.h"
 #include "platform/IniFile.h"
+#include "platform/Launch.h"
 #include "platform/Registry.h"
 #include "utilities/IniLang.h"
 #include <QDir>
@@ -18,15 +19,25 @@
 void MainWinTest::SetUp() {
     home_ = testsupport::PrepareFreshSetup().home;
     dir_ = testsupport::NewTempDir();
+    xdg_ = testsupport::NewTempDir();
+    previousXdg_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", xdg_.toUtf8());
     ResetProjectEnv();
     SetClock({});
     prompt_ = std::make_shared<ScriptedPrompt>();
     previousPrompt_ = SetPrompt(prompt_);
+    launched_.clear();
+    SetLaunchHook([this](const QString &program, const QStringList &args) {
+        launched_ << (QStringList{program} + args).join(' ');
+        return int(launch::Ok);
+    });
 }
 
 void MainWinTest::TearDown() {
     DestroyForm();
     SetPrompt(previousPrompt_);
+    SetLaunchHook({});
+    qputenv("XDG_DATA_HOME", previousXdg_);
     SetClock({});
     TRegistry::ResetCache();
 }

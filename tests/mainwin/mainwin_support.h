@@ -32,11 +32,16 @@ protected:
     ScriptedPrompt &Prompts() { return *prompt_; }
     // The texts of the messages shown so far.
     QStringList Shown() const;
+    // The programs started so far, each as "program arg1 arg2 ..." (the
+    // launcher is replaced: nothing really starts).
+    const QStringList &Launched() const { return launched_; }
 
     // This test's program folder and a scratch folder for its files (both
     // end with "/").
     const QString &Home() const { return home_; }
     const QString &Dir() const { return dir_; }
+    // This test's $XDG_DATA_HOME (ends with "/").
+    const QString &XdgData() const { return xdg_; }
     // Writes a file under Dir() and returns its path.
     QString WriteFile(const QString &name, const QByteArray &bytes);
     // Opens a file in a tab outside any project and returns its editor.
@@ -45,6 +50,9 @@ protected:
 private:
     QString home_;
     QString dir_;
+    QString xdg_;
+    QByteArray previousXdg_;
+    QStringList launched_;
     std::shared_ptr<ScriptedPrompt> prompt_;
     std::shared_ptr<IPrompt> previousPrompt_;
     TMainForm *form_ = nullptr;

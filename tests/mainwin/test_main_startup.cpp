@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -75,6 +76,18 @@ TEST_F(MainWinTest, FirstRunWritesTheAssociationAndSeedsTheRecentLists) {
         EXPECT_TRUE(ReadRegString(hive, QStringLiteral("\\ZRDfile\\DefaultIcon")).endsWith(QStringLiteral(", 1")));
         EXPECT_TRUE(ReadRegString(hive, QStringLiteral("\\ZRDfile\\Shell\\Open\\Command")).endsWith(" \"%1\""));
     }
+    // The desktop's association, under XDG_DATA_HOME only: the desktop entry
+    // names the project type, the MIME package gives it its pattern, and the
+    // desktop's database is rebuilt.
+    const QString entry = QString::fromUtf8(testsupport::ReadBytes(XdgData() + "applications/kestova.desktop"));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-kestova-project;\n"))) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"") + QCoreApplication::applicationFilePath() + "\" %f\n"));
+    const QString mime = QString::fromUtf8(testsupport::ReadBytes(XdgData() + "mime/packages/kestova-filetypes.xml"));
+    EXPECT_TRUE(mime.contains(QStringLiteral("<mime-type type=\"application/x-kestova-project\">"))) << mime.toStdString();
+    EXPECT_TRUE(mime.contains(QStringLiteral("<glob pattern=\"*.zrd\"/>")));
+    EXPECT_EQ(Launched(), QStringList{"update-mime-database " + XdgData() + "mime"});
+    EXPECT_EQ(f.MessList->count(), 0);
+
     EXPECT_EQ(SysUser->RescentFiles, QStringList{QStringLiteral("/old/page.html")});
     EXPECT_EQ(SysUser->RescentProjects, QStringList{QStringLiteral("/old/site.zrd")});
     // The reopen sub-menu shows both, projects first.
@@ -88,10 +101,16 @@ TEST_F(MainWinTest, FirstRunGoesOnWhenTheClassesRootCannotBeWritten) {
     // A folder where the hive file should be: every write to it fails.
     QDir().mkpath(qEnvironmentVariable("KESTOVA_CONFIG") + "/HKEY_CLASSES_ROOT.ini");
     TRegistry::ResetCache();
+    // Nor can the desktop entry be written: that is said in the message pane.
+    const QString entry = XdgData() + "applications/kestova.desktop";
+    QDir().mkpath(entry);
     TMainForm &f = MakeForm();
     EXPECT_EQ(ReadRegString(RegHive::LocalMachine, QStringLiteral("\\.zrd")), QStringLiteral("ZRDFile"));
     EXPECT_NE(f.ProjTree, nullptr);
     EXPECT_NE(CurrentUser, nullptr);
+    ASSERT_EQ(f.MessList->count(), 1);
+    EXPECT_EQ(f.MessList->item(0)->text(), QStringLiteral("Ошибка при сохранении файла ") + entry);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char(0x7c)).toStdString();
 }
 
 TEST_F(MainWinTest, ShowStepLoadsTheProfileAppliesTheLanguageAndHidesLaterMenus) {
@@ -381,6 +400,28 @@ TEST_F(MainWinTest, FailedSaveAtShutDownKeepsTheProgramOpen) {
     EXPECT_TRUE(doc->text().startsWith(QStringLiteral("EDITED")));
     EXPECT_TRUE(doc->isModified());
     ASSERT_NE(CurProject, nullptr);
+}
+
+TEST_F(MainWinTest, ShutDownWritesTheFileTableAndSaysWhatCouldNotBeWritten) {
+    RegisterSetup();
+    TMainForm &f = MakeForm();
+    EXPECT_TRUE(Launched().isEmpty());   // not a first run: nothing registered
+    // The preferences changed an association and a type's name; the desktop
+    // entry cannot be written.
+    AppOwner->FilesOpt.Type(10)->Name = QStringLiteral("Plain text");
+    AppOwner->FilesOpt.Type(0)->Exts.At(0)->Opt.DefApp = true;
+    AssocChanged = true;
+    const QString entry = XdgData() + "applications/kestova.desktop";
+    ASSERT_TRUE(QDir().mkpath(entry));
+    ASSERT_TRUE(f.FormCloseQuery());
+    f.FormClose();
+    TFilesOpt written;
+    ASSERT_TRUE(written.Load(Home() + "init/ft.ini"));
+    EXPECT_EQ(written.Type(10)->Name, QStringLiteral("Plain text"));
+    EXPECT_TRUE(written.Type(0)->Exts.At(0)->Opt.DefApp);
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Ошибка при сохранении файла ") + entry});
+    // The rest of the shut-down went on.
+    EXPECT_TRUE(TRegistry(RegHive::CurrentUser).KeyExists(TWindowOpt::KeyOf(QStringLiteral("MainForm"))));
 }
 
 TEST_F(MainWinTest, ClosingTheWindowRunsTheCloseQuery) {

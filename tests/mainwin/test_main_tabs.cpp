@@ -7,18 +7,23 @@
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
+#include "platform/ui/QtPrompt.h"
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -37,19 +42,33 @@ TEST_F(MainWinTest, OpenFileRefusesMissingAndAlreadyOpenFiles) {
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Файл не найден")});
     EXPECT_EQ(f.EditorCount(), 0);
 
-    const QString upper = WriteFile("Page.html", "<P>\r\n");
-    WriteFile("page.html", "<P>\r\n");
+    const QString upper = WriteFile("Page.html", "<P>upper\r\n");
+    const QString lower = WriteFile("page.html", "<P>lower\r\n");
     f.OpenFile(upper);
     ASSERT_EQ(f.EditorCount(), 1);
     EXPECT_EQ(f.EditPages->tabText(0), QStringLiteral("Page.html"));
     EXPECT_EQ(f.StatusPanels[3]->text(), upper);
     EXPECT_TRUE(BackupExists(upper));
-    f.OpenFile(Dir() + "page.html");   // the names compare without case
+    // File names are case-sensitive: page.html is another file in a tab of its own.
+    f.OpenFile(lower);
+    ASSERT_EQ(f.EditorCount(), 2);
+    EXPECT_TRUE(f.GetEditor(1)->text().startsWith(QStringLiteral("<P>lower")));
+    EXPECT_EQ(SysUser->RescentFiles.mid(0, 2), (QStringList{lower, upper}));
+    // Another spelling of the same path is the same file.
+    f.OpenFile(Dir() + "./Page.html");
     EXPECT_EQ(Shown().last(), QStringLiteral("Файл с указанным именем уже загружен."));
-    EXPECT_EQ(f.EditorCount(), 1);
-    EXPECT_EQ(f.FindEditorByFileName(Dir() + "PAGE.HTML"), 0);
-    EXPECT_EQ(f.FindEditorByFileName(Dir() + "other.html"), -1);
-    EXPECT_EQ(SysUser->RescentFiles.value(0), upper);
+    EXPECT_EQ(f.EditorCount(), 2);
+    const struct {
+        QString name;
+        int tab;
+    } lookups[] = {{upper, 0}, {lower, 1}, {Dir() + "sub/../Page.html", 0}, {Dir() + "PAGE.HTML", -1},
+                   {Dir() + "other.html", -1}, {QString(), -1}};
+    for (const auto &l : lookups) EXPECT_EQ(f.FindEditorByFileName(l.name), l.tab) << l.name.toStdString();
+    // Each tab keeps the backup of its own file.
+    EXPECT_TRUE(BackupExists(lower));
+    ASSERT_TRUE(f.CloseEditor(f.GetEditor(1), true, false));
+    EXPECT_FALSE(BackupExists(lower));
+    EXPECT_TRUE(BackupExists(upper));
 }
 
 TEST_F(MainWinTest, HighlighterFollowsTheFileTypeTable) {
@@ -507,4 +526,119 @@ TEST_F(MainWinTest, DroppedFilesOpenInTabs) {
     EXPECT_EQ(f.GetEditor(1)->FileName(), a);
     EXPECT_EQ(f.GetEditor(2)->FileName(), b);
     EXPECT_EQ(ed->text(), QStringLiteral("t"));
+}
+
+// ------------------------------------------------------------- keyboard focus
+
+TEST_F(MainWinTest, NewAndOpenedTabsTakeTheKeyboard) {
+    const SiteProject site = MakeSiteProject(Dir());
+    const QString page = WriteFile("page.txt", "page\r\n");
+    const QString other = WriteFile("other.txt", "other\r\n");
+    const QString recent = WriteFile("recent.txt", "recent\r\n");
+    RegisterSetup();
+    // Started with a project and a file: the file's tab has the keyboard once
+    // the window shows.
+    TMainForm &f = MakeForm({site.file, page});
+    ASSERT_NE(CurProject, nullptr);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // Typing goes where a person's keys would go.
+    auto typed = [&](TMyEdit *ed) {
+        QTest::keyClicks(nullptr, QStringLiteral("xy"));
+        return ed && ed->text().startsWith(QStringLiteral("xy"));
+    };
+    ASSERT_EQ(f.EditorCount(), 1);
+    EXPECT_TRUE(typed(f.ActiveEditor()));
+
+    SysUser->AddRescent(recent);
+    const struct {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        {"Ctrl+N", [&] { QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier); }},
+        {"Ctrl+O", [&] {
+             Prompts().PushFiles({other});
+             QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"recent list", [&] { f.OpenRescent(10 + int(SysUser->RescentFiles.indexOf(recent))); }},
+        {"project tree", [&] {
+             f.ProjTree->setCurrentItem(f.FindUnitNode(1, 0));   // style.css
+             f.ProjTreeDblClick();
+         }},
+    };
+    int tabs = f.EditorCount();
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        // The keyboard is elsewhere first.
+        f.ProjTree->setFocus();
+        ASSERT_TRUE(f.ProjTree->hasFocus());
+        w.open();
+        ASSERT_EQ(f.EditorCount(), ++tabs);
+        EXPECT_TRUE(typed(f.ActiveEditor()));
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+}
+
+// ------------------------------------------------------------- tab pop-up menu
+
+TEST_F(MainWinTest, TheTabMenuActsOnTheTabItOpenedOn) {
+    TMainForm &f = MakeForm();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TMyEdit *first = OpenTab(WriteFile("first.txt", "1\r\n"));
+    TMyEdit *second = OpenTab(WriteFile("second.txt", "2\r\n"));
+    ASSERT_EQ(f.ActiveEditor(), second);
+    QTabBar *bar = f.EditPages->tabBar();
+    const QPoint at = bar->tabRect(0).center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &right);
+    ASSERT_TRUE(f.PagesPopUp->isVisible());
+    EXPECT_EQ(f.ActiveEditor(), first);
+    // Its Close item closes the tab the menu was opened on.
+    QTest::mouseClick(f.PagesPopUp, Qt::LeftButton, {}, f.PagesPopUp->actionGeometry(f.Close1).center());
+    f.PagesPopUp->hide();
+    ASSERT_EQ(f.EditorCount(), 1);
+    EXPECT_EQ(f.GetEditor(0), second);
+}
+
+// ------------------------------------------------------------- dialog filters
+
+namespace {
+// Records the filter of every file dialog and answers from the script.
+class FilterRecorder : public ScriptedPrompt {
+public:
+    QStringList filters;
+    QStringList OpenFiles(const FileDialogOptions &o) override {
+        filters << o.filter;
+        return ScriptedPrompt::OpenFiles(o);
+    }
+    QString SaveFile(const FileDialogOptions &o) override {
+        filters << o.filter;
+        return ScriptedPrompt::SaveFile(o);
+    }
+};
+}
+
+TEST_F(MainWinTest, FileDialogsShowOnePatternListPerFilterUnderTheTypesNames) {
+    TMainForm &f = MakeForm();
+    OpenTab(WriteFile("a.html", "<P>\r\n"));
+    auto recorder = std::make_shared<FilterRecorder>();
+    SetPrompt(recorder);
+    f.Open1Click();
+    f.SaveAs1Click();
+    f.OpenProject1Click();
+    ASSERT_EQ(recorder->filters.size(), 3);
+    EXPECT_EQ(recorder->filters[1], recorder->filters[0]);
+    const QRegularExpression onePatternList(QStringLiteral("^[^()]+ \\([^()]+\\)$"));
+    for (const QString &filter : recorder->filters)
+        for (const QString &shown : QtPrompt::QtFilter(filter).split(QStringLiteral(";;")))
+            EXPECT_TRUE(onePatternList.match(shown).hasMatch()) << shown.toStdString();
+    const QStringList files = QtPrompt::QtFilter(recorder->filters[0]).split(QStringLiteral(";;"));
+    ASSERT_EQ(files.size(), 19);
+    EXPECT_EQ(files[0], QStringLiteral("HTML (*.html *.htm *.shtml *.shtm *.xhtml)"));
+    EXPECT_EQ(files[1], QStringLiteral("Style Sheet (*.css)"));
+    EXPECT_EQ(files[10].section(' ', 0, 1), QStringLiteral("Over text"));
+    EXPECT_EQ(files[18], QStringLiteral("All (*)"));
+    EXPECT_EQ(QtPrompt::QtFilter(recorder->filters[2]), QStringLiteral("Kestova project (*.zrd);;All (*)"));
 }

@@ -4,7 +4,6 @@
 #include "tree_fixture.h"
 #include "model/znclasses.h"
 #include "platform/DateTime.h"
-#include "platform/Launch.h"
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -184,11 +183,6 @@ TEST_F(TreeTest, TreeCommandsActOnTheRememberedNode) {
 // ------------------------------------------------------------- double-click
 
 TEST_F(TreeTest, DoubleClickOpensTextItemsInTabsAndPicturesThroughTheDesktop) {
-    QStringList launched;
-    SetLaunchHook([&](const QString &program, const QStringList &args) {
-        launched << program + " " + args.join(' ');
-        return int(launch::Ok);
-    });
     TMyEdit *page = OpenItem("Main/docs/page.html");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(Unit("Main/docs/page.html")->Opened);
@@ -207,7 +201,7 @@ TEST_F(TreeTest, DoubleClickOpensTextItemsInTabsAndPicturesThroughTheDesktop) {
     // A picture goes to the desktop's program, not into a tab.
     OpenItem("Main/img/logo.png");
     EXPECT_EQ(Form().EditorCount(), 2);
-    EXPECT_EQ(launched, QStringList{"xdg-open " + Site("www/img/logo.png")});
+    EXPECT_EQ(Launched(), QStringList{"xdg-open " + Site("www/img/logo.png")});
     EXPECT_FALSE(Unit("Main/img/logo.png")->Opened);
 
     // A folder does nothing.
@@ -215,7 +209,6 @@ TEST_F(TreeTest, DoubleClickOpensTextItemsInTabsAndPicturesThroughTheDesktop) {
     Form().ProjTreeDblClick();
     EXPECT_EQ(Form().EditorCount(), 2);
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
-    SetLaunchHook({});
 }
 
 TEST_F(TreeTest, DoubleClickWithoutProjectSaysSo) {
@@ -641,6 +634,66 @@ TEST_F(TreeTest, SaveProjectAs) {
     CloseProject();
     Form().SaveProjectAs1Click();
     EXPECT_EQ(Shown(), QStringList{kNoProject});
+}
+
+TEST_F(TreeTest, SaveAsGivesTheTabToTheItemOfItsNewNameOrToNone) {
+    Form().show();
+    const struct {
+        const char *target;   // saved as, in the site's folder
+        const char *item;     // the item the tab then belongs to (none: nullptr)
+    } cases[] = {
+        {"www/copy.html", nullptr},
+        {"www/Index.html", nullptr},   // another file: names are case-sensitive
+        {"www/docs/page.html", "Main/docs/page.html"},
+        {"cgi-bin/run.pl", "Scripts/run.pl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        TMyEdit *ed = OpenItem("Main/index.html");
+        ASSERT_NE(ed, nullptr);
+        ed->insertAt(QStringLiteral("EDITED"), 0, 0);
+        Prompts().PushFiles({Site(c.target)});
+        ASSERT_TRUE(Form().SaveAs1Click());
+        EXPECT_EQ(ed->FileName(), Site(c.target));
+        EXPECT_FALSE(Unit("Main/index.html")->Opened);
+        TUnit *item = c.item ? Unit(c.item) : nullptr;
+        EXPECT_EQ(ed->UnitIndex, item ? item->UnitIndex : -1);
+        EXPECT_EQ(ed->RootIndex, item ? item->RootIndex : -1);
+        if (item) {
+            EXPECT_TRUE(item->Opened);
+            EXPECT_EQ(Form().FindEditorForUnit(item), ed);
+            EXPECT_GT(item->ModifiedTime, 0);
+        }
+        // The tree's index.html opens its own file in a tab of its own.
+        TMyEdit *index = OpenItem("Main/index.html");
+        ASSERT_NE(index, nullptr);
+        EXPECT_NE(index, ed);
+        EXPECT_EQ(index->FileName(), Site("www/index.html"));
+        // "Remove file" on the saved tab acts on its own item, or on none.
+        Prompts().Clear();
+        Form().SetActiveEditor(ed);
+        ed->setFocus();
+        Prompts().PushAnswer(MsgResult::No);
+        Form().Removefile1Click();
+        EXPECT_EQ(Shown(), QStringList{item ? "Удалить файл " + Site(c.target) + "?"
+                                            : QStringLiteral("Указанный файл не входит в проект!")});
+        while (Form().EditorCount() > 0) ASSERT_TRUE(Form().CloseEditor(Form().GetEditor(0), false, true));
+        Prompts().Clear();
+    }
+
+    // A name another tab holds is refused: one file, one tab.
+    TMyEdit *index = OpenItem("Main/index.html");
+    TMyEdit *page = OpenItem("Main/docs/page.html");
+    ASSERT_NE(index, nullptr);
+    ASSERT_NE(page, nullptr);
+    Form().SetActiveEditor(index);
+    Prompts().PushFiles({Site("www/docs/page.html")});
+    EXPECT_FALSE(Form().SaveAs1Click());
+    EXPECT_EQ(Shown(), QStringList{"Файл с указанным именем уже загружен."});
+    EXPECT_EQ(index->FileName(), Site("www/index.html"));
+    EXPECT_EQ(index->UnitIndex, Unit("Main/index.html")->UnitIndex);
+    EXPECT_TRUE(Unit("Main/index.html")->Opened);
+    EXPECT_EQ(Form().FindEditorForUnit(Unit("Main/docs/page.html")), page);
 }
 
 TEST_F(TreeTest, Statistics) {

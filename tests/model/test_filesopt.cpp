@@ -2,6 +2,8 @@
 // association writer.
 #include "SettingsFixture.h"
 
+#include "platform/Launch.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,8 +39,18 @@ protected:
         SettingsTest::SetUp();
         xdg_ = testsupport::NewTempDir();
         qputenv("XDG_DATA_HOME", xdg_.toUtf8());
+        // Programs are not really started; each start is recorded.
+        SetLaunchHook([this](const QString &program, const QStringList &args) {
+            launched_ << (QStringList{program} + args).join(' ');
+            return int(launch::Ok);
+        });
+    }
+    void TearDown() override {
+        SetLaunchHook({});
+        SettingsTest::TearDown();
     }
     QString xdg_;
+    QStringList launched_;
 };
 }
 
@@ -155,9 +167,11 @@ TEST(FilesOpt, TheShippedTableHoldsEighteenTypesWithDefaults) {
     ASSERT_TRUE(LoadShippedFileTypes(shipped));
     EXPECT_EQ(shipped, fromData);
 
-    const char *names[] = {"HTML", "CSS", "JavaScript", "VBScript", "PHP", "Perl",
-                           "Java source", "SQL", "C++", "Pascal"};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(shipped.Type(i)->Name, names[i]);
+    // The names the dialogs show, in type-index order.
+    const char *names[] = {"HTML",      "Style Sheet", "JavaScript", "VBScript",    "PHP",         "Perl",
+                           "Java source", "SQL",       "C++",        "Pascal",      "Over text",   "Image",
+                           "Sound",     "Java applet", "Over object", "Archive",    "Executable",  "Over binary"};
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(shipped.Type(i)->Name, names[i]) << i;
     for (int i = 0; i < 18; ++i) {
         EXPECT_FALSE(shipped.GetDefExt(i).isEmpty()) << i;
         for (const TFileExt &e : shipped.Type(i)->Exts.Items) {
@@ -171,7 +185,7 @@ TEST(FilesOpt, TheShippedTableHoldsEighteenTypesWithDefaults) {
     EXPECT_EQ(shipped.GetExtId("cgi"), 5);
     EXPECT_EQ(shipped.GetExtId("txt"), 10);
     EXPECT_EQ(shipped.GetExtId("gif"), 11);
-    EXPECT_EQ(shipped.GetDefExt(shipped.IndexOfName("CSS")), "css");
+    EXPECT_EQ(shipped.GetDefExt(shipped.IndexOfName("Style Sheet")), "css");
     EXPECT_TRUE(shipped.GetAllMimeList().contains("image/svg+xml"));
 }
 
@@ -231,8 +245,11 @@ TEST_F(FileTypesTest, ChangedAssociationsAreRegisteredWhenTheTableIsSaved) {
     ASSERT_FALSE(desktop.isEmpty());
     EXPECT_TRUE(desktop.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(desktop.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\" %f\n"));
-    EXPECT_TRUE(desktop.contains("MimeType=text/html;application/x-kestova-pas;\n"));
+    // Project files always, then the extensions that ask for an association.
+    EXPECT_TRUE(desktop.contains("MimeType=application/x-kestova-project;text/html;application/x-kestova-pas;\n"));
     const QString mime = QString::fromUtf8(testsupport::ReadBytes(xdg_ + "mime/packages/kestova-filetypes.xml"));
+    EXPECT_TRUE(mime.contains("<mime-type type=\"application/x-kestova-project\">"));
+    EXPECT_TRUE(mime.contains("<glob pattern=\"*.zrd\"/>"));
     EXPECT_TRUE(mime.contains("<mime-type type=\"text/html\">"));
     EXPECT_TRUE(mime.contains("<glob pattern=\"*.html\"/>"));
     EXPECT_TRUE(mime.contains("<glob pattern=\"*.htm\"/>"));
@@ -240,6 +257,8 @@ TEST_F(FileTypesTest, ChangedAssociationsAreRegisteredWhenTheTableIsSaved) {
     EXPECT_FALSE(mime.contains("*.gif"));
     const QStringList created = QDir(xdg_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(created, (QStringList{"applications", "mime"}));
+    // The desktop's database is rebuilt from the package.
+    EXPECT_EQ(launched_, QStringList{"update-mime-database " + xdg_ + "mime"});
 
     // Clearing a flag removes nothing that was registered.
     t.Types[0].Exts.Items[0].Opt.DefApp = false;
@@ -254,4 +273,32 @@ TEST_F(FileTypesTest, AFailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(QDir().mkpath(file));   // the target is a folder: cannot be written
     EXPECT_FALSE(t.Save(file));
     EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+TEST_F(FileTypesTest, TheTableIsWrittenEvenWhenTheDesktopFilesCannotBe) {
+    const QString file = Home() + "init/ft.ini";
+    const QString desktop = xdg_ + "applications/kestova.desktop";
+    ASSERT_TRUE(QDir().mkpath(desktop));   // a folder where the entry goes
+    TFilesOpt t = SampleTable();
+    AssocChanged = true;
+    QString failure = "?";
+    EXPECT_TRUE(t.Save(file, &failure));
+    EXPECT_EQ(testsupport::ReadBytes(file), t.ToText().toUtf8());
+    // Reported apart, and due again at the next save.
+    EXPECT_EQ(failure, desktop);
+    EXPECT_TRUE(AssocChanged);
+    // The registry part was written before.
+    EXPECT_EQ(RegDefault("\\.html"), "htmlfile");
+
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    EXPECT_TRUE(t.Save(file, &failure));
+    EXPECT_EQ(failure, QString());
+    EXPECT_FALSE(AssocChanged);
+    EXPECT_TRUE(QFileInfo(desktop).isFile());
+    // With nothing due, nothing is reported and nothing written there.
+    ASSERT_TRUE(QFile::remove(desktop));
+    failure = "?";
+    EXPECT_TRUE(t.Save(file, &failure));
+    EXPECT_EQ(failure, QString());
+    EXPECT_FALSE(QFileInfo::exists(desktop));
 }

@@ -219,11 +219,12 @@ TEST_F(ProjectModel, FoldersAndSubFolders) {
     EXPECT_EQ(*p->GetSubDirs(0, QStringLiteral("img")), (QStringList{"Icons", "photos"}));
     EXPECT_EQ(p->GetSubDirs(0, QStringLiteral("none")), nullptr);
 
-    // Sub-folder names are found without regard to case; an unknown one changes nothing.
+    // Sub-folder names are found with their letter case; an unknown one changes nothing.
     p->Modified = false;
     EXPECT_FALSE(p->RemoveSubDir(QStringLiteral("videos"), img, r));
+    EXPECT_FALSE(p->RemoveSubDir(QStringLiteral("icons"), img, r));
     EXPECT_FALSE(p->Modified);
-    EXPECT_TRUE(p->RemoveSubDir(QStringLiteral("icons"), img, r));
+    EXPECT_TRUE(p->RemoveSubDir(QStringLiteral("Icons"), img, r));
     EXPECT_EQ(img->SubDirs, QStringList{"photos"});
     EXPECT_TRUE(p->Modified);
 
@@ -257,19 +258,25 @@ TEST_F(ProjectModel, LookUpsCheckEveryIndex) {
     EXPECT_EQ(p->MakeRootRelativePath(0, 2, QString(), QString()), QString());
 }
 
-TEST_F(ProjectModel, PathsCompareWithoutCaseAndAliasesWithCase) {
+TEST_F(ProjectModel, PathsAndAliasesCompareWithCase) {
     Append(QStringLiteral("root_1"));
     AddUnitTo(*p, 0, QStringLiteral("a.htm"));
-    p->GetUnit(0, 0)->FilePath = QStringLiteral("c:/site/a.htm");
-    EXPECT_EQ(p->GetRoot(0)->IndexOfUnitPath(QStringLiteral("C:/SITE/A.HTM")), 0);
-    EXPECT_EQ(p->IndexOfRootByPath(QStringLiteral("C:/Site/A.htm")), 0);
-    EXPECT_FALSE(p->IsForeignFile(QStringLiteral("C:/SITE/A.HTM")));
-    EXPECT_TRUE(p->IsForeignFile(QStringLiteral("c:/site/b.htm")));
+    // File names are case-sensitive; paths compare once made clean.
+    p->GetUnit(0, 0)->FilePath = QStringLiteral("/site/a.htm");
+    EXPECT_EQ(p->GetRoot(0)->IndexOfUnitPath(QStringLiteral("/site/a.htm")), 0);
+    EXPECT_EQ(p->GetRoot(0)->IndexOfUnitPath(QStringLiteral("/site/./x/../a.htm")), 0);
+    EXPECT_EQ(p->GetRoot(0)->IndexOfUnitPath(QStringLiteral("/SITE/A.HTM")), -1);
+    EXPECT_EQ(p->IndexOfRootByPath(QStringLiteral("/site/a.htm")), 0);
+    EXPECT_EQ(p->IndexOfRootByPath(QStringLiteral("/Site/A.htm")), -1);
+    EXPECT_FALSE(p->IsForeignFile(QStringLiteral("/site/a.htm")));
+    EXPECT_TRUE(p->IsForeignFile(QStringLiteral("/site/A.htm")));
+    EXPECT_TRUE(p->IsForeignFile(QStringLiteral("/site/b.htm")));
     EXPECT_FALSE(p->IsRootAliasFree(QStringLiteral("root_1")));
     EXPECT_TRUE(p->IsRootAliasFree(QStringLiteral("Root_1")));
     // BuildUnitPath and UnitExists.
     p->GetUnit(0, 0)->FilePath = QStringLiteral("/p/root_1/a.htm");
-    EXPECT_TRUE(p->UnitExists(0, -1, QString(), QStringLiteral("A.HTM")));
+    EXPECT_TRUE(p->UnitExists(0, -1, QString(), QStringLiteral("a.htm")));
+    EXPECT_FALSE(p->UnitExists(0, -1, QString(), QStringLiteral("A.HTM")));
     EXPECT_EQ(p->GetRoot(0)->BuildUnitPath(-1, QStringLiteral("s"), QStringLiteral("x.htm")),
               QStringLiteral("/p/root_1/s/x.htm"));
 }

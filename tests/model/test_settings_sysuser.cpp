@@ -67,9 +67,13 @@ TEST_F(SettingsTest, RecentListsKeepTheirLimitsAndCaseRules) {
     s.AddRescent(Proj(3));
     EXPECT_EQ(s.RescentProjects, (QStringList{Proj(3), Proj(6), Proj(5), Proj(4), Proj(2)}));
 
-    // Another letter case is the same file; the new spelling goes on top.
+    // Another letter case is another file; another spelling of the same path
+    // is the same file and goes on top as spelled.
     s.AddRescent("/SITES/P4.zrd");
-    EXPECT_EQ(s.RescentProjects, (QStringList{"/SITES/P4.zrd", Proj(3), Proj(6), Proj(5), Proj(2)}));
+    EXPECT_EQ(s.RescentProjects, (QStringList{"/SITES/P4.zrd", Proj(3), Proj(6), Proj(5), Proj(4)}));
+    const QString again = QString(Proj(3)).replace("/p3", "/./p3");
+    s.AddRescent(again);
+    EXPECT_EQ(s.RescentProjects, (QStringList{again, "/SITES/P4.zrd", Proj(6), Proj(5), Proj(4)}));
 
     // Only ".zrd" exactly is a project; the folder's dots do not count.
     s.AddRescent("/sites/P7.ZRD");

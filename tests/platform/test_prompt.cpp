@@ -124,7 +124,9 @@ TEST(QtPrompt, WindowsFiltersBecomeQtFilters) {
     const std::pair<const char *, const char *> cases[] = {
         {"HTML files|*.htm;*.html|All|*.*", "HTML files (*.htm *.html);;All (*)"},
         {"ZRD Files|*.zrd", "ZRD Files (*.zrd)"},
-        {"All (*.*)|*.*", "All (*.*) (*)"},
+        {"All (*.*)|*.*", "All (*)"},
+        {"Project (*.zrd)|*.zrd|Pages (*.htm)|*.htm;*.html", "Project (*.zrd);;Pages (*.htm *.html)"},
+        {"Notes (draft)|*.txt", "Notes (draft) (*.txt)"},
         {"Pictures|*.gif; *.jpg ;*.png|", "Pictures (*.gif *.jpg *.png)"},
         {"Text|*.txt|Lonely name", "Text (*.txt);;Lonely name (*)"},
         {"|*.css", "*.css"},
@@ -145,7 +147,7 @@ TEST(QtPrompt, FileDialogsAreSetUpFromTheOptions) {
     EXPECT_EQ(open.windowTitle(), "Open page");
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
-    EXPECT_EQ(open.nameFilters(), QStringList({"HTML (*.htm *.html)", "Styles (*.css)", "All (*.*) (*)"}));
+    EXPECT_EQ(open.nameFilters(), QStringList({"HTML (*.htm *.html)", "Styles (*.css)", "All (*)"}));
     EXPECT_EQ(open.selectedNameFilter(), "Styles (*.css)");
     EXPECT_EQ(QDir(open.directory()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
 

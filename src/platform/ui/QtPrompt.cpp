@@ -53,7 +53,12 @@ QString QtPrompt::QtFilter(const QString &windowsFilter) {
     const QStringList parts = windowsFilter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString name = parts[i].trimmed();
+        QString name = parts[i].trimmed();
+        // A name that shows its patterns ("All (*.*)") gets the converted
+        // list in their place: one pattern list per filter.
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (name.endsWith(u')') && open > 0 && name.indexOf(u'*', open) > open)
+            name = name.left(open).trimmed();
         QStringList patterns;
         if (i + 1 < parts.size())
             for (const QString &p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
