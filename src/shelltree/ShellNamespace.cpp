@@ -364,6 +364,12 @@ quint32 ShellNamespace::GetAttributesOf(const ItemIdList &absId) const {
 }
 
 QString ShellNamespace::GetDisplayNameOf(const ItemIdList &absId, quint32 flags) const {
+    const int items = PidlItemCount(absId);
+    if (items > 0 && !(flags & shgdn::ForParsing)) {
+        // An entry's shown name is its own; its folders need not be walked.
+        const QByteArray last = PidlItemContent(absId, items - 1);
+        if (last.startsWith(kEntry) && isValidEntryName(last.mid(1))) return QFile::decodeName(last.mid(1));
+    }
     QByteArray path, key;
     if (!nativePath(absId, path, &key)) return {};
     const bool parsing = flags & shgdn::ForParsing;

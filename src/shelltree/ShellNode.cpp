@@ -55,7 +55,7 @@ TShellnode::~TShellnode() {
 QString TShellnode::Path() const { return PathFromPidl(owner_->Namespace(), info_.absId); }
 
 void TShellnode::setNodeText(const QString &text) {
-    name_ = text;
+    key_.name = text;
     if (this->text(0) != text) setText(0, text);
 }
 
@@ -85,7 +85,7 @@ void TShellnode::InitNode(TShellnode *node, TShellnode *parent, const ItemIdList
     }
     if (parent) info.absId = ConcatPidl(parent->info_.absId, info.relId);
     else CopyPidl(info.relId, info.absId);
-    node->item_ = PidlItemContent(node->isRoot_ ? info.absId : info.relId, node->isRoot_ ? PidlItemCount(info.absId) - 1 : 0);
+    node->key_.item = PidlItemContent(node->isRoot_ ? info.absId : info.relId, node->isRoot_ ? PidlItemCount(info.absId) - 1 : 0);
     node->statted_ = false;
     if (recursive)
         for (int i = 0; i < node->childCount(); ++i) InitNode(node->ChildNode(i), node, ItemIdList(), true);
@@ -107,12 +107,13 @@ void TShellnode::RefreshChildren(TShellnode *node) {
     tree->RefillNode(node, false);
 }
 
-ShellSortKey TShellnode::sortKey(bool needStat) const {
+const ShellSortKey &TShellnode::sortKey(bool needStat) const {
     if (needStat && !statted_) {
         statted_ = true;
-        owner_->Namespace().StatItem(info_.absId, size_, modified_);
+        owner_->Namespace().StatItem(info_.absId, key_.size, key_.modified);
     }
-    return {item_, info_.attributes, name_, size_, modified_};
+    key_.attributes = info_.attributes;
+    return key_;
 }
 
 bool TShellnode::operator<(const QTreeWidgetItem &other) const {

@@ -191,12 +191,12 @@ QIcon TShellTree::iconFor(const TShellnode *node, QString &key) {
         return {};
     }
     const quint32 attrs = node->info_.attributes;
-    const QByteArray item = node->isRoot_ && PidlItemCount(node->info_.absId) == 0 ? QByteArray() : node->item_;
+    const QByteArray item = node->isRoot_ && PidlItemCount(node->info_.absId) == 0 ? QByteArray() : node->key_.item;
     if (item.isEmpty()) key = QStringLiteral("desktop");
     else if (item.startsWith('V')) key = QString::fromLatin1(item.mid(1));
     else if (item.startsWith('M')) key = QStringLiteral("drive");
     else if ((attrs & sfgao::Folder) || (node->isRoot_ && IsDirectoryPath(node->Path()))) key = QStringLiteral("folder");
-    else key = QStringLiteral("file:") + QFileInfo(node->name_).suffix().toLower();
+    else key = QStringLiteral("file:") + node->key_.name.mid(node->key_.name.lastIndexOf(u'.') + 1).toLower();
     const bool link = showLinkOverlay_ && (attrs & sfgao::Link);
     if (link) key += QStringLiteral("+link");
     const auto cached = iconCache_.constFind(key);

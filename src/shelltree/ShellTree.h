@@ -124,7 +124,7 @@ private:
     friend class TShellTree;
     void setNodeText(const QString &text);
     bool bindFolder();
-    ShellSortKey sortKey(bool needStat) const;
+    const ShellSortKey &sortKey(bool needStat) const;
 
     TShellTree *owner_;
     bool folderBound_ = false;
@@ -132,11 +132,10 @@ private:
     bool isRoot_ = false;
     TNodeInfo info_;
     std::unique_ptr<TDiscMonitorThread> monitor_;
-    // Sort data kept beside the item.
-    QString name_;
-    QByteArray item_;
+    // What sorting looks at, kept beside the item (size and time read when
+    // first needed).
+    mutable ShellSortKey key_;
     mutable bool statted_ = false;
-    mutable qint64 size_ = 0, modified_ = 0;
     QString iconKey_;
 };
 
