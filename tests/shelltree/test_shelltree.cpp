@@ -91,6 +91,27 @@ TEST_F(TreeFixture, ExpandIndicatorFollowsWhatTheFolderHolds) {
     filesOnly->setExpanded(true);
     EXPECT_EQ(childTexts(filesOnly), QStringList({"a.htm", "b.htm"}));
     EXPECT_TRUE(filesOnly->Info().listed);
+
+    // A handler may refuse the expansion; without UpdAuto a listed folder
+    // is not listed again when expanded.
+    TShellnode *withSub = childNamed(root, "withsub");
+    tree->OnExpanding = [](TShellnode *, bool &allow) { allow = false; };
+    withSub->setExpanded(true);
+    EXPECT_FALSE(withSub->isExpanded());
+    EXPECT_EQ(withSub->childCount(), 0);
+    tree->OnExpanding = nullptr;
+    tree->SetUpdAuto(false);
+    tree->SetUpdAutoThread(false);
+    withSub->setExpanded(true);
+    EXPECT_EQ(childTexts(withSub), QStringList({"inner"}));
+    withSub->setExpanded(false);
+    MakeEntries(site, {"withsub/second/"});
+    withSub->setExpanded(true);
+    EXPECT_EQ(childTexts(withSub), QStringList({"inner"}));
+    tree->SetUpdAuto(true);
+    withSub->setExpanded(false);
+    withSub->setExpanded(true);
+    EXPECT_EQ(childTexts(withSub), QStringList({"inner", "second"}));
 }
 
 TEST_F(TreeFixture, PathSelectsFoldersAndReadsWithoutSlash) {
