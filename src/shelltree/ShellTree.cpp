@@ -98,10 +98,7 @@ struct TShellTree::FillState {
 TShellTree::TShellTree(QWidget *parent, std::shared_ptr<const ShellNamespace> ns)
     : QTreeWidget(parent), ns_(ns ? std::move(ns) : std::make_shared<const ShellNamespace>()),
       watch_(std::make_unique<FolderWatch>()),
-      mountWatch_(std::make_unique<MountWatch>([n = ns_] {
-          QList<MountEntry> list = n->Mounts();
-          return list;
-      })) {
+      mountWatch_(std::make_unique<MountWatch>([n = ns_] { return n->Mounts(); })) {
     rootDir_ = ns_->Environment().home;
     setHeaderHidden(true);
     setUniformRowHeights(true);

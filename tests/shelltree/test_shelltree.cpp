@@ -126,6 +126,11 @@ TEST_F(TreeFixture, PathSelectsFoldersAndReadsWithoutSlash) {
     EXPECT_EQ(tree->GetPath(), site + "/web");
     tree->SetPath("relative/path");
     EXPECT_EQ(tree->Selected(), tree->RootNode());
+    // Outside the home folder the route runs through Computer and its drives.
+    MakeEntries(desk.root, {"outside/deep/"});
+    tree->SetPath(desk.root + "outside/deep");
+    EXPECT_EQ(tree->GetPath(), desk.root + "outside/deep");
+    EXPECT_EQ(tree->Selected()->ParentNode()->ParentNode()->text(0), desk.root.section('/', -2, -2));
 }
 
 TEST_F(TreeFixture, PathOutsideTheRootSelectsNothingThatSharesItsNames) {
@@ -328,7 +333,7 @@ TEST_F(TreeFixture, ContextMenuOnItemsOnly) {
     };
     rightClick(QPoint(5, tree->viewport()->height() - 3));   // empty space
     tree->setCurrentItem(nullptr);
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), tree->mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(tree.get(), &key);               // keyboard, nothing selected
     EXPECT_TRUE(shown.isEmpty());
 
