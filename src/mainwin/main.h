@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+enum class MsgResult;
 class QAction;
 class QColor;
 class QLabel;
@@ -257,6 +258,14 @@ public:
     void MessListDblClick();
     void Panel1Click();
 
+    // ---- find and replace (main_find.cpp)
+    // Shows the find dialog; a selection in the active document that is
+    // shorter than the caret's line (and one line) becomes its find text.
+    void Find1Click();
+    // The editor's replace prompt for a found text: Yes, No, Cancel or All.
+    MsgResult EditReplaceText(TMyEdit *editor, const QString &found);
+    QAction *Find1 = nullptr;
+
     // ---- components (objectName = the member's name)
     QTabWidget *EditPages = nullptr;
     QTabWidget *NavPages = nullptr;
@@ -311,6 +320,7 @@ private:
     void BuildToolBars();
     void BuildPanes();
     void BuildStatusBar();
+    void BuildFindCommands();
     void BuildProjImages();
     void HookEditor(TMyEdit *editor);
     void WriteProjectAssociation();
@@ -338,7 +348,8 @@ extern TSrcViewForm *SrcViewForm;
 extern TWelcomeForm *WelcomeForm;
 extern TPassForm *PassForm;
 // Creates the start-up forms that follow the main window, in their order
-// (the source viewer, the welcome screen, the login form), freeing any left.
+// (the source viewer, the find dialog, the welcome screen, the login form),
+// freeing any left.
 void CreateStartUpForms(TMainForm &form);
 void FreeStartUpForms();
 // The end of the run: frees the start-up forms and the main window, closes

@@ -5,6 +5,7 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/Lexers.h"
 #include "mainwin/about.h"
+#include "mainwin/find.h"
 #include "mainwin/main.h"
 #include "mainwin/main_host.h"
 #include "mainwin/pass.h"
@@ -158,7 +159,7 @@ void TMainForm::FormShow() {
     QCoreApplication::processEvents();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
-    if (LangIni) ApplyLanguage({this, SrcViewForm, WelcomeForm}, LangIni.get());
+    if (LangIni) ApplyLanguage({this, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);
 
@@ -365,6 +366,7 @@ void TMainForm::AppEventsDeactivate() {
 void CreateStartUpForms(TMainForm &form) {
     FreeStartUpForms();
     SrcViewForm = new TSrcViewForm;
+    FindForm = new TFindForm(&form);
     WelcomeForm = new TWelcomeForm(&form);
     PassForm = new TPassForm;
 }
@@ -374,6 +376,8 @@ void FreeStartUpForms() {
     PassForm = nullptr;
     delete WelcomeForm;
     WelcomeForm = nullptr;
+    delete FindForm;   // writes its histories
+    FindForm = nullptr;
     delete SrcViewForm;
     SrcViewForm = nullptr;
 }

@@ -4,14 +4,17 @@
 // program installs a Qt implementation (platform/ui/QtPrompt.h); tests install
 // a ScriptedPrompt that answers from a script and records what was asked.
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-// Buttons offered, and the one chosen.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+// Buttons offered, and the one chosen. YesNoCancelAll adds "All" (answer
+// All) to Yes, No and Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoCancelAll };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore, All };
 
 struct FileDialogOptions {
     QString title;
@@ -27,7 +30,10 @@ struct FileDialogOptions {
 class IPrompt {
 public:
     virtual ~IPrompt() = default;
-    virtual MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) = 0;
+    // at: the box's top-left corner on the screen (global coordinates); by
+    // default the box is centred on its owner.
+    virtual MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                              std::optional<QPoint> at = std::nullopt) = 0;
     // Returns the chosen files (empty when cancelled).
     virtual QStringList OpenFiles(const FileDialogOptions &opts) = 0;
     virtual QString SaveFile(const FileDialogOptions &opts) = 0;

@@ -6,7 +6,8 @@ MsgResult firstButton(MsgButtons buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgResult::Ok;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoCancelAll: return MsgResult::Yes;
     case MsgButtons::RetryCancel: return MsgResult::Retry;
     case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
     }
@@ -37,8 +38,9 @@ void ScriptedPrompt::Clear() {
     history_.clear();
 }
 
-MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
-    history_.append({QStringLiteral("message"), text, caption, icon, buttons});
+MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                  std::optional<QPoint> at) {
+    history_.append({QStringLiteral("message"), text, caption, icon, buttons, at});
     MsgResult r;
     return take(answers_, r) ? r : firstButton(buttons);
 }

@@ -13,6 +13,7 @@ public:
         QString caption;
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
+        std::optional<QPoint> at;   // where a message box was asked to stand
     };
 
     // Answers to messages, taken in order; when none is left the first
@@ -29,7 +30,8 @@ public:
     QStringList Messages() const;
     void Clear();
 
-    MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                      std::optional<QPoint> at = std::nullopt) override;
     QStringList OpenFiles(const FileDialogOptions &opts) override;
     QString SaveFile(const FileDialogOptions &opts) override;
     QString ChooseFolder(const QString &title, const QString &folder) override;
