@@ -3,11 +3,15 @@
 #include "platform/Codec.h"
 #include "platform/FileIO.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringMatcher>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -24,10 +28,30 @@ bool holdsLineBreak(const QString &text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
-bool containsBytes(const QByteArray &haystack, const QByteArray &needle) {
-    return !needle.isEmpty() &&
-           memmem(haystack.constData(), size_t(haystack.size()), needle.constData(), size_t(needle.size()));
+bool containsBytes(const char *haystack, qsizetype size, const QByteArray &needle) {
+    return !needle.isEmpty() && memmem(haystack, size_t(size), needle.constData(), size_t(needle.size()));
 }
+
+// True when the first byte above 0x7F does not begin a well-formed UTF-8
+// sequence (the bytes are then not UTF-8); false for a file without one.
+bool startsInvalidUtf8(const QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) return false;
+    const uchar lead = p[i];
+    const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > n) return true;
+    for (int k = 1; k < length; ++k)
+        if ((p[i + k] & 0xC0) != 0x80) return true;
+    return false;
+}
+
+// The UTF-8 forms of the characters other than ASCII that fold to an ASCII
+// letter: LATIN SMALL LETTER LONG S and KELVIN SIGN.
+const QByteArray kLongS("\xC5\xBF");
+const QByteArray kKelvin("\xE2\x84\xAA");
 } // namespace
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -88,6 +112,110 @@ QPoint TextPositions::At(qsizetype offset) {
     return {column_, line_};
 }
 
+// ---------------------------------------------------------------- byte test
+
+bool FileByteTest::Needle::FoundIn(const QByteArray &haystack) const {
+    if (identity) return containsBytes(haystack.constData(), haystack.size(), bytes);
+    thread_local QByteArray folded;
+    folded.resize(haystack.size());
+    const auto *src = reinterpret_cast<const uchar *>(haystack.constData());
+    auto *dst = reinterpret_cast<uchar *>(folded.data());
+    const qsizetype n = haystack.size();
+    if (!asciiOnly) {
+        for (qsizetype i = 0; i < n; ++i) dst[i] = fold[src[i]];
+        return containsBytes(folded.constData(), n, bytes);
+    }
+    // The same as the table, in a form the compiler turns into vector code,
+    // noting the first bytes of the characters that fold to ASCII.
+    uchar leads = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = src[i];
+        dst[i] = uchar(c - 'A') < 26 ? uchar(c | 0x20) : c;
+        leads |= uchar(c == 0xC5) | uchar(c == 0xE2);
+    }
+    if (containsBytes(folded.constData(), n, bytes)) return true;
+    if (!leads) return false;
+    return std::any_of(foldsToAscii.begin(), foldsToAscii.end(),
+                       [&](const QByteArray &seq) { return containsBytes(haystack.constData(), n, seq); });
+}
+
+FileByteTest::FileByteTest(const FindOptions &options) {
+    const QString &t = options.text;
+    const bool whiteSpace = std::any_of(t.begin(), t.end(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+               c == QChar::ReplacementCharacter || c.isSurrogate();
+    });
+    if (t.isEmpty() || whiteSpace) return;
+    const bool ascii = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+
+    Needle identity;
+    for (int b = 0; b < 256; ++b) identity.fold[size_t(b)] = uchar(b);
+    if (options.matchCase) {
+        kind_ = Kind::AnyNeedle;
+        identity.bytes = t.toUtf8();
+        needles_.push_back(identity);
+        if (!ascii && IsCp1251Encodable(t)) {
+            identity.bytes = EncodeCp1251(t);
+            needles_.push_back(identity);
+        }
+        return;
+    }
+    if (ascii) {
+        // ASCII letters in either encoding; no other Windows-1251 character
+        // folds to one.
+        kind_ = Kind::AnyNeedle;
+        Needle n = identity;
+        n.identity = false;
+        n.asciiOnly = true;
+        for (int b = 'A'; b <= 'Z'; ++b) n.fold[size_t(b)] = uchar(b + 32);
+        n.bytes = t.toLower().toLatin1();
+        // Files with a character that folds to a letter of the text are decoded.
+        if (n.bytes.contains('s')) n.foldsToAscii << kLongS;
+        if (n.bytes.contains('k')) n.foldsToAscii << kKelvin;
+        needles_.push_back(n);
+        return;
+    }
+    // Every byte stands for the first byte whose character folds alike.
+    kind_ = Kind::CaseFolded;
+    utf8Matcher_ = QStringMatcher(t, Qt::CaseInsensitive);
+    Needle n;
+    n.identity = false;
+    QHash<char16_t, uchar> byFold;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t folded = Cp1251Char(uchar(b)).toCaseFolded().unicode();
+        const uchar first = byFold.value(folded, uchar(b));
+        byFold.insert(folded, first);
+        n.fold[size_t(b)] = first;
+    }
+    for (QChar c : t) {
+        const auto it = byFold.constFind(c.toCaseFolded().unicode());
+        if (it == byFold.cend()) return;   // no Windows-1251 file can hold the text
+        n.bytes.append(char(*it));
+    }
+    needles_.push_back(n);
+}
+
+bool FileByteTest::MayMatch(const QByteArray &bytes) const {
+    switch (kind_) {
+    case Kind::None: return true;
+    case Kind::AnyNeedle:
+        return std::any_of(needles_.begin(), needles_.end(), [&](const Needle &n) { return n.FoundIn(bytes); });
+    case Kind::CaseFolded: {
+        // As Windows-1251 (exact for such a file) ...
+        if (!needles_.empty() && needles_.front().FoundIn(bytes)) return true;
+        // ... and as UTF-8, unless the bytes are not UTF-8: then the file is
+        // a Windows-1251 file. The first byte above 0x7F tells most of them.
+        const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+        if (!mark && startsInvalidUtf8(bytes)) return false;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(QByteArrayView(bytes).sliced(mark ? 3 : 0));
+        if (utf8.hasError() && !mark) return false;
+        return utf8Matcher_.indexIn(text) >= 0;
+    }
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- histories
 
 void AddToHistory(QStringList &list, const QString &text) {
@@ -143,24 +271,7 @@ QList<FindFileItem> ProjectFindItems(const TProject &project) {
 
 FindInFilesJob::FindInFilesJob(FindOptions options, std::optional<QString> replacement, QList<FindFileItem> items)
     : options_(std::move(options)), replacement_(std::move(replacement)), items_(std::move(items)),
-      results_(size_t(items_.size())) {
-    // A file whose bytes do not hold the pattern in either encoding has no
-    // match in the editor's text either, which differs from the decoded
-    // bytes only in white space (TABs, line ends); a byte test can then skip
-    // it without decoding.
-    const QString &t = options_.text;
-    const bool plain = std::none_of(t.begin(), t.end(), [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-               c == QLatin1Char('\n') || c == QChar::ReplacementCharacter;
-    });
-    if (options_.matchCase && plain && !t.isEmpty()) {
-        rawUtf8_ = t.toUtf8();
-        if (IsCp1251Encodable(t)) {
-            rawCp1251_ = EncodeCp1251(t);
-            if (rawCp1251_ == rawUtf8_) rawCp1251_.clear();
-        }
-    }
-}
+      results_(size_t(items_.size())), byteTest_(options_) {}
 
 int FindInFilesJob::TotalCount() const {
     int total = 0;
@@ -168,40 +279,61 @@ int FindInFilesJob::TotalCount() const {
     return total;
 }
 
-void FindInFilesJob::markDuplicates() {
+namespace {
+// Runs fn(i) for every i below count on the given number of threads; stop
+// ends the run early.
+template <class Fn> void parallelFor(int threads, int count, const std::atomic<bool> &stop, Fn fn) {
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i; !stop && (i = next++) < count;) fn(i);
+    };
+    std::vector<std::thread> pool;
+    for (int k = 1; k < std::min(threads, count); ++k) pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool) t.join();
+}
+
+// What makes two names the same file: its device and inode (a link, a
+// second spelling and a hard link lead to the same); the clean path of a
+// name that leads nowhere.
+QString fileIdentity(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+    return QLatin1Char('/') + AbsoluteCleanPath(path);
+}
+} // namespace
+
+void FindInFilesJob::markDuplicates(int threads) {
+    const int count = int(items_.size());
+    std::vector<QString> ids(static_cast<size_t>(count));
+    parallelFor(threads, count, cancel_, [&](int i) {
+        if (!items_[i].path.isEmpty()) ids[size_t(i)] = fileIdentity(items_[i].path);
+    });
     QSet<QString> seen;
-    for (qsizetype i = 0; i < items_.size(); ++i) {
-        const QString &path = items_[i].path;
-        if (path.isEmpty()) continue;   // a new document of a tab
-        QString key = QFileInfo(path).canonicalFilePath();
-        if (key.isEmpty()) key = AbsoluteCleanPath(path);
-        if (seen.contains(key)) {
+    for (int i = 0; i < count; ++i) {
+        if (items_[i].path.isEmpty()) continue;   // a new document of a tab
+        if (seen.contains(ids[size_t(i)]))
             results_[size_t(i)].status = FindFileResult::Duplicate;
-            continue;
-        }
-        seen.insert(key);
+        else
+            seen.insert(ids[size_t(i)]);
     }
+}
+
+int FindInFilesJob::DefaultThreads(bool replace) {
+    const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+    return replace ? std::min(4 * processors, 32) : std::min(processors, 8);
 }
 
 void FindInFilesJob::Run(int threads) {
     // An empty pattern matches nothing: no file is read.
     if (options_.text.isEmpty() || cancel_) return;
-    markDuplicates();
-    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    threads = std::max(1, std::min(threads, int(items_.size())));
-    auto work = [this] {
-        for (;;) {
-            if (cancel_) return;
-            const int i = next_++;
-            if (i >= int(items_.size())) return;
-            handle(i);
-            ++done_;
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int k = 1; k < threads; ++k) pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool) t.join();
+    if (threads <= 0) threads = DefaultThreads(replacement_.has_value());
+    markDuplicates(threads);
+    parallelFor(threads, int(items_.size()), cancel_, [this](int i) {
+        handle(i);
+        ++done_;
+    });
 }
 
 void FindInFilesJob::searchText(const QString &text, FindFileResult &r) const {
@@ -239,7 +371,7 @@ void FindInFilesJob::handle(int index) {
         return;
     }
     r.status = FindFileResult::Done;
-    if (!rawUtf8_.isEmpty() && !containsBytes(bytes, rawUtf8_) && !containsBytes(bytes, rawCp1251_)) return;
+    if (!byteTest_.MayMatch(bytes)) return;
 
     const DecodedDocument doc = DecodeDocumentFile(bytes);
     searchText(doc.text, r);

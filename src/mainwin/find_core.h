@@ -13,7 +13,9 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QStringMatcher>
 #include <QStringView>
+#include <array>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -122,6 +124,41 @@ struct FindFileResult {
     QString message;
 };
 
+// A test on a file's bytes that shows, before the file is decoded, that the
+// editor's text of it holds no match; a file with a match always passes. The
+// editor's text differs from the decoded bytes only in white space (TABs,
+// line ends), so a pattern without white space can be looked for in the
+// bytes: in either encoding when case matters; folded (ASCII letters, or
+// every Windows-1251 character by Unicode case folding) when it does not.
+// Two characters outside ASCII fold to ASCII letters (LATIN SMALL LETTER
+// LONG S to "s", KELVIN SIGN to "k"): a file holding one is decoded.
+class FileByteTest {
+public:
+    explicit FileByteTest(const FindOptions &options);
+    // False only when the file's text surely holds no match.
+    bool MayMatch(const QByteArray &bytes) const;
+
+private:
+    using FoldTable = std::array<uchar, 256>;
+    struct Needle {
+        FoldTable fold{};
+        bool identity = true;   // the table changes nothing
+        bool asciiOnly = false; // the table lowers ASCII letters only
+        QList<QByteArray> foldsToAscii;   // UTF-8 characters that fold to a letter of the text
+        QByteArray bytes;
+        bool FoundIn(const QByteArray &haystack) const;
+    };
+    enum class Kind {
+        None,        // every file is decoded
+        AnyNeedle,   // a file holds one of the needles
+        CaseFolded,  // the needle in Windows-1251 bytes (none: no such file can match), or the
+                     // text in a UTF-8 file's characters
+    };
+    Kind kind_ = Kind::None;
+    std::vector<Needle> needles_;
+    QStringMatcher utf8Matcher_;
+};
+
 // The files of a project a search goes through: every item of every root in
 // order whose type is a text kind and whose file lies inside its root.
 QList<FindFileItem> ProjectFindItems(const TProject &project);
@@ -138,8 +175,11 @@ QList<FindFileItem> ProjectFindItems(const TProject &project);
 class FindInFilesJob {
 public:
     FindInFilesJob(FindOptions options, std::optional<QString> replacement, QList<FindFileItem> items);
-    // threads <= 0: one per processor, at most 8.
+    // threads <= 0: DefaultThreads.
     void Run(int threads = 0);
+    // A search: one thread per processor, at most 8. A replace run waits on
+    // each write reaching the disk: four per processor, at most 32.
+    static int DefaultThreads(bool replace);
     void Cancel() { cancel_ = true; }
     bool Cancelled() const { return cancel_; }
     int Done() const { return done_; }
@@ -151,16 +191,15 @@ public:
     int TotalCount() const;
 
 private:
-    void markDuplicates();
+    void markDuplicates(int threads);
     void handle(int index);
     void searchText(const QString &text, FindFileResult &r) const;
 
     FindOptions options_;
     std::optional<QString> replacement_;
-    QList<FindFileItem> items_;
+    const QList<FindFileItem> items_;   // const: workers read it at once, never detaching it
     std::vector<FindFileResult> results_;
-    QByteArray rawUtf8_, rawCp1251_;   // the pattern as bytes, when a byte test may skip a file
+    FileByteTest byteTest_;
     std::atomic<bool> cancel_{false};
     std::atomic<int> done_{0};
-    std::atomic<int> next_{0};
 };

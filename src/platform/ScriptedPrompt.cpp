@@ -46,7 +46,7 @@ MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, M
 }
 
 QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QStringList files;
     take(files_, files);
     if (!opts.multiSelect && files.size() > 1) files = files.mid(0, 1);
@@ -54,7 +54,7 @@ QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
 }
 
 QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QStringList files;
     take(files_, files);
     return files.isEmpty() ? QString() : files.first();
@@ -62,14 +62,14 @@ QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
 
 QString ScriptedPrompt::ChooseFolder(const QString &title, const QString &folder) {
     Q_UNUSED(folder);
-    history_.append({QStringLiteral("folder"), title, QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("folder"), title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QString chosen;
     take(folders_, chosen);
     return chosen;
 }
 
 bool ScriptedPrompt::ChooseColor(QColor &color) {
-    history_.append({QStringLiteral("colour"), QString(), QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("colour"), QString(), QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QColor c;
     if (!take(colors_, c) || !c.isValid()) return false;
     color = c;
@@ -77,7 +77,7 @@ bool ScriptedPrompt::ChooseColor(QColor &color) {
 }
 
 bool ScriptedPrompt::InputText(const QString &caption, const QString &label, QString &value) {
-    history_.append({QStringLiteral("input"), label, caption, MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("input"), label, caption, MsgIcon::None, MsgButtons::Ok, {}});
     std::pair<QString, bool> answer;
     if (!take(inputs_, answer) || !answer.second) return false;
     value = answer.first;

@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -417,4 +419,49 @@ TEST_F(FindTest, TheFindCommandTakesAShortOneLineSelectionAndShowsTheDialog) {
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(d.isModal());
     EXPECT_TRUE(Form().Edit1->actions().contains(Form().Find1));
+}
+
+// The dialog over the main window with the hits of a search in the message
+// pane. With KESTOVA_WRITE_DOCS set to the source tree's docs folder, the
+// picture is written there as find.png.
+TEST_F(FindTest, TheDialogAndItsHitsMakeOnePicture) {
+    const SiteProject site = MakeSiteProject(Dir());
+    ASSERT_TRUE(WriteBytes(site.index, "<HTML>\r\n<HEAD>\r\n\t<LINK rel=\"stylesheet\" href=\"style.css\">\r\n</HEAD>\r\n"
+                                       "<BODY>\r\n\t<P style=\"color: navy\">Hello</P>\r\n"
+                                       "\t<P>The color of the page comes from style.css.</P>\r\n</BODY>\r\n</HTML>\r\n"));
+    ASSERT_TRUE(WriteBytes(site.css, "BODY { color: black; background: white }\r\nH1 { color: maroon }\r\n"));
+    TFindForm &d = MakeFind({site.file});
+    ASSERT_NE(CurProject, nullptr);
+    Form().resize(1000, 700);
+    Form().show();
+    d.show();
+    d.Pages->setCurrentIndex(TFindForm::InFilesPage);
+    d.SetWhereIndex(TFindForm::AllProjectFiles);
+    SetTexts(d, "color", "colour");
+    d.FindBtn->click();
+    ASSERT_EQ(PaneLines().size(), 4);
+    Form().MessList->setCurrentRow(1);
+    Form().MessListDblClick();
+    QCoreApplication::processEvents();
+
+    QImage picture = Form().grab().toImage();
+    const QImage dialog = d.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_FALSE(dialog.isNull());
+    // The dialog as the window manager would show it: a title bar and a frame.
+    QPainter p(&picture);
+    const QPoint at(picture.width() - dialog.width() - 40, 250);
+    const int title = 24;
+    p.fillRect(QRect(at - QPoint(1, title + 1), QSize(dialog.width() + 2, dialog.height() + title + 2)),
+               QColor(0x44, 0x55, 0x77));
+    p.setPen(Qt::white);
+    p.drawText(QRect(at - QPoint(-8, title), QSize(dialog.width(), title)), Qt::AlignVCenter, d.windowTitle());
+    p.drawImage(at, dialog);
+    p.end();
+    const QByteArray docs = qgetenv("KESTOVA_WRITE_DOCS");
+    if (!docs.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(docs) + "/find.png"));
+    }
+    d.hide();
+    Form().hide();
 }

@@ -128,6 +128,41 @@ TEST(FindCore, ThePromptStandsBelowTheCaretAndStaysOnTheScreen) {
     for (const auto &c : cases) EXPECT_EQ(ReplacePromptPos(c.caret, screen), c.expected) << c.caret.x() << "," << c.caret.y();
 }
 
+// The byte test may skip a file only when its text holds no match: every
+// pattern and option over files in both encodings finds what a search of
+// the decoded text finds.
+TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QList<QByteArray> files = {
+        cp1251("Ёлка и ёлка, ЁЛКА; µ-метр\r\n\tотступ"),
+        utf8("Ёлка и ёлка, ЁЛКА; µ-метр\n\tотступ"),
+        bom + utf8("Kelvin \u212A and long \u017Fun"),   // fold to k and s
+        utf8("中文 text ΜΕΤΡΟ"),
+        cp1251("plain ascii Text here"),
+        QByteArray("a\tb  c\r\nd"),
+        QByteArray(),
+    };
+    const QStringList patterns = {"ёлка", "ЁЛКА", "Ё", "µ", "Μ", "μ", "k", "K", "sun", "SUN", "中", "中文", "text",
+                                  "TEXT", "метр", "\u212A", "    отступ", "b  c", "a    b", "\n", "plain ascii",
+                                  "xyz", "Ёлка и"};
+    for (const QByteArray &bytes : files) {
+        const QString text = DecodeDocumentFile(bytes).text;
+        for (const QString &pattern : patterns)
+            for (int flags = 0; flags < 4; ++flags) {
+                const FindOptions o{pattern, bool(flags & 1), bool(flags & 2)};
+                if (FindMatches(text, o).isEmpty()) continue;
+                EXPECT_TRUE(FileByteTest(o).MayMatch(bytes))
+                    << pattern.toStdString() << " flags " << flags << " in " << bytes.toHex().toStdString();
+            }
+    }
+    // And it does skip: the usual searches decode only files that may match.
+    EXPECT_FALSE(FileByteTest({"needle", true, false}).MayMatch(cp1251("Ёлка needl e")));
+    EXPECT_FALSE(FileByteTest({"NEEDLE", false, false}).MayMatch(utf8("ёлка Needl")));
+    EXPECT_FALSE(FileByteTest({"ЁЛКИ", false, false}).MayMatch(cp1251("Ёлка")));
+    EXPECT_FALSE(FileByteTest({"中", false, false}).MayMatch(cp1251("Ёлка")));
+    EXPECT_FALSE(FileByteTest({"ЁЛКИ", false, false}).MayMatch(utf8("Ёлка")));
+}
+
 namespace {
 // A project over a folder of files in several encodings and line ends:
 //   root WWW (www/): win.html (Windows-1251, CR LF), utf8.css (UTF-8, LF),
