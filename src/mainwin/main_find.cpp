@@ -39,7 +39,7 @@ MsgResult TMainForm::EditReplaceText(TMyEdit *editor, const QString &found) {
                        int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, pos)));
     const QScreen *screen = editor->screen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
-    return Prompt().Message(QStringLiteral("Заменить это находжение \"") + found + QStringLiteral("\"?"), QString(),
+    return Prompt().MessageAt(QStringLiteral("Заменить это находжение \"") + found + QStringLiteral("\"?"), QString(),
                             MsgIcon::Question, MsgButtons::YesNoCancelAll,
                             ReplacePromptPos(editor->viewport()->mapToGlobal(local), size));
 }

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 // Buttons offered, and the one chosen. YesNoCancelAll adds "All" (answer
@@ -30,10 +29,15 @@ struct FileDialogOptions {
 class IPrompt {
 public:
     virtual ~IPrompt() = default;
-    // at: the box's top-left corner on the screen (global coordinates); by
-    // default the box is centred on its owner.
-    virtual MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
-                              std::optional<QPoint> at = std::nullopt) = 0;
+    virtual MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) = 0;
+    // The same box with its top-left corner at a place on the screen (global
+    // coordinates) instead of centred on its owner. A service that cannot
+    // place boxes shows it as Message does.
+    virtual MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                QPoint at) {
+        Q_UNUSED(at);
+        return Message(text, caption, icon, buttons);
+    }
     // Returns the chosen files (empty when cancelled).
     virtual QStringList OpenFiles(const FileDialogOptions &opts) = 0;
     virtual QString SaveFile(const FileDialogOptions &opts) = 0;

@@ -38,11 +38,17 @@ void ScriptedPrompt::Clear() {
     history_.clear();
 }
 
-MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
-                                  std::optional<QPoint> at) {
-    history_.append({QStringLiteral("message"), text, caption, icon, buttons, at});
+MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
+    history_.append({QStringLiteral("message"), text, caption, icon, buttons, {}});
     MsgResult r;
     return take(answers_, r) ? r : firstButton(buttons);
+}
+
+MsgResult ScriptedPrompt::MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                    QPoint at) {
+    const MsgResult r = Message(text, caption, icon, buttons);
+    history_.last().at = at;
+    return r;
 }
 
 QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {

@@ -35,10 +35,10 @@ const QString kSaveFirst = QStringLiteral("Сохранить открытые �
 // Records whether the find dialog was visible at each question.
 class VisibilityPrompt : public ScriptedPrompt {
 public:
-    MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
-                      std::optional<QPoint> at) override {
+    MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                        QPoint at) override {
         dialogVisible << (FindForm && FindForm->isVisible());
-        return ScriptedPrompt::Message(text, caption, icon, buttons, at);
+        return ScriptedPrompt::MessageAt(text, caption, icon, buttons, at);
     }
     QList<bool> dialogVisible;
 };

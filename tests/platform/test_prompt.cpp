@@ -76,7 +76,7 @@ TEST_F(PromptService, FourAnswerQuestionsTakeEveryScriptedAnswerAndRecordTheirPl
     for (MsgResult r : {MsgResult::Yes, MsgResult::No, MsgResult::Cancel, MsgResult::All}) script->PushAnswer(r);
     QList<MsgResult> got;
     for (int i = 0; i < 4; ++i)
-        got << Prompt().Message("Replace?", "", MsgIcon::Question, MsgButtons::YesNoCancelAll, QPoint(10 * i, 5));
+        got << Prompt().MessageAt("Replace?", "", MsgIcon::Question, MsgButtons::YesNoCancelAll, QPoint(10 * i, 5));
     EXPECT_EQ(got, QList<MsgResult>({MsgResult::Yes, MsgResult::No, MsgResult::Cancel, MsgResult::All}));
     ShowMessage("plain");
     const auto &h = script->History();

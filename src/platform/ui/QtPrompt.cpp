@@ -115,8 +115,14 @@ MsgResult QtPrompt::ResultOf(const QMessageBox &box, MsgButtons buttons) {
     return escapeResult(buttons);
 }
 
-MsgResult QtPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
-                            std::optional<QPoint> at) {
+MsgResult QtPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
+    auto box = MakeMessageBox(owner(), text, caption, icon, buttons);
+    box->exec();
+    return ResultOf(*box, buttons);
+}
+
+MsgResult QtPrompt::MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                              QPoint at) {
     auto box = MakeMessageBox(owner(), text, caption, icon, buttons, at);
     box->exec();
     return ResultOf(*box, buttons);

@@ -2,6 +2,7 @@
 // The prompt service of the running program: Qt message boxes and dialogs.
 #include "platform/Prompt.h"
 #include <memory>
+#include <optional>
 
 class QWidget;
 class QMessageBox;
@@ -11,8 +12,9 @@ class QtPrompt : public IPrompt {
 public:
     // Boxes belong to the application's active window.
     QtPrompt();
-    MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
-                      std::optional<QPoint> at = std::nullopt) override;
+    MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                        QPoint at) override;
     QStringList OpenFiles(const FileDialogOptions &opts) override;
     QString SaveFile(const FileDialogOptions &opts) override;
     QString ChooseFolder(const QString &title, const QString &folder) override;
