@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         table.GetDefExt(i);
         if (const TFileType *type = table.Type(i)) {
             FUZZ_CHECK(table.IndexOfName(type->Name) <= i);
-            for (const TFileExt &e : type->Exts.Items) FUZZ_CHECK(table.GetExtId(e.Ext) <= i);
+            for (const TFileExt &e : type->Exts.Items)   // (a look-up drops one leading ".")
+                if (!e.Ext.startsWith(u'.')) FUZZ_CHECK(table.GetExtId(e.Ext) <= i);
         }
     }
     table.GetAllMimeList();

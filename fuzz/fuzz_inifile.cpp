@@ -1,6 +1,7 @@
 // INI files (platform/IniFile): reading every key in every way, the text of
-// an unchanged file, and a written value that reads back after a flush while
-// every other value stays as it was.
+// an unchanged file, and written values that read back after a flush while
+// every other value stays as it was. The values written are one the file
+// holds and the input's first line; its second line names a section.
 #include "FuzzSupport.h"
 #include "platform/Codec.h"
 #include "platform/IniFile.h"
@@ -33,8 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The value written: the last value the file holds, in its last section.
     QString section = QStringLiteral("Fuzz");
-    QString key = QStringLiteral("Written");
+    const QString key = QStringLiteral("Written");
     QString value = QStringLiteral("value");
+    // And any line of text (a value holds no line break) into a section of
+    // any name (a header line holds none either).
+    const QStringList lines = DecodeOwnFile(bytes).remove(u'\r').split(u'\n');
+    const QString rawKey = QStringLiteral("Raw");
+    const QString rawValue = lines.value(0);
+    const QString rawSection = lines.value(1).trimmed();
     Values before;
     {
         IniFile ini(path);
@@ -48,13 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         ini.WriteString(section, key, value);
         FUZZ_CHECK(ini.ReadString(section, key, QStringLiteral("<none>")) == value);
+        ini.WriteString(rawSection, rawKey, rawValue);
+        FUZZ_CHECK(ini.ReadString(rawSection, rawKey, QStringLiteral("<none>")) == rawValue);
         FUZZ_CHECK(ini.Flush());
     }
     IniFile again(path);
     FUZZ_CHECK(again.ReadString(section, key, QStringLiteral("<none>")) == value);
+    FUZZ_CHECK(again.ReadString(rawSection, rawKey, QStringLiteral("<none>")) == rawValue);
     Values after = readAll(again);
-    after.remove(section.toCaseFolded() + u'\n' + key.toCaseFolded());
-    before.remove(section.toCaseFolded() + u'\n' + key.toCaseFolded());
+    // The written keys aside (in any section: a section's name is matched
+    // with its ends trimmed), every value is as it was.
+    for (Values *v : {&before, &after})
+        v->removeIf([&](const Values::iterator &it) {
+            const QString name = it.key().section(u'\n', 1);
+            return name == key.toCaseFolded() || name == rawKey.toCaseFolded();
+        });
     FUZZ_CHECK(after == before);
     return 0;
 }
