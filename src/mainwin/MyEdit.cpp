@@ -175,7 +175,11 @@ void TMyEdit::applyLook() {
         SendScintilla(SCI_SETPROPERTY, "fold", "0");
         SendScintilla(SCI_SETPROPERTY, "fold.html", "0");
     } else {
+        // Without a lexer QScintilla leaves styling to the container, which
+        // never styles: idle styling would then run for as long as the
+        // program does. The null lexer marks all text plain.
         setLexer(nullptr);
+        SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
     }
     ApplyEditorLook(*this, look_);
     if (hold) {
