@@ -320,6 +320,13 @@ TEST_F(MainWinTest, NoOnCloseLeavesAFileAnotherProgramChanged) {
     ed->setText(QStringLiteral("v2"));
     ASSERT_TRUE(f.SaveEditor(ed, true));
     testsupport::WriteBytes(file, "written by another program\r\n");
+    // No to reloading it, then No to saving the tab's changes.
+    f.SetSkipFileCheck(0);
+    ed->TimeStamp = Now() - 60.0 / 86400.0;   // a minute ago
+    Prompts().PushAnswer(MsgResult::No);
+    f.AppEventsActivate();
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().first().endsWith(QStringLiteral("Перегрузить этот файл?")));
     Prompts().PushAnswer(MsgResult::No);
     EXPECT_TRUE(f.CloseEditor(ed, true, false));
     EXPECT_EQ(Shown().last(), QStringLiteral("Файл ") + file +
