@@ -193,6 +193,7 @@ QWidget *TPrefForm::BuildEditorPage() {
 QWidget *TPrefForm::BuildColorsPage() {
     QWidget *p = page("Colors");
     LangList = named(new QListWidget, "LangList");
+    LangList->setMaximumWidth(110);
     AttrList = named(new QListWidget, "AttrList");
     FgColorBox = new TColorComboBox("FgColorBox");
     BgColorBox = new TColorComboBox("BgColorBox");

@@ -480,7 +480,9 @@ TEST_F(PrefTest, ToolBarsTakeTheirStoredRowsAndGiveThemBack) {
 // Writes the picture of the dialog when KESTOVA_SCREENSHOT names a file.
 TEST_F(PrefTest, Screenshot) {
     RegisterSetup();
+    ASSERT_TRUE(QFile::copy(KESTOVA_SOURCE_DIR "/data/Russian.loc", Home() + "Russian.loc"));
     TPrefForm &p = Start();
+    EXPECT_EQ(p.windowTitle(), "Настройки");
     p.ShowPage(pgColors);
     p.LangList->setCurrentRow(0);
     p.show();
