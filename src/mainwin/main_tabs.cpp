@@ -128,6 +128,7 @@ void TMainForm::HookEditor(TMyEdit *editor) {
     // Files and project-tree nodes dropped on the text.
     editor->viewport()->setAcceptDrops(true);
     editor->viewport()->installEventFilter(this);
+    ApplyPaletteKeys(editor);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
@@ -576,6 +577,5 @@ void TMainForm::ShowPagesPopUp(const QPoint &pos) {
 }
 
 void TMainForm::PagesPopUpPopup() {
-    // The file-properties dialog comes with the project dialogs.
-    Propertyes1->setVisible(false);
+    Propertyes1->setVisible(CurProject && ActiveDocumentUnit() && HasLauncher(TDialogCommand::FileProperties));
 }
