@@ -2,6 +2,7 @@
 #include "mainwin/main.h"
 #include "mainwin/welcome.h"
 #include "model/znPclasses.h"
+#include "platform/Prompt.h"
 #include <QAction>
 #include <QToolButton>
 
@@ -24,7 +25,12 @@ bool TMainForm::Launch(TDialogCommand command, const QString &argument) {
     if (!HasLauncher(command)) return false;
     // A copy: the dialog may set launchers while it runs.
     const TLauncher launcher = launchers_[Slot(command)];
-    launcher(*this, argument);
+    try {
+        launcher(*this, argument);
+    } catch (const std::exception &e) {
+        // Menu commands run from Qt's event handlers, which no exception may leave.
+        ShowError(QString::fromUtf8(e.what()));
+    }
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "mainwin/main.h"
 #include "model/znclasses.h"
 #include <QApplication>
+#include <QLabel>
+#include <QtTest/QTest>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -228,4 +230,25 @@ TEST_F(ConsoleTest, ColourInserts) {
     Prompts().PushColor(green);
     EXPECT_EQ(RunOn("|", "masters fontcolor"), "<font color=\"#00FF00\">|</font>");
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+}
+
+// ------------------------------------------------------------- the execute panel
+
+TEST_F(ConsoleTest, TheExecutePanelRunsTheConsoleOnRelease) {
+    Form().show();
+    QLabel *panel = Form().ExecBtnPan;
+    EXPECT_EQ(Form().ConPages->currentWidget(), Form().ConSheet);
+    Form().ConsoleEd->setPlainText("print 1");
+    LoadMarked(ed, "|");
+    QTest::mousePress(panel, Qt::LeftButton);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(ed->text(), QString());
+    QTest::mouseRelease(panel, Qt::LeftButton);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(ShowMarked(ed), "1|");
+    // Released away from the panel: no run.
+    QTest::mousePress(panel, Qt::LeftButton);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(ShowMarked(ed), "1|");
 }

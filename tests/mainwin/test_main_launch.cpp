@@ -54,6 +54,12 @@ TEST_F(MainWinTest, DialogCommandsShowExactlyWhileTheirLauncherIsSet) {
     EXPECT_TRUE(f.Launch(TDialogCommand::Publish, QStringLiteral("arg")));
     EXPECT_EQ(rec.argument, QStringLiteral("arg"));
     EXPECT_FALSE(f.Launch(TDialogCommand::Hosting));
+    // A dialog that fails says so in a box; nothing leaves the command.
+    f.SetLauncher(TDialogCommand::Hosting,
+                  [](TMainForm &, const QString &) { throw std::runtime_error("no connection"); });
+    EXPECT_TRUE(f.Launch(TDialogCommand::Hosting));
+    EXPECT_EQ(Shown(), QStringList{"no connection"});
+    Prompts().Clear();
     EXPECT_FALSE(f.Launch(TDialogCommand::Count));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
 }
