@@ -226,19 +226,19 @@ TEST_F(PaletteTest, ButtonsAndMenuItemsRunTheirMacros) {
 // ------------------------------------------------------------- shortcuts
 
 TEST_F(PaletteTest, PackageShortcutsWorkWithTheEditorFocused) {
-    QList<TDialogCommand> launched;
+    std::vector<TDialogCommand> launched;
     TMainForm &f = MakeForm();
     f.SetLauncher(TDialogCommand::LinkMaster, [&](TMainForm &, const QString &text) {
-        launched.append(TDialogCommand::LinkMaster);
+        launched.push_back(TDialogCommand::LinkMaster);
         EXPECT_EQ(text, "word");
     });
     f.SetLauncher(TDialogCommand::TableMaster,
-                  [&](TMainForm &, const QString &) { launched.append(TDialogCommand::TableMaster); });
+                  [&](TMainForm &, const QString &) { launched.push_back(TDialogCommand::TableMaster); });
     // The editor's own bindings of these keys: upper case, delete line, copy line.
     struct Case {
         Qt::Key key;
         QString after;
-        QList<TDialogCommand> launched;
+        std::vector<TDialogCommand> launched;
     };
     const Case cases[] = {
         {Qt::Key_U, "one\na <U>word</U>| b\nthree", {}},
