@@ -198,11 +198,12 @@ void TMainForm::RunStartAction(int code) {
     switch (code) {
     case 20: NewProject1Click(); break;
     case 30: New1Click(); break;
+    // The names are copied: opening a file moves it within its recent list.
     case 40:
-        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(SysUser->RescentProjects.first());
+        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(QString(SysUser->RescentProjects.first()));
         break;
     case 50:
-        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(SysUser->RescentFiles.first());
+        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(QString(SysUser->RescentFiles.first()));
         break;
     case 60: OpenProject1Click(); break;
     case 70: Open1Click(); break;

@@ -309,7 +309,8 @@ void TMainForm::OpenRescent(int tag) {
     if (!SysUser) return;
     const QStringList &list = tag < 10 ? SysUser->RescentProjects : SysUser->RescentFiles;
     const int i = tag < 10 ? tag : tag - 10;
-    if (i >= 0 && i < list.size()) OpenFile(list.at(i));
+    // A copy: opening the file moves it to the front of this very list.
+    if (i >= 0 && i < list.size()) OpenFile(QString(list.at(i)));
 }
 
 void TMainForm::RebuildRescentMenu() {
