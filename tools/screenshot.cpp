@@ -1,15 +1,19 @@
 // Developer tool: opens a project and a page in the real main window, saves
 // the project (so the message pane has its line), expands the project tree
-// and writes a picture of the window.
-//   kestova_screenshot OUT.png PROJECT.zrd [FILE...]
+// and writes a picture of the window. With --console, the text is selected
+// in the active document (--select) and the console runs the line on it.
+//   kestova_screenshot OUT.png PROJECT.zrd [FILE...] [--select TEXT] [--console LINE]
 // Run it under xvfb-run (or with QT_QPA_PLATFORM=offscreen); the project's
 // folder is used as it is, so pass a copy.
+#include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/ScriptedPrompt.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
 #include <cstdio>
@@ -18,8 +22,16 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
+    QString select, console;
+    for (const char *option : {"--select", "--console"}) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(option));
+        if (at < 0 || at + 1 >= args.size()) continue;
+        (option[2] == 's' ? select : console) = args.at(at + 1);
+        args.remove(at, 2);
+    }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: kestova_screenshot OUT.png PROJECT.zrd [FILE...]\n");
+        std::fprintf(stderr,
+                     "usage: kestova_screenshot OUT.png PROJECT.zrd [FILE...] [--select TEXT] [--console LINE]\n");
         return 2;
     }
     const QString out = args[1];
@@ -38,6 +50,15 @@ int main(int argc, char **argv) {
     if (CurProject) CurProject->SaveToFile(CurProject->FileName);
     form.ProjTree->expandAll();
     if (QTreeWidgetItem *first = form.ProjTree->topLevelItem(0)) form.ProjTree->setCurrentItem(first);
+    if (!console.isEmpty()) {
+        if (TMyEdit *ed = form.ActiveEditor()) {
+            if (!select.isEmpty()) ed->findFirst(select, false, true, false, false);
+            ed->setFocus();
+        }
+        form.ConPages->setCurrentWidget(form.ConSheet);
+        form.ConsoleEd->setPlainText(console);
+        form.ExecuteConsole();
+    }
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
         QThread::msleep(20);

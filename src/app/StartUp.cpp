@@ -7,6 +7,18 @@
 #include <QFileInfo>
 #include <memory>
 
+void RegisterDialogs(TMainForm &form) {
+    // Each dialog command of mainwin/Launchers.h gets its launcher here when
+    // its dialog is built, for example:
+    //     form.SetLauncher(TDialogCommand::TableMaster, [](TMainForm &main, const QString &) {
+    //         TTableForm dialog(&main);
+    //         dialog.exec();
+    //     });
+    // Until then the command stays out of the menus and the welcome screen,
+    // and its "masters" keyword does nothing.
+    (void)form;
+}
+
 int RunKestova(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -23,6 +35,7 @@ int RunKestova(int argc, char **argv) {
     // The forms of the whole run, in their order; the main window shows the
     // welcome screen from its first showing and releases it.
     auto *mainForm = new TMainForm(files);
+    RegisterDialogs(*mainForm);
     CreateStartUpForms(*mainForm);
     mainForm->show();
     const int rc = app.exec();

@@ -25,6 +25,6 @@ TPrefForm *TMainForm::CreatePrefForm() {
 }
 
 void TMainForm::PrefPackagesChanged() {
-    // HOOK (command palette): rebuild the palette from the changed packages
-    // with ClearCommandPalette(); BuildCommandPalette(); once it is built.
+    ClearCommandPalette();
+    BuildCommandPalette();
 }

@@ -412,7 +412,7 @@ int TPrefForm::ShowForHosting() {
 // ------------------------------------------------------------- tool bars
 
 namespace {
-enum Band { bFile, bEdit, bBrowse, bProj };
+enum Band { bFile, bEdit, bBrowse, bProj, bMenu };
 }
 
 void TPrefForm::GetMainWindowOpt() {
@@ -428,20 +428,24 @@ void TPrefForm::GetMainWindowOpt() {
     store(main_->EditTB, o.EditTBLeft, o.EditTBTop);
     store(main_->BrowseTB, o.BrowseTBLeft, o.BrowseTBTop);
     store(main_->ProjTB, o.ProjTBLeft, o.ProjTBTop);
+    store(main_->MenuBand, o.MenuPagesLeft, o.MenuPagesTop);
 }
 
 void TPrefForm::SetMainWindowOpt() {
     if (!main_ || !CurrentUser) return;
     const TMainWindowOpt &o = CurrentUser->MainWindowOpt;
-    QToolBar *bars[] = {main_->FileTB, main_->EditTB, main_->BrowseTB, main_->ProjTB};
-    for (QToolBar *bar : bars)
-        if (!bar) return;
-    const QList<QList<int>> rows = BandRows({{bFile, o.FileTBLeft, o.FileTBTop},
-                                             {bEdit, o.EditTBLeft, o.EditTBTop},
-                                             {bBrowse, o.BrowseTBLeft, o.BrowseTBTop},
-                                             {bProj, o.ProjTBLeft, o.ProjTBTop}});
-    for (QToolBar *bar : bars)
-        if (main_->toolBarBreak(bar)) main_->removeToolBarBreak(bar);
+    QToolBar *const bars[] = {main_->FileTB, main_->EditTB, main_->BrowseTB, main_->ProjTB, main_->MenuBand};
+    const TBandPos stored[] = {{bFile, o.FileTBLeft, o.FileTBTop},
+                               {bEdit, o.EditTBLeft, o.EditTBTop},
+                               {bBrowse, o.BrowseTBLeft, o.BrowseTBTop},
+                               {bProj, o.ProjTBLeft, o.ProjTBTop},
+                               {bMenu, o.MenuPagesLeft, o.MenuPagesTop}};
+    QList<TBandPos> bands;
+    for (const TBandPos &b : stored)
+        if (bars[b.Id]) bands.append(b);
+    const QList<QList<int>> rows = BandRows(bands);
+    for (const TBandPos &b : bands)
+        if (main_->toolBarBreak(bars[b.Id])) main_->removeToolBarBreak(bars[b.Id]);
     for (int r = 0; r < rows.size(); ++r) {
         if (r > 0) main_->addToolBarBreak(Qt::TopToolBarArea);
         for (int id : rows.at(r)) main_->addToolBar(Qt::TopToolBarArea, bars[id]);

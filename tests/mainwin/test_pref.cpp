@@ -360,6 +360,29 @@ TEST_F(PrefTest, PackagesAreAddedRemovedAndSwitchedAtOnce) {
     EXPECT_EQ(rebuilt, 1);   // once per change
 }
 
+TEST_F(PrefTest, ApplyRebuildsTheCommandPaletteFromTheChangedPackages) {
+    RegisterSetup();
+    const QString packs = Home() + "packages/";
+    ASSERT_TRUE(WriteBytes(packs + "a.tlx", "[MAINDATA]\r\nName=First\r\nCompCount=1\r\n[Comp1]\r\nShortName=One\r\n"));
+    ASSERT_TRUE(WriteBytes(packs + "b.tlx", "[MAINDATA]\r\nName=Second\r\nCompCount=1\r\n[Comp1]\r\nShortName=Two\r\n"));
+    ASSERT_TRUE(WriteBytes(packs + "defpkg.ini", "[PACKS]\r\nCount=2\r\n"
+                                                 "[PACK1]\r\nfilename=a.tlx\r\npackname=First\r\ninuse=1\r\n"
+                                                 "[PACK2]\r\nfilename=b.tlx\r\npackname=Second\r\ninuse=1\r\n"));
+    TPrefForm &p = Start();
+    TMainForm &f = Form();
+    ASSERT_EQ(f.MenuPages->count(), 2);
+    p.PackChkBox->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(f.MenuPages->count(), 2);   // until Apply
+    p.OkBtn->click();
+    ASSERT_EQ(f.MenuPages->count(), 1);
+    EXPECT_EQ(f.MenuPages->tabText(0), "Second");
+    // The command page shows the commands as loaded now.
+    p.PackListBox->setCurrentRow(1);
+    ASSERT_EQ(p.CompsList->count(), 1);
+    EXPECT_EQ(p.CompsList->item(0)->text(), "Two");
+    EXPECT_EQ(AllCmd->Command(p.CmdIndex.at(0).toInt())->ShortName, "Two");
+}
+
 TEST_F(PrefTest, RefusedExtensionsLeaveTheFileTypesFileUnchanged) {
     RegisterSetup();
     ASSERT_TRUE(QFile::copy(KESTOVA_SOURCE_DIR "/data/init/ft.ini", Home() + "init/ft.ini"));
@@ -459,6 +482,9 @@ TEST_F(PrefTest, ToolBarsTakeTheirStoredRowsAndGiveThemBack) {
     EXPECT_LT(f.FileTB->x(), f.ProjTB->x());
     EXPECT_EQ(f.EditTB->y(), f.BrowseTB->y());
     EXPECT_LT(f.ProjTB->y(), f.EditTB->y());
+    // The command palette's band follows the project bar.
+    EXPECT_EQ(f.MenuBand->y(), f.FileTB->y());
+    EXPECT_GT(f.MenuBand->x(), f.ProjTB->x());
 
     p.GetMainWindowOpt();
     TMainWindowOpt &o = CurrentUser->MainWindowOpt;
