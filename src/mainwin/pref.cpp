@@ -49,10 +49,14 @@ QString HelpFolder() { return MainForm ? MainForm->HelpFile : AppDir() + QString
 const struct {
     QCheckBox *TPrefForm::*box;
     bool TSyntaxOpt::*flag;
-} kSyntaxBoxes[] = {{&TPrefForm::LowercaseChk, &TSyntaxOpt::Lowercase},   {&TPrefForm::MostCSSChk, &TSyntaxOpt::MostCSS},
-                    {&TPrefForm::CopyObjChk, &TSyntaxOpt::CopyObj},       {&TPrefForm::InsDocTypeChk, &TSyntaxOpt::InsDocType},
-                    {&TPrefForm::InsTitleChk, &TSyntaxOpt::InsTitle},     {&TPrefForm::InsKeyWordsChk, &TSyntaxOpt::InsKeyWords},
-                    {&TPrefForm::InsDescriptChk, &TSyntaxOpt::InsDescript}, {&TPrefForm::InsCharsetChk, &TSyntaxOpt::InsCharset}};
+} kSyntaxBoxes[] = {{&TPrefForm::LowercaseChk, &TSyntaxOpt::Lowercase},
+                    {&TPrefForm::MostCSSChk, &TSyntaxOpt::MostCSS},
+                    {&TPrefForm::CopyObjChk, &TSyntaxOpt::CopyObj},
+                    {&TPrefForm::InsDocTypeChk, &TSyntaxOpt::InsDocType},
+                    {&TPrefForm::InsTitleChk, &TSyntaxOpt::InsTitle},
+                    {&TPrefForm::InsKeyWordsChk, &TSyntaxOpt::InsKeyWords},
+                    {&TPrefForm::InsDescriptChk, &TSyntaxOpt::InsDescript},
+                    {&TPrefForm::InsCharsetChk, &TSyntaxOpt::InsCharset}};
 const struct {
     QCheckBox *TPrefForm::*box;
     bool TMainWindowOpt::*flag;
@@ -396,16 +400,18 @@ void TPrefForm::ApplyToMainWindow() {
 }
 
 int TPrefForm::ShowForHosting() {
+    auto bold = [this](bool on) {
+        for (QLabel *l : {CuEmailLbl, CuAliasLbl}) {
+            QFont f = l->font();
+            f.setBold(on);
+            l->setFont(f);
+        }
+        HostNoteLbl->setVisible(on);
+    };
     ShowPage(pgUser);
-    for (QLabel *l : {CuEmailLbl, CuAliasLbl}) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    HostNoteLbl->setVisible(true);
+    bold(true);
     const int result = exec();
-    for (QLabel *l : {CuEmailLbl, CuAliasLbl}) l->setFont(QFont());
-    HostNoteLbl->setVisible(false);
+    bold(false);
     return result;
 }
 

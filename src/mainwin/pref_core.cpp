@@ -125,7 +125,8 @@ void TPrefWork::Commit(TAppOnwer &owner, TCurrentUser &user, TSysUser &sys) cons
 
 QString UsersIniFromField(const QString &text) {
     QString path = text.trimmed();
-    while (path.size() >= 2 && path.startsWith('"') && path.endsWith('"')) path = path.mid(1, path.size() - 2).trimmed();
+    while (path.size() >= 2 && path.startsWith('"') && path.endsWith('"'))
+        path = path.mid(1, path.size() - 2).trimmed();
     path.remove('"');
     return path.replace('\\', '/');
 }

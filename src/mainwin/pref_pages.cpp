@@ -203,7 +203,8 @@ QWidget *TPrefForm::BuildColorsPage() {
     CustSampleEd->setObjectName(QStringLiteral("CustSampleEd"));
     CustSampleEd->setReadOnly(true);
 
-    QGridLayout *lists = twoLists(label("LangLbl", tr("Language:")), LangList, label("AttrLbl", tr("Element:")), AttrList);
+    QGridLayout *lists =
+        twoLists(label("LangLbl", tr("Language:")), LangList, label("AttrLbl", tr("Element:")), AttrList);
     auto *form = new QFormLayout;
     form->addRow(label("FgColorLbl", tr("Text:")), FgColorBox);
     form->addRow(label("BgColorLbl", tr("Background:")), BgColorBox);
@@ -313,7 +314,8 @@ QWidget *TPrefForm::BuildButtonsPage() {
     CompModBtn = button("CompModBtn", tr("&Modify"));
 
     QGridLayout *lists =
-        twoLists(label("PackListBoxLbl", tr("Package:")), PackListBox, label("CompsListLbl", tr("Command:")), CompsList);
+        twoLists(label("PackListBoxLbl", tr("Package:")), PackListBox, label("CompsListLbl", tr("Command:")),
+                 CompsList);
     auto *form = new QFormLayout;
     form->addRow(label("ShortNameLbl", tr("Menu name:")), ShortNameEd);
     form->addRow(label("LongNameLbl", tr("Hint:")), LongNameEd);

@@ -36,7 +36,8 @@ QSet<int> ContextsInTheSources() {
         for (const QRegularExpression *re : {&call, &single})
             for (auto m = re->globalMatch(text); m.hasNext();) found.insert(m.next().captured(1).toInt());
         for (auto m = list.globalMatch(text); m.hasNext();)
-            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();) found.insert(n.next().captured(0).toInt());
+            for (auto n = number.globalMatch(m.next().captured(1)); n.hasNext();)
+                found.insert(n.next().captured(0).toInt());
     }
     return found;
 }
@@ -120,7 +121,8 @@ TEST(HelpPages, TheKeywordQueryListsTheTopicsThatHoldEveryWord) {
     EXPECT_EQ(ShownTopics(QUrl(sent), &nothing), QStringList{"82.html"});
     EXPECT_FALSE(nothing);
     QUrl table = QUrl::fromLocalFile(kHelp + "index.html");
-    table.setQuery(QStringLiteral("q=%D1%82%D0%B0%D0%B1%D0%BB%D0%B8%D1%86+%D1%81%D1%82%D0%B8%D0%BB"));   // "таблиц стил"
+    // "таблиц стил", as a form of the page itself sends it (a "+" for the blank).
+    table.setQuery(QStringLiteral("q=%D1%82%D0%B0%D0%B1%D0%BB%D0%B8%D1%86+%D1%81%D1%82%D0%B8%D0%BB"));
     EXPECT_EQ(ShownTopics(table, &nothing), QStringList{"45.html"});
 
     // Nothing found: everything is listed, with a line saying so.

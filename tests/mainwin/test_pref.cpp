@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 using testsupport::ReadBytes;
@@ -241,6 +243,25 @@ TEST_F(PrefTest, CancelKeepsTheEditsForTheNextShowingAndApplyCommitsThem) {
     p.hide();
 }
 
+TEST_F(PrefTest, TheHostingSignUpShowsTheUserPageWithItsFieldsInBold) {
+    RegisterSetup();
+    TPrefForm &p = Start();
+    bool checked = false;
+    QTimer::singleShot(0, &p, [&] {
+        checked = true;
+        EXPECT_EQ(p.CurrentPage(), pgUser);
+        EXPECT_TRUE(p.CuEmailLbl->font().bold());
+        EXPECT_TRUE(p.CuAliasLbl->font().bold());
+        EXPECT_FALSE(p.findChild<QLabel *>("CuFNLbl")->font().bold());
+        EXPECT_TRUE(p.HostNoteLbl->isVisible());
+        p.CancelBtn->click();
+    });
+    EXPECT_EQ(p.ShowForHosting(), QDialog::Rejected);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(p.CuEmailLbl->font().bold());
+    EXPECT_TRUE(p.HostNoteLbl->isHidden());
+}
+
 TEST_F(PrefTest, TheOptionsAsLoadedShowAndComeBackUnchanged) {
     RegisterSetup();
     SetProfileValue("UseXHTML", "1");
@@ -285,7 +306,8 @@ TEST_F(PrefTest, PackagesAreAddedRemovedAndSwitchedAtOnce) {
     ASSERT_TRUE(WriteBytes(packs + "b.tlx", "[MAINDATA]\r\nName=Tools\r\nCompCount=2\r\n"
                                             "[Comp1]\r\nShortName=Beta\r\n[Comp2]\r\nShortName=Gamma\r\n"));
     ASSERT_TRUE(WriteBytes(packs + "defpkg.ini", "[PACKS]\r\nCount=2\r\n"
-                                                 "[PACK1]\r\nfilename=a.tlx\r\npackname=Tools\r\npackinfo=First\r\ninuse=1\r\n"
+                                                 "[PACK1]\r\nfilename=a.tlx\r\npackname=Tools\r\n"
+                                                 "packinfo=First\r\ninuse=1\r\n"
                                                  "[PACK2]\r\nfilename=b.tlx\r\npackname=Tools\r\ninuse=1\r\n"));
     const QByteArray aBytes = ReadBytes(packs + "a.tlx");
     TPrefForm &p = Start();
@@ -364,7 +386,8 @@ TEST_F(PrefTest, ApplyRebuildsTheCommandPaletteFromTheChangedPackages) {
     RegisterSetup();
     const QString packs = Home() + "packages/";
     ASSERT_TRUE(WriteBytes(packs + "a.tlx", "[MAINDATA]\r\nName=First\r\nCompCount=1\r\n[Comp1]\r\nShortName=One\r\n"));
-    ASSERT_TRUE(WriteBytes(packs + "b.tlx", "[MAINDATA]\r\nName=Second\r\nCompCount=1\r\n[Comp1]\r\nShortName=Two\r\n"));
+    ASSERT_TRUE(
+        WriteBytes(packs + "b.tlx", "[MAINDATA]\r\nName=Second\r\nCompCount=1\r\n[Comp1]\r\nShortName=Two\r\n"));
     ASSERT_TRUE(WriteBytes(packs + "defpkg.ini", "[PACKS]\r\nCount=2\r\n"
                                                  "[PACK1]\r\nfilename=a.tlx\r\npackname=First\r\ninuse=1\r\n"
                                                  "[PACK2]\r\nfilename=b.tlx\r\npackname=Second\r\ninuse=1\r\n"));
