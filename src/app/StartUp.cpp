@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "shelltree/ShellTree.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -19,6 +20,14 @@ void RegisterDialogs(TMainForm &form) {
     (void)form;
 }
 
+void InstallDiskTree(TMainForm &form) {
+    auto *tree = new TShellTree;
+    tree->setObjectName(QStringLiteral("ShellDiskTree"));
+    tree->SetOptions(TF_FOLDERS | TF_NONFOLDERS);
+    QObject::connect(tree, &TShellTree::FileActivated, &form, [&form](const QString &path) { form.OpenFile(path); });
+    form.SetDiskTree(tree);
+}
+
 int RunKestova(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -36,6 +45,7 @@ int RunKestova(int argc, char **argv) {
     // welcome screen from its first showing and releases it.
     auto *mainForm = new TMainForm(files);
     RegisterDialogs(*mainForm);
+    InstallDiskTree(*mainForm);
     CreateStartUpForms(*mainForm);
     mainForm->show();
     const int rc = app.exec();

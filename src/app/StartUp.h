@@ -7,3 +7,6 @@ class TMainForm;
 // Fills the main window's table of dialog launchers (mainwin/Launchers.h)
 // with the dialogs of the libraries above it.
 void RegisterDialogs(TMainForm &form);
+// Puts the shell folder tree on the main window's Disk page; a file
+// activated there opens in a tab.
+void InstallDiskTree(TMainForm &form);

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +17,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -245,20 +243,10 @@ void TMainForm::BuildPanes() {
 
     DiskSheet = new QWidget;
     DiskSheet->setObjectName(QStringLiteral("DiskSheet"));
-    DiskModel = new QFileSystemModel(this);
-    DiskModel->setRootPath(QDir::homePath());
-    DiskTree = new QTreeView;
-    DiskTree->setObjectName(QStringLiteral("DiskTree"));
-    DiskTree->setModel(DiskModel);
-    DiskTree->setRootIndex(DiskModel->index(QDir::homePath()));
-    for (int c = 1; c < DiskModel->columnCount(); ++c) DiskTree->hideColumn(c);
-    DiskTree->header()->hide();
+    // The Disk page holds the folder tree that the program installs from
+    // above (SetDiskTree); the main window itself knows no file tree.
     auto *dl = new QVBoxLayout(DiskSheet);
     dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(DiskTree);
-    connect(DiskTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &idx) {
-        if (!DiskModel->isDir(idx)) OpenFile(DiskModel->filePath(idx));
-    });
 
     NavPages->addTab(ProjSheet, tr("Project"));
     NavPages->addTab(DiskSheet, tr("Disk"));
@@ -377,4 +365,10 @@ void TMainForm::BuildProjImages() {
 QIcon TMainForm::ProjImage(int imageIndex) const {
     if (imageIndex < 0 || imageIndex >= projImages_.size()) return QIcon();
     return projImages_.at(imageIndex);
+}
+
+void TMainForm::SetDiskTree(QWidget *tree) {
+    delete DiskTree;
+    DiskTree = tree;
+    if (tree) DiskSheet->layout()->addWidget(tree);
 }

@@ -41,8 +41,6 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
-class QTreeView;
-class QFileSystemModel;
 class TMyEdit;
 class TProject;
 class TProjectRoot;
@@ -320,14 +318,18 @@ public:
     void MessListDblClick();
     void Panel1Click();
 
+    // Puts the folder tree on the Disk page (the window takes it). The tree
+    // lives in a library above this one, so the program hands it in; the
+    // tree opens a file through OpenFile itself.
+    void SetDiskTree(QWidget *tree);
+
     // ---- components (objectName = the member's name)
     QTabWidget *EditPages = nullptr;
     QTabWidget *NavPages = nullptr;
     QWidget *ProjSheet = nullptr;
     QWidget *DiskSheet = nullptr;
     QTreeWidget *ProjTree = nullptr;
-    QTreeView *DiskTree = nullptr;
-    QFileSystemModel *DiskModel = nullptr;
+    QWidget *DiskTree = nullptr;     // the folder tree on the Disk page (SetDiskTree)
     QTabWidget *ConPages = nullptr;
     QWidget *ConSheet = nullptr;
     QPlainTextEdit *ConsoleEd = nullptr;
