@@ -52,6 +52,7 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildMenus();
     BuildToolBars();
     BuildStatusBar();
+    BuildPrefCommands();
     resize(1000, 700);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::OnApplicationStateChanged);
     FormCreate();

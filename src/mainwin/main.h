@@ -302,6 +302,15 @@ public:
     // Closes the main window once the current event is done.
     void CloseQueued();
 
+    // ---- preferences (main_pref.cpp)
+    void BuildPrefCommands();
+    void Preferences1Click();
+    // Creates the preferences dialog of the start-up, wired to this window.
+    class TPrefForm *CreatePrefForm();
+    // The preferences changed the package list or a command.
+    void PrefPackagesChanged();
+    QAction *Preferences1 = nullptr;
+
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
     // The target of a line; false for a line without one.

@@ -5,6 +5,7 @@
 #include "mainwin/about.h"
 #include "mainwin/main.h"
 #include "mainwin/pass.h"
+#include "mainwin/pref.h"
 #include "mainwin/srcview.h"
 #include "mainwin/welcome.h"
 #include "platform/Codec.h"
@@ -153,6 +154,8 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversEveryFormBuiltSoFar) {
     ExpectEveryTextHasAnEntry(about, *lang, {"AboutForm.AppLbl.Caption", "AboutForm.URLLbl.Caption"});
     TSrcViewForm srcView;
     ExpectEveryTextHasAnEntry(srcView, *lang);
+    TPrefForm pref(nullptr);
+    ExpectEveryTextHasAnEntry(pref, *lang);
 }
 
 TEST_F(MainWinTest, ShippedLanguageFileTurnsTheMainWindowRussian) {
