@@ -32,6 +32,7 @@ constexpr int kHelpContext = 34;
 const QString kNextCaption = QStringLiteral("&Далее >");
 const QString kDoneCaption = QStringLiteral("&Готово");
 const QString kAliasTaken = QStringLiteral("Корень с указанным именем уже существует!");
+const QString kNoProject = QStringLiteral("В настоящий момент вы работаете не с проектом!");
 
 TAddFileHook &DefaultAddFileHook() {
     static TAddFileHook hook;
@@ -529,4 +530,17 @@ TProjectRoot *RunRootDialog(QWidget *parent, TProjectRoot *root) {
     dialog.Root = root;
     dialog.exec();
     return dialog.ResultRoot;
+}
+
+void LaunchRootDialog(TMainForm &form, const QString &argument) {
+    if (!CurProject) {
+        ShowMessage(kNoProject);
+        return;
+    }
+    TProjectRoot *root = nullptr;
+    if (argument != NewRootArgument) {
+        root = TMainForm::NodeRoot(form.TreeCommandNode());
+        if (!root) return;
+    }
+    RunRootDialog(&form, root);
 }

@@ -217,3 +217,9 @@ private:
 // nullptr, else that root. The root created or changed; nullptr when nothing
 // was applied (no project, cancelled).
 TProjectRoot *RunRootDialog(QWidget *parent, TProjectRoot *root);
+
+// The main window's root commands: argument NewRootArgument opens the dialog
+// for a new root, anything else on the root of the node a tree command acts
+// on (nothing when that is not a root). Without a project it says so.
+inline const QString NewRootArgument = QStringLiteral("new");
+void LaunchRootDialog(TMainForm &form, const QString &argument);

@@ -590,3 +590,40 @@ TEST_F(RootDialogTest, PictureOfBothPages) {
     if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS"))
         EXPECT_TRUE(both.save(QStringLiteral(KESTOVA_SOURCE_DIR "/docs/root-dialog.png")));
 }
+
+TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
+    // (argument, node picked, the dialog's root or none when not opened)
+    QString seen;
+    auto expectDialog = [&seen](bool opens) {
+        seen = "not opened";
+        if (!opens) return;
+        OnModal<TNewRootForm>([&seen](TNewRootForm &form) {
+            seen = form.Root ? form.Root->RootAlias : "new";
+            form.CancelBtn->click();
+        });
+    };
+    const struct {
+        QString argument, node, dialog;
+    } cases[] = {
+        {NewRootArgument, "Scripts", "new"},
+        {"", "Scripts", "Scripts"},
+        {"", "Main", "Main"},
+        {"", "Main/docs", "not opened"},
+        {"", "Main/index.html", "not opened"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.argument + " on " + c.node).toStdString());
+        Pick(c.node);
+        expectDialog(c.dialog != "not opened");
+        LaunchRootDialog(Form(), c.argument);
+        QApplication::processEvents();
+        EXPECT_EQ(seen, c.dialog);
+    }
+    EXPECT_TRUE(Shown().isEmpty());
+
+    CloseProject();
+    expectDialog(false);
+    LaunchRootDialog(Form(), NewRootArgument);
+    EXPECT_EQ(Shown(), QStringList({"В настоящий момент вы работаете не с проектом!"}));
+    EXPECT_EQ(seen, "not opened");
+}
