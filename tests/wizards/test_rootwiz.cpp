@@ -4,6 +4,9 @@
 // kept across openings, insert files), page defaults taken from other roots,
 // the add-files dialog for outside files, and the item limit.
 #include "rootwiz_support.h"
+#include "language_support.h"
+#include "platform/IniFile.h"
+#include "utilities/IniLang.h"
 #include "model/ProjectHost.h"
 #include "platform/FileIO.h"
 #include "wizards/DialogParts.h"
@@ -626,4 +629,31 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
     LaunchRootDialog(Form(), NewRootArgument);
     EXPECT_EQ(Shown(), QStringList({"В настоящий момент вы работаете не с проектом!"}));
     EXPECT_EQ(seen, "not opened");
+}
+
+TEST_F(RootDialogTest, ShippedLanguageFileCoversTheRootAndFtpDialogs) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TNewRootForm root(&Form());
+    ExpectEveryTextHasAnEntry(root, *lang);
+    TFtpSetupForm ftp;
+    ExpectEveryTextHasAnEntry(ftp, *lang);
+
+    // Shown with the file loaded, the dialogs read in Russian.
+    LangIni = std::move(lang);
+    auto form = Open(RootNamed("Main"));
+    EXPECT_EQ(form->windowTitle(), "Свойства корня");
+    EXPECT_EQ(form->UploadChk->text(), "Загружать на сайт");
+    EXPECT_EQ(form->DefRootTypeBox->itemText(3), "Изображения");
+    EXPECT_EQ(form->LangBox->currentText(), "Русский");
+    form->NextBtn->click();
+    EXPECT_EQ(form->NextBtn->text(), "&Готово");
+    OnModal<TFtpSetupForm>([](TFtpSetupForm &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Настройки FTP");
+        EXPECT_EQ(dialog.SocksTypeBox->itemText(0), "Без socks");
+        dialog.CloseBtn->click();
+    });
+    form->BackBtn->click();
+    form->FTPBtn->click();
+    LangIni.reset();
 }
