@@ -657,3 +657,14 @@ TEST_F(RootDialogTest, ShippedLanguageFileCoversTheRootAndFtpDialogs) {
     form->FTPBtn->click();
     LangIni.reset();
 }
+
+TEST_F(RootDialogTest, HelpButtonsOpenTheirPages) {
+    for (const char *page : {"34.html", "82.html"}) ASSERT_TRUE(testsupport::WriteBytes(Home() + "help/" + page, "<html>"));
+    auto form = Open();
+    form->HelpBtn->click();
+    TFtpSetupForm ftp;
+    ftp.HelpBtn->click();
+    ASSERT_EQ(Launched().size(), 2);
+    EXPECT_TRUE(Launched()[0].endsWith("help/34.html")) << Launched()[0].toStdString();
+    EXPECT_TRUE(Launched()[1].endsWith("help/82.html")) << Launched()[1].toStdString();
+}
