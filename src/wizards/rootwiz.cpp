@@ -538,7 +538,7 @@ void LaunchRootDialog(TMainForm &form, const QString &argument) {
         return;
     }
     TProjectRoot *root = nullptr;
-    if (argument != NewRootArgument) {
+    if (argument != TMainForm::NewRootArgument) {
         root = TMainForm::NodeRoot(form.TreeCommandNode());
         if (!root) return;
     }

@@ -218,8 +218,8 @@ private:
 // was applied (no project, cancelled).
 TProjectRoot *RunRootDialog(QWidget *parent, TProjectRoot *root);
 
-// The main window's root commands: argument NewRootArgument opens the dialog
-// for a new root, anything else on the root of the node a tree command acts
-// on (nothing when that is not a root). Without a project it says so.
-inline const QString NewRootArgument = QStringLiteral("new");
+// The launcher of the main window's root commands: the argument
+// TMainForm::NewRootArgument opens the dialog for a new root, anything else
+// on the root of the node a tree command acts on (nothing when that is not a
+// root). Without a project it says so.
 void LaunchRootDialog(TMainForm &form, const QString &argument);

@@ -608,7 +608,7 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
     const struct {
         QString argument, node, dialog;
     } cases[] = {
-        {NewRootArgument, "Scripts", "new"},
+        {TMainForm::NewRootArgument, "Scripts", "new"},
         {"", "Scripts", "Scripts"},
         {"", "Main", "Main"},
         {"", "Main/docs", "not opened"},
@@ -626,7 +626,7 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
 
     CloseProject();
     expectDialog(false);
-    LaunchRootDialog(Form(), NewRootArgument);
+    LaunchRootDialog(Form(), TMainForm::NewRootArgument);
     EXPECT_EQ(Shown(), QStringList({"В настоящий момент вы работаете не с проектом!"}));
     EXPECT_EQ(seen, "not opened");
 }
