@@ -205,9 +205,11 @@ bool FileByteTest::MayMatch(const QByteArray &bytes) const {
         if (!needles_.empty() && needles_.front().FoundIn(bytes)) return true;
         // ... and as UTF-8, unless the bytes are not UTF-8: then the file is
         // a Windows-1251 file. The first byte above 0x7F tells most of them.
+        // The text is decoded as the document codec does (a U+FEFF after the
+        // mark is a character of the text), but errors are seen.
         const bool mark = bytes.startsWith("\xEF\xBB\xBF");
         if (!mark && startsInvalidUtf8(bytes)) return false;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
         const QString text = utf8.decode(QByteArrayView(bytes).sliced(mark ? 3 : 0));
         if (utf8.hasError() && !mark) return false;
         return utf8Matcher_.indexIn(text) >= 0;
@@ -379,7 +381,7 @@ void FindInFilesJob::handle(int index) {
 
     const QString newText = ReplaceMatches(doc.text, r.bufferMatches, *replacement_);
     r.bufferMatches.clear();
-    const EncodedDocument encoded = EncodeDocumentFile(newText, doc.encoding, item.html);
+    const EncodedDocument encoded = EncodeDocumentFile(newText, doc.format, item.html);
     if (!encoded.ok) {
         r.status = FindFileResult::Unencodable;
         r.message = UnencodableMessage(item.path, encoded.bad);

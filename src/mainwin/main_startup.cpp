@@ -9,6 +9,7 @@
 #include "mainwin/main.h"
 #include "mainwin/main_host.h"
 #include "mainwin/pass.h"
+#include "mainwin/pref.h"
 #include "mainwin/srcview.h"
 #include "mainwin/welcome.h"
 #include "model/ProjectEnv.h"
@@ -82,6 +83,8 @@ void TMainForm::FormCreate() {
     HelpFile = AppDir() + QStringLiteral("help/");
     setWindowTitle(QStringLiteral("QOR Kestova ") + QStringLiteral("3") + QStringLiteral(".") + QStringLiteral("1") +
                    QStringLiteral(" Standard"));
+    BuildCommandPalette();
+    CommandMPM->menuAction()->setVisible(true);
     NavPages->setTabVisible(NavPages->indexOf(ProjSheet), false);
 
     delete AppOwner;
@@ -156,10 +159,11 @@ void TMainForm::showEvent(QShowEvent *e) {
 void TMainForm::FormShow() {
     if (formShown_) return;
     formShown_ = true;
+    if (PrefForm) PrefForm->EnablePackageEditor(!SdkPath.isEmpty());
     QCoreApplication::processEvents();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
-    if (LangIni) ApplyLanguage({this, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
+    if (LangIni) ApplyLanguage({this, PrefForm, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);
 
@@ -170,6 +174,7 @@ void TMainForm::FormShow() {
     CurrentUser = new TCurrentUser(AppOwner ? AppOwner->IniFile : TAppOnwer::DefaultIniFile(), login);
     if ((AppOwner && CurrentUser->Alias == AppOwner->Alias) || FirstRun) CurrentUser->IsOwner = true;
     CurrentUser->Load();
+    if (PrefForm) PrefForm->InitOptions();
     ApplyUserOptions();
     UpdateProjectEnv();
 
@@ -184,19 +189,25 @@ void TMainForm::FormShow() {
 
 int TMainForm::StartActionCode() {
     if (!CurrentUser) return 0;
-    if (CurrentUser->DoOnStart == 1) return WelcomeForm ? WelcomeForm->exec() : 0;
+    if (CurrentUser->DoOnStart == 1) {
+        if (!WelcomeForm) return 0;
+        // Choices whose dialog is not there are left out.
+        UpdateLaunchedCommands();
+        return WelcomeForm->exec();
+    }
     return CurrentUser->DoOnStart * 10;
 }
 
 void TMainForm::RunStartAction(int code) {
     switch (code) {
     case 20: NewProject1Click(); break;
-    case 30: break;   // the new-file dialog comes with the templates
+    case 30: New1Click(); break;
+    // The names are copied: opening a file moves it within its recent list.
     case 40:
-        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(SysUser->RescentProjects.first());
+        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(QString(SysUser->RescentProjects.first()));
         break;
     case 50:
-        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(SysUser->RescentFiles.first());
+        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(QString(SysUser->RescentFiles.first()));
         break;
     case 60: OpenProject1Click(); break;
     case 70: Open1Click(); break;
@@ -292,15 +303,27 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
     Step([] {
-        if (!AppOwner || !AppOwner->StoreSettings) return;
+        if (!AppOwner) return;
+        // Unticked "save": only that choice is kept for the next start.
+        if (!AppOwner->StoreSettings) {
+            AppOwner->SaveStoreFlag();
+            return;
+        }
         // What could not be written is said; the program closes all the same.
         QStringList unwritten;
         AppOwner->Save(&unwritten);
         for (const QString &what : unwritten) ShowError(kSaveError + what);
     });
+    Step([] {
+        if (PrefForm) PrefForm->GetMainWindowOpt();
+    });
     Step([this] { ReadToolBarLayout(); });
     Step([] {
-        if (CurrentUser && AppOwner && !AppOwner->AllProfiles && CurrentUser->StoreSettings) CurrentUser->Save();
+        if (!CurrentUser || !AppOwner || AppOwner->AllProfiles) return;
+        if (CurrentUser->StoreSettings)
+            CurrentUser->Save();
+        else
+            CurrentUser->SaveStoreFlag();
     });
     Step([this] {
         if (!SysUser) return;
@@ -308,7 +331,11 @@ void TMainForm::FormClose() {
         SysUser->WindowOpt.Save(placed, DialogFolder, -2);
     });
     Step([] {
-        if (SysUser && SysUser->StoreSettings) SysUser->Save();
+        if (!SysUser) return;
+        if (SysUser->StoreSettings)
+            SysUser->Save();
+        else
+            SysUser->SaveStoreFlag();
     });
 }
 
@@ -365,6 +392,7 @@ void TMainForm::AppEventsDeactivate() {
 
 void CreateStartUpForms(TMainForm &form) {
     FreeStartUpForms();
+    PrefForm = form.CreatePrefForm();
     SrcViewForm = new TSrcViewForm;
     FindForm = new TFindForm(&form);
     WelcomeForm = new TWelcomeForm(&form);
@@ -380,6 +408,8 @@ void FreeStartUpForms() {
     FindForm = nullptr;
     delete SrcViewForm;
     SrcViewForm = nullptr;
+    delete PrefForm;
+    PrefForm = nullptr;
 }
 
 void FreeProgram(TMainForm *form) {

@@ -178,6 +178,7 @@ void TMainForm::SetTreePopupItems(QTreeWidgetItem *node) {
     InsertStyle1->setVisible(isUnit && type == 1);
     Removefolder1->setVisible(isFolder);
     RemoveRoot1->setVisible(isRoot);
+    RootPropM->setVisible(isRoot && HasLauncher(TDialogCommand::RootDialog));
     InsertURL1->setVisible(node != nullptr);
 }
 
@@ -386,7 +387,7 @@ void TMainForm::NewProject1Click() {
         ShowMessage(kProjectLoaded);
         return;
     }
-    // The project wizard is not part of this program yet.
+    Launch(TDialogCommand::NewProject);
 }
 
 void TMainForm::OpenProject1Click() {

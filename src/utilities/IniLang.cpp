@@ -1,5 +1,7 @@
 #include "utilities/IniLang.h"
 #include "platform/AppPaths.h"
+#include "platform/Codec.h"
+#include "platform/FileIO.h"
 #include <QFileInfo>
 
 std::unique_ptr<IniFile> LangIni;
@@ -7,5 +9,9 @@ std::unique_ptr<IniFile> LangIni;
 std::unique_ptr<IniFile> OpenLanguageFile(const QString &fileName) {
     const QString path = AppDir() + fileName;
     if (!QFileInfo(path).isFile()) return nullptr;
-    return std::make_unique<IniFile>(path, true);
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes)) return nullptr;
+    // An INI file's lines end at CR LF, a lone CR or a lone LF, so no value
+    // holds a CR or LF.
+    return IniFile::FromText(DecodeOwnFile(bytes));
 }
