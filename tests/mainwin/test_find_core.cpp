@@ -137,7 +137,7 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
         cp1251("Ёлка и ёлка, ЁЛКА; µ-метр\r\n\tотступ"),
         utf8("Ёлка и ёлка, ЁЛКА; µ-метр\n\tотступ"),
         bom + utf8("Kelvin \u212A and long \u017Fun"),   // fold to k and s
-        bom + utf8("\uFEFFМарка after the mark"),          // a second mark is a character
+        bom + utf8(QChar(0xFEFF) + QStringLiteral("Марка after the mark")),   // a second mark is a character
         utf8("中文 text ΜΕΤΡΟ"),
         cp1251("plain ascii Text here"),
         QByteArray("a\tb  c\r\nd"),
@@ -145,7 +145,8 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
     };
     const QStringList patterns = {"ёлка", "ЁЛКА", "Ё", "µ", "Μ", "μ", "k", "K", "sun", "SUN", "中", "中文", "text",
                                   "TEXT", "метр", "\u212A", "    отступ", "b  c", "a    b", "\n", "plain ascii",
-                                  "xyz", "Ёлка и", "\uFEFFмарка", "\uFEFFМарка"};
+                                  "xyz", "Ёлка и", QChar(0xFEFF) + QStringLiteral("марка"),
+                                  QChar(0xFEFF) + QStringLiteral("Марка")};
     for (const QByteArray &bytes : files) {
         const QString text = DecodeDocumentFile(bytes).text;
         for (const QString &pattern : patterns)
