@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 #include <QStringMatcher>
 #include <algorithm>
 #include <cstring>
@@ -46,6 +45,102 @@ bool startsInvalidUtf8(const QByteArray &bytes) {
     for (int k = 1; k < length; ++k)
         if ((p[i + k] & 0xC0) != 0x80) return true;
     return false;
+}
+
+// UTF-8 text folded character by character (Unicode simple case folding,
+// as the search compares characters), each character written back as
+// UTF-8, so that a folded pattern lies in the folded text exactly where the
+// search finds it. A byte that does not belong to a well-formed sequence
+// becomes 0xFF, which no character's UTF-8 holds. False when there was one.
+class Utf8Folder {
+public:
+    Utf8Folder() {
+        for (char32_t c = 0x80; c < 0x800; ++c) {
+            Entry &e = two_[c - 0x80];
+            uchar *end = encode(QChar::toCaseFolded(c), e.bytes);   // at most three bytes
+            e.len = uchar(end - e.bytes);
+        }
+    }
+
+    bool Fold(const QByteArray &in, qsizetype from, QByteArray &out) const {
+        const auto *p = reinterpret_cast<const uchar *>(in.constData());
+        const qsizetype n = in.size();
+        out.resize((n - from) * 2);   // no character's folded form is more than twice as long
+        auto *d = reinterpret_cast<uchar *>(out.data());
+        bool wellFormed = true;
+        for (qsizetype i = from; i < n;) {
+            const uchar c = p[i];
+            if (c < 0x80) {
+                *d++ = uchar(c - 'A') < 26 ? uchar(c | 0x20) : c;
+                ++i;
+                continue;
+            }
+            const int len = sequenceLength(p + i, n - i);
+            if (len == 0) {
+                *d++ = 0xFF;
+                wellFormed = false;
+                ++i;
+            } else if (len == 2) {
+                const Entry &e = two_[(char32_t(c & 0x1F) << 6 | (p[i + 1] & 0x3F)) - 0x80];
+                for (int k = 0; k < e.len; ++k) *d++ = e.bytes[k];
+                i += 2;
+            } else {
+                char32_t cp = len == 3 ? char32_t(c & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)
+                                       : char32_t(c & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 |
+                                             char32_t(p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F);
+                cp = QChar::toCaseFolded(cp);
+                d = encode(cp, d);
+                i += len;
+            }
+        }
+        out.truncate(d - reinterpret_cast<uchar *>(out.data()));
+        return wellFormed;
+    }
+
+private:
+    struct Entry {
+        uchar bytes[4];
+        uchar len;
+    };
+    // The length of the well-formed sequence at p, or 0.
+    static int sequenceLength(const uchar *p, qsizetype left) {
+        const uchar c = p[0];
+        auto cont = [&](int k, uchar lo = 0x80, uchar hi = 0xBF) { return k < left && p[k] >= lo && p[k] <= hi; };
+        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            const uchar lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            return cont(1, lo, hi) && cont(2) ? 3 : 0;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            const uchar lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
+        }
+        return 0;
+    }
+    static uchar *encode(char32_t cp, uchar *d) {
+        if (cp < 0x80) {
+            *d++ = uchar(cp);
+        } else if (cp < 0x800) {
+            *d++ = uchar(0xC0 | cp >> 6);
+            *d++ = uchar(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *d++ = uchar(0xE0 | cp >> 12);
+            *d++ = uchar(0x80 | (cp >> 6 & 0x3F));
+            *d++ = uchar(0x80 | (cp & 0x3F));
+        } else {
+            *d++ = uchar(0xF0 | cp >> 18);
+            *d++ = uchar(0x80 | (cp >> 12 & 0x3F));
+            *d++ = uchar(0x80 | (cp >> 6 & 0x3F));
+            *d++ = uchar(0x80 | (cp & 0x3F));
+        }
+        return d;
+    }
+    Entry two_[0x800 - 0x80];
+};
+
+const Utf8Folder &utf8Folder() {
+    static const Utf8Folder folder;
+    return folder;
 }
 
 // The UTF-8 forms of the characters other than ASCII that fold to an ASCII
@@ -177,7 +272,7 @@ FileByteTest::FileByteTest(const FindOptions &options) {
     }
     // Every byte stands for the first byte whose character folds alike.
     kind_ = Kind::CaseFolded;
-    utf8Matcher_ = QStringMatcher(t, Qt::CaseInsensitive);
+    utf8Folder().Fold(t.toUtf8(), 0, utf8Needle_);
     Needle n;
     n.identity = false;
     QHash<char16_t, uchar> byFold;
@@ -205,14 +300,13 @@ bool FileByteTest::MayMatch(const QByteArray &bytes) const {
         if (!needles_.empty() && needles_.front().FoundIn(bytes)) return true;
         // ... and as UTF-8, unless the bytes are not UTF-8: then the file is
         // a Windows-1251 file. The first byte above 0x7F tells most of them.
-        // The text is decoded as the document codec does (a U+FEFF after the
-        // mark is a character of the text), but errors are seen.
+        // After a mark, bytes that are not UTF-8 are characters that cannot
+        // be part of a match.
         const bool mark = bytes.startsWith("\xEF\xBB\xBF");
         if (!mark && startsInvalidUtf8(bytes)) return false;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(QByteArrayView(bytes).sliced(mark ? 3 : 0));
-        if (utf8.hasError() && !mark) return false;
-        return utf8Matcher_.indexIn(text) >= 0;
+        thread_local QByteArray folded;
+        if (!utf8Folder().Fold(bytes, mark ? 3 : 0, folded) && !mark) return false;
+        return containsBytes(folded.constData(), folded.size(), utf8Needle_);
     }
     }
     return true;

@@ -13,7 +13,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QStringMatcher>
 #include <QStringView>
 #include <array>
 #include <atomic>
@@ -152,11 +151,11 @@ private:
         None,        // every file is decoded
         AnyNeedle,   // a file holds one of the needles
         CaseFolded,  // the needle in Windows-1251 bytes (none: no such file can match), or the
-                     // text in a UTF-8 file's characters
+                     // folded UTF-8 needle in a UTF-8 file folded alike
     };
     Kind kind_ = Kind::None;
     std::vector<Needle> needles_;
-    QStringMatcher utf8Matcher_;
+    QByteArray utf8Needle_;   // the text's UTF-8, folded character by character
 };
 
 // The files of a project a search goes through: every item of every root in

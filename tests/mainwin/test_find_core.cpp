@@ -138,6 +138,9 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
         utf8("Ёлка и ёлка, ЁЛКА; µ-метр\n\tотступ"),
         bom + utf8("Kelvin \u212A and long \u017Fun"),   // fold to k and s
         bom + utf8(QChar(0xFEFF) + QStringLiteral("Марка after the mark")),   // a second mark is a character
+        utf8("Straße STRASSE \u1E9E \u023A\u2C65 Ǆǅǆ"),      // folds that change a character's length
+        utf8("GRO\u1E9E \u216B \uFF21\uFF22"),                // three-byte characters that fold
+        bom + QByteArray("bad \xC0\xAF utf-8 \xE2\x82 after ") + utf8("ёлка"),
         utf8("中文 text ΜΕΤΡΟ"),
         cp1251("plain ascii Text here"),
         QByteArray("a\tb  c\r\nd"),
@@ -145,7 +148,8 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
     };
     const QStringList patterns = {"ёлка", "ЁЛКА", "Ё", "µ", "Μ", "μ", "k", "K", "sun", "SUN", "中", "中文", "text",
                                   "TEXT", "метр", "\u212A", "    отступ", "b  c", "a    b", "\n", "plain ascii",
-                                  "xyz", "Ёлка и", QChar(0xFEFF) + QStringLiteral("марка"),
+                                  "xyz", "Ёлка и", "ß", "straße", "\u1E9E", "\u023A", "\u2C65", "ǆǆ", "ǅ", "groß", "\u217B", "\uFF41\uFF42",
+                                  "after ЁЛКА", QChar(0xFEFF) + QStringLiteral("марка"),
                                   QChar(0xFEFF) + QStringLiteral("Марка")};
     for (const QByteArray &bytes : files) {
         const QString text = DecodeDocumentFile(bytes).text;
