@@ -14,11 +14,12 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <array>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class FileByteTest;
 class TProject;
 
 // The option set of the editor's search and replace.
@@ -31,6 +32,7 @@ enum FindFlag : int {
     soReplaceAll = 64,
     soPrompt = 128,
 };
+
 
 struct FindOptions {
     QString text;            // the pattern; an empty pattern matches nothing
@@ -123,41 +125,6 @@ struct FindFileResult {
     QString message;
 };
 
-// A test on a file's bytes that shows, before the file is decoded, that the
-// editor's text of it holds no match; a file with a match always passes. The
-// editor's text differs from the decoded bytes only in white space (TABs,
-// line ends), so a pattern without white space can be looked for in the
-// bytes: in either encoding when case matters; folded (ASCII letters, or
-// every Windows-1251 character by Unicode case folding) when it does not.
-// Two characters outside ASCII fold to ASCII letters (LATIN SMALL LETTER
-// LONG S to "s", KELVIN SIGN to "k"): a file holding one is decoded.
-class FileByteTest {
-public:
-    explicit FileByteTest(const FindOptions &options);
-    // False only when the file's text surely holds no match.
-    bool MayMatch(const QByteArray &bytes) const;
-
-private:
-    using FoldTable = std::array<uchar, 256>;
-    struct Needle {
-        FoldTable fold{};
-        bool identity = true;   // the table changes nothing
-        bool asciiOnly = false; // the table lowers ASCII letters only
-        QList<QByteArray> foldsToAscii;   // UTF-8 characters that fold to a letter of the text
-        QByteArray bytes;
-        bool FoundIn(const QByteArray &haystack) const;
-    };
-    enum class Kind {
-        None,        // every file is decoded
-        AnyNeedle,   // a file holds one of the needles
-        CaseFolded,  // the needle in Windows-1251 bytes (none: no such file can match), or the
-                     // folded UTF-8 needle in a UTF-8 file folded alike
-    };
-    Kind kind_ = Kind::None;
-    std::vector<Needle> needles_;
-    QByteArray utf8Needle_;   // the text's UTF-8, folded character by character
-};
-
 // The files of a project a search goes through: every item of every root in
 // order whose type is a text kind and whose file lies inside its root.
 QList<FindFileItem> ProjectFindItems(const TProject &project);
@@ -174,6 +141,7 @@ QList<FindFileItem> ProjectFindItems(const TProject &project);
 class FindInFilesJob {
 public:
     FindInFilesJob(FindOptions options, std::optional<QString> replacement, QList<FindFileItem> items);
+    ~FindInFilesJob();
     // threads <= 0: DefaultThreads.
     void Run(int threads = 0);
     // A search: one thread per processor, at most 8. A replace run waits on
@@ -198,7 +166,7 @@ private:
     std::optional<QString> replacement_;
     const QList<FindFileItem> items_;   // const: workers read it at once, never detaching it
     std::vector<FindFileResult> results_;
-    FileByteTest byteTest_;
+    std::unique_ptr<FileByteTest> byteTest_;   // see mainwin/find_bytes.h
     std::atomic<bool> cancel_{false};
     std::atomic<int> done_{0};
 };
