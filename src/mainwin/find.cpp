@@ -507,14 +507,18 @@ bool TFindForm::RunJob(FindInFilesJob &job) {
 }
 
 void TFindForm::ListHits(const FindInFilesJob &job) {
+    if (!MainForm) return;
     const QString text = Options().text;
+    QList<TMessLine> lines;
     for (qsizetype i = 0; i < job.Items().size(); ++i) {
         const FindFileItem &item = job.Items()[i];
         const FindFileResult &r = job.Results()[size_t(i)];
-        if (!r.message.isEmpty()) AddMessage(r.message, item.path, 0, 0, -1, -1);
+        // One line per message: the pane shows lines.
+        if (!r.message.isEmpty()) lines.append({QString(r.message).replace(u'\n', u' '), {}});
         const QString line = QStringLiteral("Finding \"") + text + QStringLiteral("\" in \"") + item.path + u'"';
-        for (const FindHit &hit : r.hits) AddMessage(line, item.path, hit.column, hit.line, item.unitIndex, item.rootIndex);
+        for (const FindHit &hit : r.hits) lines.append({line, {hit.column, hit.line, item.unitIndex, item.rootIndex}});
     }
+    MainForm->AddMessageLines(lines);
 }
 
 int TFindForm::FindInFiles(bool replace) {

@@ -64,6 +64,12 @@ struct TMessObj {
     bool HasTarget() const { return CaretX != 0 || CaretY != 0 || UnitIndex != -1 || RootIndex != -1; }
 };
 
+// A message-pane line with its target.
+struct TMessLine {
+    QString Text;
+    TMessObj Target;
+};
+
 // The location a project-tree node stands for, as the add-file, new-file and
 // new-folder dialogs take it.
 struct TNodeLocation {
@@ -323,6 +329,10 @@ public:
 
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
+    // Appends many lines at once and scrolls once, to the last: a search
+    // lists thousands of hits, and scrolling to each would lay the whole
+    // pane out again every time.
+    void AddMessageLines(const QList<TMessLine> &lines);
     // The target of a line; false for a line without one.
     static bool MessTarget(const QListWidgetItem *line, TMessObj &target);
     void MessListDblClick();
