@@ -486,7 +486,7 @@ bool TFindForm::RunJob(FindInFilesJob &job) {
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    for (;;) {
         if (!progress && clock.elapsed() >= ProgressDelayMs) {
             progress = std::make_unique<QProgressDialog>(QStringLiteral("Finding \"%1\"...").arg(Options().text),
                                                          QStringLiteral("Cancel"), 0, job.Total(),
@@ -497,6 +497,7 @@ bool TFindForm::RunJob(FindInFilesJob &job) {
             connect(progress.get(), &QProgressDialog::canceled, progress.get(), [&job] { job.Cancel(); });
             progress->show();
         }
+        if (done.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) break;
         if (progress) progress->setValue(job.Done());
         // Until the progress shows (and blocks the other windows), input
         // waits: nothing may change the documents under the search.

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -375,6 +377,42 @@ TEST_F(FindProjectTest, AFileThatCannotBeReadIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(PaneLines(), QStringList({"Ошибка при загрузке файла " + site.index}));
     EXPECT_EQ(ReadBytes(site.css), QByteArray("/* world */\n"));
     EXPECT_TRUE(CurProject->Modified);
+}
+
+// Sees the progress of a run over files being shown.
+class ProgressWatch : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "FindProgress")
+            if (auto *p = qobject_cast<QProgressDialog *>(watched)) {
+                maximum = p->maximum();
+                modal = p->windowModality() == Qt::ApplicationModal;
+            }
+        return false;
+    }
+    int maximum = -1;
+    bool modal = false;
+};
+
+TEST_F(FindProjectTest, ARunThatTakesLongShowsItsProgress) {
+    TFindForm &d = MakeFind({site.file});
+    ASSERT_NE(CurProject, nullptr);
+    d.Pages->setCurrentIndex(TFindForm::InFilesPage);
+    d.SetWhereIndex(TFindForm::AllProjectFiles);
+    SetTexts(d, "мир");
+    ProgressWatch watch;
+    qApp->installEventFilter(&watch);
+    const int delay = TFindForm::ProgressDelayMs;
+    d.FindBtn->click();   // a short run shows none
+    EXPECT_EQ(watch.maximum, -1);
+    TFindForm::ProgressDelayMs = 0;
+    d.FindBtn->click();
+    TFindForm::ProgressDelayMs = delay;
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.maximum, 2);   // the project's two files
+    EXPECT_TRUE(watch.modal);
+    EXPECT_EQ(Shown(), QStringList({"3", "3"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);   // gone with the run
 }
 
 TEST_F(FindProjectTest, AllFilesInProjectIsOfferedWheneverAProjectIsOpen) {
