@@ -59,6 +59,16 @@ void MoveCaretChars(TMyEdit *ed, int n) {
 
 // ------------------------------------------------------------- InsertTag
 
+namespace {
+// True when the text is one start tag ("<IMG ...>"): only such a tag is
+// closed as an empty element; an end tag or a whole element never is.
+bool IsLoneStartTag(const QString &text) {
+    return text.startsWith(QLatin1Char('<')) && !text.startsWith(QStringLiteral("</")) &&
+           text.endsWith(QLatin1Char('>')) && !text.endsWith(QStringLiteral("/>")) &&
+           text.indexOf(QLatin1Char('<'), 1) < 0;
+}
+}  // namespace
+
 void TMainForm::InsertTag(const QString &open, const QString &close, int mode, int caretBack, bool useSelection) {
     TMyEdit *ed = ActiveEditor();
     if (!ed) return;
@@ -66,7 +76,7 @@ void TMainForm::InsertTag(const QString &open, const QString &close, int mode, i
     if (CurrentUser && CurrentUser->SyntaxOpt.UseXHTML) {
         if (mode == 1)
             mode = 2;
-        else if (mode == 0 && !o.isEmpty())
+        else if (mode == 0 && IsLoneStartTag(o))
             o = o.left(o.size() - 1) + QStringLiteral(" />");
     }
     if (CurrentUser && CurrentUser->SyntaxOpt.Lowercase) {
