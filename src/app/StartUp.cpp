@@ -4,6 +4,7 @@
 #include "wizards/blockprop.h"
 #include "wizards/cssb.h"
 #include "wizards/font.h"
+#include "wizards/insobj.h"
 #include "wizards/links.h"
 #include "wizards/tablemain.h"
 #include "platform/AppPaths.h"
@@ -34,6 +35,12 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::BlockMaster, [](TMainForm &main, const QString &tag) {
         TBlockPropForm dialog(&main);
         dialog.TagName = tag.toUpper();
+        dialog.setWindowTitle(QStringLiteral("Мастер: ") + dialog.TagName);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::ObjectMaster, [](TMainForm &main, const QString &kind) {
+        TInsObjForm dialog(&main);
+        dialog.TagName = kind.toUpper();
         dialog.setWindowTitle(QStringLiteral("Мастер: ") + dialog.TagName);
         dialog.exec();
     });

@@ -115,7 +115,8 @@ TCSSBForm::TCSSBForm(TMainForm *main) : QDialog(main), main_(main) {
     elemLay->addWidget(TagBox, 1);
     elemLay->addWidget(BlockLevel);
 
-    auto *textGrp = Named(new QGroupBox(QStringLiteral("Текст"), Inline), QStringLiteral("TextGrp"));
+    TextGrp = Named(new QGroupBox(QStringLiteral("Текст"), Inline), QStringLiteral("TextGrp"));
+    QGroupBox *textGrp = TextGrp;
     auto *textLay = new QGridLayout(textGrp);
     AlignChk = Named(new QCheckBox(QStringLiteral("Выравнивание"), textGrp), QStringLiteral("AlignChk"));
     AlignBox = List(textGrp, QStringLiteral("AlignBox"),

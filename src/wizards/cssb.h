@@ -47,6 +47,7 @@ public:
     QLineEdit *ColorEd = nullptr, *BgColorEd = nullptr;
     QPushButton *ColorBtn = nullptr, *BgColorBtn = nullptr;
     QGroupBox *BlockGrp = nullptr;
+    QGroupBox *TextGrp = nullptr;   // alignment, indent, spacing, face and style of the text
     QCheckBox *LeftChk = nullptr, *TopChk = nullptr, *WidthChk = nullptr, *HeightChk = nullptr;
     QSpinBox *LeftSpn = nullptr, *TopSpn = nullptr, *WidthSpn = nullptr, *HeightSpn = nullptr;
     QComboBox *LeftT = nullptr, *TopT = nullptr, *WidthT = nullptr, *HeightT = nullptr;

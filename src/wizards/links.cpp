@@ -39,9 +39,7 @@ TLinkForm::TLinkForm(TMainForm *main) : QDialog(main), main_(main) {
     TypeBox = new QComboBox(this);
     TypeBox->setObjectName(QStringLiteral("TypeBox"));
     TypeBox->setEditable(true);
-    TypeBox->addItems({QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("mailto:"), QStringLiteral("news:"),
-                       QStringLiteral("file:///"), QStringLiteral("file://"), QStringLiteral("javascript:"),
-                       QStringLiteral("gopher://"), QStringLiteral("telnet://")});
+    TypeBox->addItems(UriSchemes());
     TypeBox->setCurrentIndex(0);
     URLEd = new QComboBox(this);
     URLEd->setObjectName(QStringLiteral("URLEd"));
@@ -88,11 +86,7 @@ TLinkForm::TLinkForm(TMainForm *main) : QDialog(main), main_(main) {
     ConnectHelp(HelpBtn, [] { return 60; });
 }
 
-TLinkForm::~TLinkForm() {
-    QStringList history;
-    for (int i = 0; i < URLEd->count(); ++i) history << URLEd->itemText(i);
-    WriteHistory(HistoryFile(kHistory), history);
-}
+TLinkForm::~TLinkForm() { WriteHistory(HistoryFile(kHistory), ListEntries(URLEd)); }
 
 void TLinkForm::showEvent(QShowEvent *event) {
     if (LangIni) ApplyLanguage({this}, LangIni.get());
@@ -104,11 +98,7 @@ void TLinkForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-bool TLinkForm::IsNewAddress(const QString &text) const {
-    for (int i = 0; i < URLEd->count(); ++i)
-        if (URLEd->itemText(i) == text) return false;
-    return true;
-}
+bool TLinkForm::IsNewAddress(const QString &text) const { return !ListEntries(URLEd).contains(text); }
 
 void TLinkForm::OkClick() {
     const QString address = URLEd->currentText();
@@ -117,14 +107,7 @@ void TLinkForm::OkClick() {
                          QStringLiteral("</A>"), 2, 0, false);
         if (!TextEd->text().isEmpty()) main_->MoveCaretBy(4, 0);
     }
-    if (IsNewAddress(address)) {
-        QStringList history;
-        for (int i = 0; i < URLEd->count(); ++i) history << URLEd->itemText(i);
-        AddToHistory(history, address);
-        URLEd->clear();
-        URLEd->addItems(history);
-        URLEd->setEditText(address);
-    }
+    if (IsNewAddress(address)) AddListEntry(URLEd, address);
     accept();
 }
 
@@ -135,25 +118,42 @@ void TLinkForm::BrowseClick() {
     if (!files.isEmpty()) UseFile(files.first());
 }
 
-void TLinkForm::UseFile(const QString &fileName) {
+void TLinkForm::UseFile(const QString &fileName) { FillAddressFromFile(main_, fileName, TypeBox, URLEd); }
+
+QStringList ListEntries(const QComboBox *box) {
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+    return entries;
+}
+
+void AddListEntry(QComboBox *box, const QString &text) {
+    QStringList entries = ListEntries(box);
+    if (text.isEmpty() || entries.contains(text)) return;
+    AddToHistory(entries, text);
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(text);
+}
+
+void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd) {
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("url")) {
         IniFile shortcut(fileName, true);
         const QString url = shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), TAboutForm::MakerURL);
-        URLEd->setEditText(StripURLScheme(url));
-        TypeBox->setEditText(ExtractURLScheme(
+        urlEd->setEditText(StripURLScheme(url));
+        typeBox->setEditText(ExtractURLScheme(
             shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QStringLiteral("http://"))));
         return;
     }
     // A project file is linked from the document by a relative address; any
     // other local file by its file URL.
-    const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-    const TUnit *doc = (CurProject && ed && ed->IsProjectDocument()) ? main_->ActiveDocumentUnit() : nullptr;
+    const TMyEdit *ed = main ? main->ActiveEditor() : nullptr;
+    const TUnit *doc = (CurProject && ed && ed->IsProjectDocument()) ? main->ActiveDocumentUnit() : nullptr;
     QString address = LocalFileURL(fileName);
     if (doc) {
         const int root = CurProject->IndexOfRootByPath(fileName);
         if (const TUnit *unit = root >= 0 ? CurProject->FindUnitByPath(root, fileName) : nullptr)
             address = AddURLSlash(CurProject->MakeRelativeLink(unit, doc)) + unit->Name;
     }
-    URLEd->setEditText(StripURLScheme(address));
-    TypeBox->setEditText(ExtractURLScheme(address));
+    urlEd->setEditText(StripURLScheme(address));
+    typeBox->setEditText(ExtractURLScheme(address));
 }

@@ -3,11 +3,22 @@
 // typed, taken from the history, read from a web shortcut or made from a
 // local file), a target and a link text.
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TMainForm;
+
+// Fills an address from a chosen file (shared by the link and object
+// dialogs): a web shortcut gives its address; a project file its address
+// relative to the active document; any other local file its file URL.
+void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd);
+// The entries of an editable list, in order.
+QStringList ListEntries(const QComboBox *box);
+// Adds text at the top of the list unless it is empty or there already (at
+// most 20 entries).
+void AddListEntry(QComboBox *box, const QString &text);
 
 class TLinkForm : public QDialog {
     Q_OBJECT

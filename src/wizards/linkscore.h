@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// The schemes the address boxes offer, in order.
+QStringList UriSchemes();
+
 // "<A TARGET=... HREF=...>" + text (the target only when given).
 QString LinkOpenText(const QString &scheme, const QString &address, const QString &target, const QString &text);
 

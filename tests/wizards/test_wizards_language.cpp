@@ -4,6 +4,7 @@
 #include "mainwin/main.h"
 #include "wizards/blockprop.h"
 #include "wizards/font.h"
+#include "wizards/insobj.h"
 #include "wizards/links.h"
 #include "wizards/tablemain.h"
 
@@ -21,4 +22,6 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversTheMarkupDialogs) {
     ExpectEveryTextHasAnEntry(font, *lang);
     TLinkForm link(&main);
     ExpectEveryTextHasAnEntry(link, *lang);
+    TInsObjForm object(&main);
+    ExpectEveryTextHasAnEntry(object, *lang);
 }
