@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "shelltree/ShellTree.h"
+#include "wizards/JSMaster.h"
 #include "wizards/blockprop.h"
 #include "wizards/cssb.h"
 #include "wizards/font.h"
@@ -30,6 +31,10 @@ void RegisterDialogs(TMainForm &form) {
     });
     form.SetLauncher(TDialogCommand::CSSMaster, [](TMainForm &main, const QString &) {
         TCSSBForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::JSMaster, [](TMainForm &main, const QString &) {
+        TJSMasterForm dialog(&main);
         dialog.exec();
     });
     form.SetLauncher(TDialogCommand::BlockMaster, [](TMainForm &main, const QString &tag) {

@@ -85,20 +85,10 @@ TCSSBForm::TCSSBForm(TMainForm *main) : QDialog(main), main_(main) {
     Pages = new QStackedWidget(this);
 
     // Page "WhatMake"
-    WhatMake = Named(new QWidget, QStringLiteral("WhatMake"));
-    auto *whatGrp = Named(new QGroupBox(QStringLiteral("Выберите, что будем делать"), WhatMake), QStringLiteral("WhatGrp"));
-    WhatGroup = new QButtonGroup(this);
-    auto *whatLay = new QVBoxLayout(whatGrp);
-    const QStringList whats = {QStringLiteral("Создать встроенную (inline) таблицу стилей"),
+    WhatMake = ChoicePage(this, QStringLiteral("Выберите, что будем делать"),
+                          {QStringLiteral("Создать встроенную (inline) таблицу стилей"),
                                QStringLiteral("Создать таблицу стилей для документа"),
-                               QStringLiteral("Подключить внешний файл CSS")};
-    for (int i = 0; i < whats.size(); ++i) {
-        auto *r = Named(new QRadioButton(whats[i], whatGrp), QStringLiteral("WhatR%1").arg(i));
-        WhatGroup->addButton(r, i);
-        whatLay->addWidget(r);
-    }
-    WhatGroup->button(0)->setChecked(true);
-    (new QVBoxLayout(WhatMake))->addWidget(whatGrp);
+                               QStringLiteral("Подключить внешний файл CSS")}, WhatGroup);
 
     // Page "Inline": the properties
     Inline = Named(new QWidget, QStringLiteral("Inline"));
@@ -323,7 +313,7 @@ TCSSBForm::TCSSBForm(TMainForm *main) : QDialog(main), main_(main) {
     connect(AddBtn, &QPushButton::clicked, this, &TCSSBForm::DefineClick);
     connect(ClearBtn, &QPushButton::clicked, this, &TCSSBForm::DefineClick);
     connect(BrowseBtn, &QPushButton::clicked, this, &TCSSBForm::BrowseClick);
-    connect(ViewSrcBtn, &QPushButton::clicked, this, &TCSSBForm::ViewSrcClick);
+    connect(ViewSrcBtn, &QPushButton::clicked, this, [this] { ShowFileInSourceViewer(main_, CSSFileEd->text()); });
 }
 
 void TCSSBForm::showEvent(QShowEvent *event) {
@@ -391,9 +381,7 @@ void TCSSBForm::NextClick() {
     if (Pages->currentWidget() == WhatMake) {
         Pages->setCurrentIndex(WhatGroup->checkedId() + 1);
         DocLevelMode = Pages->currentWidget() == DocLevel;
-        NextBtn->setText(QStringLiteral("Готово!"));
-        BackBtn->setEnabled(true);
-        PreviewBtn->setEnabled(true);
+        SetWizardStep(NextBtn, BackBtn, PreviewBtn, QStringLiteral("Готово!"), true);
         return;
     }
     Finish();
@@ -401,9 +389,7 @@ void TCSSBForm::NextClick() {
 
 void TCSSBForm::BackClick() {
     Pages->setCurrentWidget(WhatMake);
-    NextBtn->setText(QStringLiteral("&Далее >"));
-    BackBtn->setEnabled(false);
-    PreviewBtn->setEnabled(false);
+    SetWizardStep(NextBtn, BackBtn, PreviewBtn, QStringLiteral("&Далее >"), false);
 }
 
 void TCSSBForm::DefineClick() {
@@ -503,25 +489,7 @@ void TCSSBForm::PreviewClick() {
     QString text;
     if (Pages->currentWidget() == Inline) text = BuildDeclarations();
     else if (Pages->currentWidget() == FromFile) text = BuildExternalLink(false);
-    ShowSource(QStringLiteral("Источник - CSS Builder"), text);
-}
-
-void TCSSBForm::ShowSource(const QString &caption, const QString &text) {
-    if (!SrcViewForm) SrcViewForm = new TSrcViewForm(main_);
-    SrcViewForm->setWindowTitle(caption);
-    SrcViewForm->Memo1->setPlainText(text);
-    SrcViewForm->show();
-}
-
-void TCSSBForm::ViewSrcClick() {
-    const QString path = CSSFileEd->text();
-    if (path.isEmpty()) return;
-    QByteArray bytes;
-    if (!QFileInfo(path).isFile() || !ReadWholeFile(path, bytes)) {
-        ShowMessage(QStringLiteral("Файл \"") + path + QStringLiteral("\" не найден!"));
-        return;
-    }
-    ShowSource(QStringLiteral("Источник - ") + path, DecodeDocument(bytes));
+    ShowInSourceViewer(main_, QStringLiteral("Источник - CSS Builder"), text);
 }
 
 void TCSSBForm::BrowseClick() {

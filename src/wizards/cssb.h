@@ -99,8 +99,6 @@ private:
     void Finish();
     void PreviewClick();
     void BrowseClick();
-    void ViewSrcClick();
-    void ShowSource(const QString &caption, const QString &text);
 
     TMainForm *main_;
 };
