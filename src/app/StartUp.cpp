@@ -5,6 +5,7 @@
 #include "wizards/blockprop.h"
 #include "wizards/cssb.h"
 #include "wizards/font.h"
+#include "wizards/insertimg.h"
 #include "wizards/insobj.h"
 #include "wizards/links.h"
 #include "wizards/tablemain.h"
@@ -31,6 +32,10 @@ void RegisterDialogs(TMainForm &form) {
     });
     form.SetLauncher(TDialogCommand::CSSMaster, [](TMainForm &main, const QString &) {
         TCSSBForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::ImageMaster, [](TMainForm &main, const QString &) {
+        TInsertImgForm dialog(&main);
         dialog.exec();
     });
     form.SetLauncher(TDialogCommand::JSMaster, [](TMainForm &main, const QString &) {

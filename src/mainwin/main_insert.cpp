@@ -28,22 +28,8 @@ QString RelativeAddress(const TUnit *target, const TUnit *current) {
 // " WIDTH=\"w\" HEIGHT=\"h\"" for a picture, read with the reader its
 // extension names; empty when the file is missing or gives no size.
 QString PictureSizeText(const QString &path) {
-    const QFileInfo fi(path);
-    if (!fi.isFile()) return QString();
-    const QString ext = fi.suffix().toLower();
     quint16 width = 0, height = 0;
-    try {
-        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") ||
-            ext == QLatin1String("jfif"))
-            GetJPEGSize(path, width, height);
-        else if (ext == QLatin1String("gif"))
-            GetGIFSize(path, width, height);
-        else if (ext == QLatin1String("png"))
-            GetPNGSize(path, width, height);
-    } catch (const std::exception &) {
-        return QString();
-    }
-    if (width == 0 || height == 0) return QString();
+    if (!ReadPictureSize(path, width, height)) return QString();
     return QStringLiteral(" WIDTH=\"") + QString::number(width) + QStringLiteral("\" HEIGHT=\"") +
            QString::number(height) + QStringLiteral("\"");
 }

@@ -254,7 +254,7 @@ bool TJSMasterForm::BuildScriptLink() {
         }
         const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
         const QString doc = ed ? ed->FileName() : QString();
-        reference = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        reference = LocalFileURL(path);
         // "Copy file" puts the script beside the page, which then refers to
         // it by its name; an unsaved page keeps the file URL.
         if (CopyChk->isChecked() && !doc.isEmpty()) {

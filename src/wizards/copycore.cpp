@@ -2,6 +2,7 @@
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include <QFileInfo>
+#include <QUrl>
 
 QString CopyTargetBeside(const QString &source, const QString &docFileName) {
     if (docFileName.isEmpty()) return QString();
@@ -20,4 +21,8 @@ TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName
         return TCopyResult::Failed;
     }
     return TCopyResult::Copied;
+}
+
+QString LocalFileURL(const QString &path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }

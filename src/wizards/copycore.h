@@ -23,5 +23,8 @@ QString CopyTargetBeside(const QString &source, const QString &docFileName);
 // copy's path (also for SameFile and Declined).
 TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target);
 
+// The file URL of a local file ("file:///..." with its characters encoded).
+QString LocalFileURL(const QString &path);
+
 // True when the result leaves a file the document can refer to by its name.
 inline bool CopyUsable(TCopyResult r) { return r == TCopyResult::Copied || r == TCopyResult::SameFile; }

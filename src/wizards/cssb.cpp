@@ -480,7 +480,7 @@ QString TCSSBForm::BuildExternalLink(bool doCopy) {
             QString target;
             if (!CopyUsable(CopyBesideDocument(path, doc, target))) return QString();
         }
-        reference = copy ? QFileInfo(path).fileName() : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        reference = copy ? QFileInfo(path).fileName() : LocalFileURL(path);
     }
     return CssFileReference(reference, ImportChk->isChecked());
 }

@@ -11,6 +11,7 @@
 #include "utilities/IniLang.h"
 #include "utilities/qorStr.h"
 #include "utilities/ui/LangApply.h"
+#include "wizards/copycore.h"
 #include "wizards/formkit.h"
 #include "wizards/linkscore.h"
 #include <QComboBox>
@@ -25,11 +26,6 @@
 
 namespace {
 const QString kHistory = QStringLiteral("lasturi.dat");
-
-// A local file as an address: its file URL.
-QString LocalFileURL(const QString &path) {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-}
 }  // namespace
 
 TLinkForm::TLinkForm(TMainForm *main) : QDialog(main), main_(main) {

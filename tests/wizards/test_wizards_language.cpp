@@ -4,6 +4,7 @@
 #include "mainwin/main.h"
 #include "wizards/blockprop.h"
 #include "wizards/font.h"
+#include "wizards/insertimg.h"
 #include "wizards/insobj.h"
 #include "wizards/links.h"
 #include "wizards/tablemain.h"
@@ -24,4 +25,6 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversTheMarkupDialogs) {
     ExpectEveryTextHasAnEntry(link, *lang);
     TInsObjForm object(&main);
     ExpectEveryTextHasAnEntry(object, *lang);
+    TInsertImgForm image(&main);
+    ExpectEveryTextHasAnEntry(image, *lang);
 }
