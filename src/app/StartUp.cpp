@@ -8,6 +8,7 @@
 #include "wizards/insertimg.h"
 #include "wizards/insobj.h"
 #include "wizards/links.h"
+#include "wizards/rootwiz.h"
 #include "wizards/tablemain.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
@@ -58,6 +59,7 @@ void RegisterDialogs(TMainForm &form) {
         TFontForm dialog(&main);
         dialog.exec();
     });
+    form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
 }
 
 void InstallDiskTree(TMainForm &form) {

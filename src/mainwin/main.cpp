@@ -50,6 +50,8 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildActions();
     BuildPanes();
     BuildMenus();
+    BuildRootCommands();
+    BuildMarkupCommands();
     BuildToolBars();
     BuildStatusBar();
     BuildPrefCommands();

@@ -1,8 +1,8 @@
 // The shipped Russian language file (data/Russian.loc): an entry for every
 // caption and hint of the forms built so far, and the main window in Russian
 // when the file lies in the program folder.
+#include "language_support.h"
 #include "mainwin_support.h"
-#include "language_check.h"
 #include "mainwin/about.h"
 #include "mainwin/main.h"
 #include "mainwin/pass.h"
@@ -12,29 +12,16 @@
 #include "platform/Codec.h"
 #include "platform/IniFile.h"
 #include "utilities/IniLang.h"
-#include "utilities/ui/LangApply.h"
-#include <QAbstractButton>
 #include <QAction>
-#include <QDockWidget>
 #include <QFile>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QMap>
 #include <QMenuBar>
-#include <QRegularExpression>
-#include <QSet>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
-#include <QTreeView>
-#include <functional>
-
-using namespace languagecheck;
 
 namespace {
+const QString kShipped = ShippedLanguageFile();
+
 bool HasCyrillic(const QString &text) {
     for (QChar c : text)
         if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) return true;

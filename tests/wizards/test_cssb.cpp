@@ -1,7 +1,7 @@
 // The style builder driven on a real editor: inline element, bare
 // declarations, a document-level sheet, a linked file and its copy, and the
 // embedded mode the block and font dialogs use.
-#include "../mainwin/mainwin_support.h"
+#include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "model/znclasses.h"

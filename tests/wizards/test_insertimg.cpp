@@ -1,6 +1,6 @@
 // The insert-image dialog: preview sizes, the IMG element, and the picture
 // copied beside the page or into the project as a new item.
-#include "../mainwin/mainwin_support.h"
+#include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "model/znPclasses.h"

@@ -1,6 +1,6 @@
 // The object dialog: OBJECT, EMBED and APPLET markup around the selection,
 // and its two address histories.
-#include "../mainwin/mainwin_support.h"
+#include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "wizards/insobj.h"

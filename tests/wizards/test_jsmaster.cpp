@@ -1,6 +1,6 @@
 // The JavaScript wizard: the function skeleton, the SCRIPT element and its
 // copied file, and the sample catalogue.
-#include "../mainwin/mainwin_support.h"
+#include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "wizards/JSMaster.h"

@@ -1,6 +1,6 @@
 // The link dialog: the A element and the caret, the address history, web
 // shortcuts and local files made into addresses.
-#include "../mainwin/mainwin_support.h"
+#include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "wizards/links.h"

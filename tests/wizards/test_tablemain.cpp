@@ -1,7 +1,7 @@
 // The table wizard driven on a real editor: the table around the selection,
 // the grid and its CSV import, and the background picture copied beside
 // the page.
-#include "../mainwin/mainwin_support.h"
+#include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "model/znclasses.h"

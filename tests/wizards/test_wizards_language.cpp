@@ -1,6 +1,7 @@
 // The shipped language file covers the markup dialogs that apply it.
-#include "../mainwin/mainwin_support.h"
-#include "../mainwin/language_check.h"
+#include "mainwin_support.h"
+#include "platform/IniFile.h"
+#include "language_support.h"
 #include "mainwin/main.h"
 #include "wizards/blockprop.h"
 #include "wizards/font.h"
@@ -8,8 +9,6 @@
 #include "wizards/insobj.h"
 #include "wizards/links.h"
 #include "wizards/tablemain.h"
-
-using namespace languagecheck;
 
 TEST_F(MainWinTest, ShippedLanguageFileCoversTheMarkupDialogs) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());

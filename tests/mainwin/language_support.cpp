@@ -1,8 +1,5 @@
-#pragma once
-// The generic check of a form against the shipped Russian language file
-// (data/Russian.loc): every caption and hint has an entry, every entry names
-// a component, and applying the file shows each entry. Header only: the
-// language tests of the main window and of the dialogs above it share it.
+// Checks of forms against the shipped language file.
+#include "language_support.h"
 #include "platform/IniFile.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
@@ -17,26 +14,24 @@
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 #include <functional>
-#include <memory>
 
-namespace languagecheck {
-inline const QString kShipped = QStringLiteral(KESTOVA_SOURCE_DIR "/data/Russian.loc");
+QString ShippedLanguageFile() { return QStringLiteral(KESTOVA_SOURCE_DIR "/data/Russian.loc"); }
 
+namespace {
 // The tab widget whose page w is, or null.
-inline QTabWidget *TabWidgetOf(const QWidget *w) {
+QTabWidget *TabWidgetOf(const QWidget *w) {
     if (!qobject_cast<QStackedWidget *>(w->parentWidget())) return nullptr;
     return qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
 }
 
 // The text a component shows as its caption; empty when it has none.
-inline QString CaptionOf(const QObject *c) {
+QString CaptionOf(const QObject *c) {
     if (auto *a = qobject_cast<const QAction *>(c)) return a->text();
     if (auto *m = qobject_cast<const QMenu *>(c)) return m->title();
     if (auto *b = qobject_cast<const QAbstractButton *>(c)) return b->text();
@@ -51,30 +46,25 @@ inline QString CaptionOf(const QObject *c) {
 
 // The hint a component shows; a command (action) always has one to show,
 // in its menu's status line and on its tool-bar button.
-inline QString HintOf(const QObject *c) {
+QString HintOf(const QObject *c) {
     if (auto *a = qobject_cast<const QAction *>(c)) return a->toolTip();
     if (auto *w = qobject_cast<const QWidget *>(c)) return w->toolTip();
     return QString();
 }
-inline bool NeedsHint(const QObject *c) {
+bool NeedsHint(const QObject *c) {
     if (auto *a = qobject_cast<const QAction *>(c)) return !a->text().isEmpty();
     return !HintOf(c).isEmpty();
 }
+}  // namespace
 
 // The shipped file as the program reads it from its folder.
-inline std::unique_ptr<IniFile> ShippedLanguage(const QString &home) {
+std::unique_ptr<IniFile> ShippedLanguage(const QString &home) {
     QFile::remove(home + "Russian.loc");
-    if (!QFile::copy(kShipped, home + "Russian.loc")) return nullptr;
+    if (!QFile::copy(ShippedLanguageFile(), home + "Russian.loc")) return nullptr;
     return OpenLanguageFile(QStringLiteral("Russian.loc"));
 }
 
-// Checks the form against its section of the language file: every caption
-// and hint the form shows, and every column caption of a visible header, has
-// a non-empty entry (but the keys in `exempt`:
-// names and addresses, which no language changes), every key of the
-// section names the form or one of its components, and applying the file
-// shows each entry's text.
-inline void ExpectEveryTextHasAnEntry(QWidget &form, IniFile &lang, const QSet<QString> &exempt = {}) {
+void ExpectEveryTextHasAnEntry(QWidget &form, IniFile &lang, const QSet<QString> &exempt) {
     const QString section = form.objectName();
     SCOPED_TRACE(section.toStdString());
     ASSERT_TRUE(lang.SectionExists(section));
@@ -119,4 +109,3 @@ inline void ExpectEveryTextHasAnEntry(QWidget &form, IniFile &lang, const QSet<Q
         EXPECT_EQ(it.value()(), lang.ReadString(section, it.key(), QString())) << it.key().toStdString();
 }
 
-}  // namespace languagecheck
