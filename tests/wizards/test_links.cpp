@@ -3,6 +3,7 @@
 #include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "model/znPclasses.h"
 #include "wizards/links.h"
 #include "wizards/linkscore.h"
 #include <QComboBox>
@@ -70,4 +71,16 @@ TEST_F(LinkDialogTest, ShortcutsAndLocalFilesBecomeAddresses) {
     EXPECT_TRUE(ed->text().contains("HREF=\"file://" + QString(QUrl::toPercentEncoding(Dir(), "/")) + "my%20pages/a.html\""))
         << ed->text().toStdString();
     EXPECT_FALSE(ed->text().contains("file:////"));
+}
+
+TEST_F(MainWinTest, LinksToProjectFilesAreRelative) {
+    const SiteProject site = MakeSiteProject(Dir(), true);
+    MakeForm({site.file});
+    ASSERT_NE(CurProject, nullptr);
+    ASSERT_NE(Form().ActiveEditor(), nullptr);
+    TLinkForm form(&Form());
+    form.show();
+    form.UseFile(site.css);
+    EXPECT_EQ(form.TypeBox->currentText(), "");
+    EXPECT_EQ(form.URLEd->currentText(), "style.css");
 }
