@@ -3,9 +3,14 @@
 #include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "wizards/cssb.h"
 #include "wizards/insobj.h"
 #include "wizards/insobjcore.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -60,4 +65,26 @@ TEST_F(ObjectDialogTest, WrapsTheSelectionAndKeepsBothHistories) {
     }
     EXPECT_EQ(ReadBytes(Home() + "init/lastobj.dat"), "x/a.mid\n");
     EXPECT_EQ(ReadBytes(Home() + "init/lastplug.dat"), "http://plugins.example/\n");
+}
+
+TEST_F(ObjectDialogTest, StyleComesFromTheBuilderWithoutItsTextGroup) {
+    LoadMarked(ed, "[clip]");
+    TInsObjForm form(&Form());
+    form.TagName = "OBJECT";
+    form.show();
+    QTimer::singleShot(0, [] {
+        auto *b = qobject_cast<TCSSBForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->TagBox->currentText(), "OBJECT");
+        EXPECT_TRUE(b->BlockLevel->isChecked());
+        EXPECT_FALSE(b->TextGrp->isEnabled());
+        b->WidthSpn->setValue(320);
+        b->NextBtn->click();
+    });
+    form.StyleBtn->click();
+    EXPECT_TRUE(form.CSSChk->isChecked());
+    form.URLEd->setEditText("film.avi");
+    form.MimeBox->setEditText("video/avi");
+    form.OkBtn->click();
+    EXPECT_EQ(ShowMarked(ed), R"(<OBJECT DATA="film.avi" TYPE="video/avi" STYLE="width: 320px;">clip</OBJECT>|)");
 }
