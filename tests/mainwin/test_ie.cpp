@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <csignal>
 
 namespace {
 // Waits for the page's next load to finish; false when none did in time.
@@ -157,4 +158,27 @@ TEST_F(IEFormTest, PreviewCommandCreatesTheWindowOnceAndShowsTheDocument) {
     // No browser was started for it.
     EXPECT_FALSE(Launched().join('\n').contains(page)) << Launched().join(" | ").toStdString();
     delete IEForm;
+}
+
+TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
+    const QString page = WriteFile("alive.html", "<html><head><title>Alive</title></head></html>");
+    TIEForm f;
+    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    QSignalSpy died(f.Page, &QWebEnginePage::renderProcessTerminated);
+    f.show();
+    f.Navigate(page);
+    ASSERT_TRUE(WaitLoaded(loaded));
+    const qint64 pid = f.Page->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    for (int i = 0; i < 100 && died.isEmpty(); ++i) died.wait(100);
+    ASSERT_FALSE(died.isEmpty());
+    EXPECT_TRUE(f.AddressBar->text().startsWith("Страница не может быть показана")) << f.AddressBar->text().toStdString();
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+    const int before = loaded.count();
+    f.RefreshBtnClick();
+    ASSERT_TRUE(WaitLoaded(loaded, before + 1));
+    EXPECT_TRUE(loaded.last().first().toBool());
+    EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
+    EXPECT_GT(f.Page->renderProcessPid(), 0);
 }

@@ -235,3 +235,39 @@ TEST(PreviewPieces, CyrillicConversionTurnsBackForLettersAndCountsLosses) {
     EXPECT_EQ(ConvertCyrillicText(koi, Koi8RToWin1251, Win1251ToKoi8R, lost), text);
     EXPECT_EQ(lost, 0);
 }
+
+TEST_F(BlankTabTest, HelpOpensTheContentsOrLooksUpTheWordAtTheCaret) {
+    const QString help = Dir() + "help/";
+    QDir().mkpath(help);
+    WriteFile("help/index.html", "<html></html>");
+    Form().HelpFile = help;
+    const QString index = QUrl::fromLocalFile(help + "index.html").toString();
+    Form().HelpContentsClick();
+    EXPECT_EQ(Programs(Launched()).value(0), "xdg-open " + help + "index.html");
+    LoadMarked(ed, "<p>some tab|le here</p>");
+    Form().HelpcontextClick();
+    EXPECT_EQ(Programs(Launched()).value(1), "xdg-open " + index + "?q=table");
+    LoadMarked(ed, "<p>[some text]</p>");
+    Form().HelpcontextClick();
+    EXPECT_EQ(Programs(Launched()).value(2), "xdg-open " + index + "?q=some%20text");
+}
+
+TEST_F(MainWinTest, MakersPagesOpenInTheWebBrowser) {
+    MakeForm();
+    SetBrowserEntryQuery([] { return QString(); });
+    struct Case {
+        void (TMainForm::*command)();
+        const char *url;
+    };
+    const Case cases[] = {
+        {&TMainForm::MGoVendorURLClick, "https://kestova.example/"},
+        {&TMainForm::Releasenotes1Click, "https://kestova.example/releases/"},
+        {&TMainForm::Forum1Click, "https://kestova.example/forum/"},
+        {&TMainForm::Testingarea1Click, "https://kestova.example/testing/"},
+    };
+    for (const Case &c : cases) {
+        (Form().*c.command)();
+        EXPECT_EQ(Programs(Launched()).last(), QString("xdg-open ") + c.url);
+    }
+    SetBrowserEntryQuery({});
+}
