@@ -336,6 +336,8 @@ public:
     void GrafEditor2Click();
     void Sendfile1Click();
     void Send1Click();
+    void FTPConnectClick();
+    void FreeHosting1Click();
     // True when the editor has a selection, or the user chose to act on the
     // whole text (then all selected).
     bool SelectionOrWhole(TMyEdit *ed);
@@ -352,7 +354,8 @@ public:
     QAction *Netscape1 = nullptr, *MSIE1 = nullptr, *OverBr1M = nullptr, *OverBr2M = nullptr,
             *Netscape2 = nullptr, *MSIE2 = nullptr, *GrafEditor1 = nullptr, *GrafEditor2 = nullptr,
             *Send1 = nullptr, *Sendfile1 = nullptr, *HelpContents = nullptr, *Helpcontext = nullptr,
-            *MGoVendorURL = nullptr, *Releasenotes1 = nullptr, *Forum1 = nullptr, *Testingarea1 = nullptr;
+            *MGoVendorURL = nullptr, *Releasenotes1 = nullptr, *Forum1 = nullptr, *Testingarea1 = nullptr,
+            *FTPConnect = nullptr, *FreeHosting1 = nullptr;
 
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);

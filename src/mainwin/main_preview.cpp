@@ -6,12 +6,15 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/ie.h"
 #include "mainwin/main.h"
+#include "mainwin/pref.h"
 #include "model/SysUser.h"
+#include "model/Users.h"
 #include "model/znclasses.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
 #include "platform/Launch.h"
 #include "platform/Prompt.h"
+#include "utilities/FtpJob.h"
 #include "utilities/GoToWeb.h"
 #include "utilities/RStrLib.h"
 #include "utilities/qorStr.h"
@@ -23,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <exception>
 
@@ -179,6 +183,20 @@ void TMainForm::BuildPreviewCommands() {
     Project1->addActions({Sendfile1, Send1});
     connect(Send1, &QAction::triggered, this, &TMainForm::Send1Click);
     connect(Sendfile1, &QAction::triggered, this, &TMainForm::Sendfile1Click);
+    // The external FTP client on a root node; the hosting sign-up (hidden).
+    FTPConnect = namedAction(this, "FTPConnect", tr("Connect with FTP client"));
+    ProjTreePop->addAction(FTPConnect);
+    connect(FTPConnect, &QAction::triggered, this, &TMainForm::FTPConnectClick);
+    FreeHosting1 = namedAction(this, "FreeHosting1", tr("Free &hosting..."));
+    FreeHosting1->setVisible(false);
+    Project1->addAction(FreeHosting1);
+    connect(FreeHosting1, &QAction::triggered, this, &TMainForm::FreeHosting1Click);
+    // The tree's pop-up shows open-with on items and the FTP client on roots.
+    connect(ProjTreePop, &QMenu::aboutToShow, this, [this] {
+        QTreeWidgetItem *node = CurProject ? ProjTree->currentItem() : nullptr;
+        OpenWith1->menuAction()->setVisible(NodeUnit(node) != nullptr);
+        FTPConnect->setVisible(NodeRoot(node) != nullptr);
+    });
 
     // Text tools and the charset menu.
     TextTools1 = Edit1->addMenu(tr("&Text tools"));
@@ -330,6 +348,36 @@ void TMainForm::Sendfile1Click() {
 
 void TMainForm::Send1Click() {
     if (CurProject) Launch(TDialogCommand::Send);
+}
+
+void TMainForm::FTPConnectClick() {
+    TProjectRoot *root = NodeRoot(TreeCommandNode());
+    if (!root) return;
+    if (!FtpClientPath.isEmpty()) {
+        RunFtpClient(FtpClientPath, MakeFtpJobInfo(*root));
+        return;
+    }
+    if (Prompt().Message(QStringLiteral("Внешний клиент FTP (QOR TQ FTP 1.1 или выше) не найден.\n"
+                                        "Подключиться к сайту разрабтчика, чтобы скачать TQ FTP?"),
+                         QString(), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+        MGoVendorURLClick();
+}
+
+void TMainForm::FreeHosting1Click() {
+    if (!CurrentUser) return;
+    if (!CurrentUser->Alias.isEmpty() && !CurrentUser->Email.isEmpty()) {
+        Launch(TDialogCommand::Hosting);
+        return;
+    }
+    const MsgResult r = Prompt().Message(QStringLiteral("Для получения бесплатного хостинга Вам необходимо\n"
+                                                        "указать свое имя и адрес электронной почты.\n"
+                                                        "Сделать это сейчас?"),
+                                         QString(), MsgIcon::Warning, MsgButtons::YesNo);
+    if (r != MsgResult::Yes) {
+        ShowError(QStringLiteral("Недостаточно данных для мастера хостинга."));
+        return;
+    }
+    if (PrefForm) PrefForm->ShowForHosting();
 }
 
 bool TMainForm::SelectionOrWhole(TMyEdit *ed) {

@@ -6,6 +6,7 @@
 #include "mainwin/ie.h"
 #include "mainwin/main_preview.h"
 #include "model/SysUser.h"
+#include "model/Users.h"
 #include "model/znclasses.h"
 #include "platform/Codec.h"
 #include "utilities/GoToWeb.h"
@@ -270,4 +271,42 @@ TEST_F(MainWinTest, MakersPagesOpenInTheWebBrowser) {
         EXPECT_EQ(Programs(Launched()).last(), QString("xdg-open ") + c.url);
     }
     SetBrowserEntryQuery({});
+}
+
+TEST_F(TreeTest, FtpClientOnARootWritesTheJobAndStartsTheClientOrOffersTheDownload) {
+    SetBrowserEntryQuery([] { return QString(); });
+    QTreeWidgetItem *root = Node("Main");
+    ASSERT_NE(root, nullptr);
+    Tree().setCurrentItem(root);
+    FtpClientPath.clear();
+    Prompts().PushAnswer(MsgResult::Yes);
+    Form().FTPConnectClick();
+    EXPECT_EQ(Prompts().Messages(), QStringList{"Внешний клиент FTP (QOR TQ FTP 1.1 или выше) не найден.\n"
+                                                "Подключиться к сайту разрабтчика, чтобы скачать TQ FTP?"});
+    EXPECT_EQ(Programs(Launched()).last(), "xdg-open https://kestova.example/");
+
+    FtpClientPath = Dir() + "client/ftpclient";
+    QDir().mkpath(Dir() + "client");
+    Form().FTPConnectClick();
+    const QString job = Dir() + "client/~zlt_ftp_tmp.ftp";
+    EXPECT_EQ(Programs(Launched()).last(), FtpClientPath + " " + job);
+    EXPECT_TRUE(QFileInfo(job).isFile());
+    FtpClientPath.clear();
+    SetBrowserEntryQuery({});
+}
+
+TEST_F(MainWinTest, FreeHostingNeedsTheUsersNameAndAddress) {
+    MakeForm();
+    int launched = 0;
+    Form().SetLauncher(TDialogCommand::Hosting, [&](TMainForm &, const QString &) { ++launched; });
+    EXPECT_FALSE(Form().FreeHosting1->isVisible());
+    CurrentUser->Email.clear();
+    Prompts().PushAnswer(MsgResult::No);
+    Form().FreeHosting1Click();
+    EXPECT_EQ(launched, 0);
+    EXPECT_EQ(Shown().last(), "Недостаточно данных для мастера хостинга.");
+    CurrentUser->Alias = "ivan";
+    CurrentUser->Email = "ivan@example.org";
+    Form().FreeHosting1Click();
+    EXPECT_EQ(launched, 1);
 }
