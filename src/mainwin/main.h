@@ -350,6 +350,10 @@ public:
     void Releasenotes1Click();
     void Forum1Click();
     void Testingarea1Click();
+    // Reloads "Russian.loc" and applies it to the open forms; hides Test1.
+    void N10Click();
+    QMenu *Test1 = nullptr;
+    QAction *N10 = nullptr;
     QMenu *View1 = nullptr, *OpenWith1 = nullptr, *TextTools1 = nullptr, *CarsetConversion = nullptr;
     QAction *Netscape1 = nullptr, *MSIE1 = nullptr, *OverBr1M = nullptr, *OverBr2M = nullptr,
             *Netscape2 = nullptr, *MSIE2 = nullptr, *GrafEditor1 = nullptr, *GrafEditor2 = nullptr,

@@ -7,6 +7,7 @@
 #include "mainwin/ie.h"
 #include "mainwin/main.h"
 #include "mainwin/pref.h"
+#include "mainwin/srcview.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
@@ -16,6 +17,8 @@
 #include "platform/Prompt.h"
 #include "utilities/FtpJob.h"
 #include "utilities/GoToWeb.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 #include "utilities/RStrLib.h"
 #include "utilities/qorStr.h"
 #include "utilities/sysprocs.h"
@@ -235,6 +238,20 @@ void TMainForm::BuildPreviewCommands() {
     connect(Releasenotes1, &QAction::triggered, this, &TMainForm::Releasenotes1Click);
     connect(Forum1, &QAction::triggered, this, &TMainForm::Forum1Click);
     connect(Testingarea1, &QAction::triggered, this, &TMainForm::Testingarea1Click);
+
+    // The hidden test menu: reloads the language file.
+    Test1 = menuBar()->addMenu(QStringLiteral("Test"));
+    Test1->setObjectName(QStringLiteral("Test1"));
+    N10 = namedAction(this, "N10", QStringLiteral("Reload language"));
+    Test1->addAction(N10);
+    Test1->menuAction()->setVisible(false);
+    connect(N10, &QAction::triggered, this, &TMainForm::N10Click);
+}
+
+void TMainForm::N10Click() {
+    LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
+    ApplyLanguage({this, PrefForm, SrcViewForm, IEForm}, LangIni.get());
+    Test1->menuAction()->setVisible(false);
 }
 
 bool TMainForm::PreviewPrepare(QString &address) {

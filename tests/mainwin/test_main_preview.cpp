@@ -310,3 +310,33 @@ TEST_F(MainWinTest, FreeHostingNeedsTheUsersNameAndAddress) {
     Form().FreeHosting1Click();
     EXPECT_EQ(launched, 1);
 }
+
+TEST_F(TreeTest, FastWebSendsAnItemOnTheSiteFirstAndShowsItsSiteAddress) {
+    QStringList order;
+    Form().SetLauncher(TDialogCommand::SendFile, [&](TMainForm &, const QString &arg) { order << "send " + arg; });
+    SysUser->FastWeb = true;
+    SysUser->OB1Path = "/opt/ob1";
+    TMyEdit *ed = OpenItemTab(Form(), Node("Main/index.html"));
+    ASSERT_NE(ed, nullptr);
+    TUnit *unit = Form().ActiveDocumentUnit();
+    unit->Published = true;
+    const QString url = CurProject->GetUnitURL(unit->RootIndex, unit->UnitIndex);
+    ASSERT_TRUE(url.startsWith("http://example.org/")) << url.toStdString();
+    Form().OverBr1MClick();
+    EXPECT_EQ(order, QStringList{"send " + unit->FilePath});
+    EXPECT_EQ(Programs(Launched()).last(), "/opt/ob1 " + url);
+    // Not on the site: the file itself, nothing sent.
+    unit->Published = false;
+    Form().OverBr1MClick();
+    EXPECT_EQ(order.size(), 1);
+    EXPECT_EQ(Programs(Launched()).last(), "/opt/ob1 " + unit->FilePath);
+}
+
+TEST_F(MainWinTest, TheHiddenTestMenuReloadsTheLanguageFile) {
+    MakeForm();
+    QFile::copy(KESTOVA_SOURCE_DIR "/data/Russian.loc", Home() + "Russian.loc");
+    EXPECT_FALSE(Form().Test1->menuAction()->isVisible());
+    Form().N10Click();
+    EXPECT_EQ(Form().MSIE1->text(), "&Просмотр");
+    EXPECT_EQ(Form().View1->title(), "&Вид");
+}
