@@ -51,6 +51,7 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildPanes();
     BuildMenus();
     BuildRootCommands();
+    BuildMarkupCommands();
     BuildToolBars();
     BuildStatusBar();
     BuildPrefCommands();

@@ -400,6 +400,7 @@ public:
     QMenu *Project1 = nullptr;
     QMenu *Roots1 = nullptr;
     QMenu *Help1 = nullptr;
+    QMenu *Insert1 = nullptr;   // the markup dialogs (main_markup.cpp)
     QMenu *CommandMPM = nullptr;
     QMenu *Rescent1 = nullptr;
     QMenu *ProjTreePop = nullptr;
@@ -437,6 +438,7 @@ private:
     void BuildConsole();
     void BuildPalette();
     void BuildRootCommands();
+    void BuildMarkupCommands();
     void UpdateLaunchedCommands();
     // Releases the editor's own key bindings that palette commands use and
     // gives back the ones they no longer use.
