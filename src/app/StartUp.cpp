@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "shelltree/ShellTree.h"
+#include "wizards/rootwiz.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -17,7 +18,7 @@ void RegisterDialogs(TMainForm &form) {
     //     });
     // Until then the command stays out of the menus and the welcome screen,
     // and its "masters" keyword does nothing.
-    (void)form;
+    form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
 }
 
 void InstallDiskTree(TMainForm &form) {
