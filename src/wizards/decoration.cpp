@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -28,60 +27,9 @@ QString MakerWebAddress() { return TAboutForm::MakerURL; }
 
 QString MakerWebDomain() { return QUrl(TAboutForm::MakerURL).host(); }
 
-QString LinkFileName(const QString &text) {
-    const bool localPath = text.startsWith(u'/') || text.contains(u'\\') || text.contains(u':');
-    if (!localPath) return text;
-    qsizetype cut = -1;
-    for (QChar sep : {u'/', u'\\', u':'}) cut = std::max(cut, text.lastIndexOf(sep));
-    return text.mid(cut + 1);
-}
-
-QString PictureReference(const QString &picture, bool finished) {
-    if (finished) return LinkFileName(picture);
-    return QUrl::fromLocalFile(QFileInfo(picture).absoluteFilePath()).toString(QUrl::FullyEncoded);
-}
-
-QString BuildStyleRules(const TDecorationInput &d, bool finished) {
-    static const char *const horiz[] = {"", " left", " center", " right"};
-    static const char *const vert[] = {"", " top", " center", " bottom"};
-    static const char *const repeat[] = {"", " repeat-x", " repeat-y", " no-repeat"};
-    const auto word = [](const char *const *words, int index) {
-        return index >= 1 && index <= 3 ? QString::fromLatin1(words[index]) : QString();
-    };
-    QString s = QStringLiteral("BODY {") + CRLF + QStringLiteral(" background: ") + d.BgColor;
-    if (!d.BgPic.isEmpty()) s += QStringLiteral(" URL(\"") + PictureReference(d.BgPic, finished) + QStringLiteral("\")");
-    s += word(horiz, d.BgHorizPos) + word(vert, d.BgVertPos) + word(repeat, d.BgRepeat);
-    if (d.BgFix) s += QStringLiteral(" fixed");
-    s += u';' + CRLF + QStringLiteral(" color: ") + d.TextColor + u';';
-    if (!d.FontName.isEmpty()) s += QStringLiteral(" font-family: ") + d.FontName + u';';
-    if (d.FontSize > 0) s += QStringLiteral(" font-size: ") + QString::number(d.FontSize) + d.FontUnit;
-    s += u'}' + CRLF;
-    if (!d.UndLink) s += QStringLiteral("A {text-decoration: none}") + CRLF;
-    const auto rule = [&](const char *selector, const QString &colour, const QString &extra = QString()) {
-        if (!colour.isEmpty())
-            s += QLatin1String(selector) + QStringLiteral(" {color: ") + colour + extra + u'}' + CRLF;
-    };
-    rule("A:link", d.LinkColor);
-    rule("A:visited", d.VLinkColor);
-    rule("A:active", d.ALinkColor);
-    QString hover;
-    if (d.UndHLink)
-        hover = d.UndLink ? QStringLiteral("; text-decoration: none") : QStringLiteral("; text-decoration: underline");
-    rule("A:hover", d.HLinkColor, hover);
-    return s;
-}
-
 QString BuildDecoration(const TDecorationInput &d, bool finished, bool needsSheetName) {
-    if (d.UseCSS) {
-        if (d.ExportCSS && (!needsSheetName || !d.CSSfilename.isEmpty()))
-            return QStringLiteral("<LINK REL=STYLESHEET HREF=\"") + d.CSSfilename + QStringLiteral("\">");
-        return BuildStyleRules(d, finished);
-    }
-    QString s = QStringLiteral(" TEXT=\"") + d.TextColor + QStringLiteral("\" LINK=\"") + d.LinkColor +
-                QStringLiteral("\" ALINK=\"") + d.ALinkColor + QStringLiteral("\" VLINK=\"") + d.VLinkColor +
-                QStringLiteral("\" BGCOLOR=\"") + d.BgColor + u'"';
-    if (!d.BgPic.isEmpty()) s += QStringLiteral(" BACKGROUND=\"") + PictureReference(d.BgPic, finished) + u'"';
-    return s;
+    if (d.UseCSS && d.ExportCSS && needsSheetName && d.StyleFile.isEmpty()) return BuildStyleRules(d, finished);
+    return BuildDecorationText(d, finished);
 }
 
 QString BuildSampleText(const TDecorationInput &d, const QString &sheetLink, const QString &sampleText) {

@@ -69,11 +69,11 @@ QString BuildHtmlPageText(const THtmlPageInput &in) {
     if (d.UseCSS) {
         // Inside a project the sheet the wizard wrote, added or chose is
         // linked; outside one the sheet the page carries along.
-        const bool link = !d.CSSfilename.isEmpty() && (in.InProject ? (d.ExportCSS || d.CSSinFile) : d.CSSinFile);
+        const bool link = !d.StyleFile.isEmpty() && (in.InProject ? (d.ExportCSS || in.CSSinFile) : in.CSSinFile);
         if (link)
-            s += tc(QStringLiteral(" <LINK REL=\"Stylesheet\" HREF=\"") + LinkFileName(d.CSSfilename) +
+            s += tc(QStringLiteral(" <LINK REL=\"Stylesheet\" HREF=\"") + LinkFileName(d.StyleFile) +
                     QStringLiteral("\" TYPE=\"text/css\"") + E + u'>') + CRLF;
-        if (!d.CSSinFile)
+        if (!in.CSSinFile)
             s += tc(QStringLiteral("<style type=\"text/css\">")) + QStringLiteral("<!--") + CRLF +
                  BuildDecoration(d, true, true) + QStringLiteral("-->") + tc(QStringLiteral("</style>")) + CRLF;
     }

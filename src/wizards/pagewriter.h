@@ -32,9 +32,10 @@ struct THtmlPageInput {
     QString Author;
     // The page belongs to a project (the style sheet link rules differ).
     bool InProject = false;
-    // Page 2: the decoration; CSSfilename and BgPic hold the links the page
-    // uses by the time the text is built.
+    // Page 2: the decoration; StyleFile and BgPicture hold the links the
+    // page uses by the time the text is built.
     TDecorationInput Decor;
+    bool CSSinFile = false;   // the rules go to a style-sheet file
 };
 
 // "QOR Kestova 3.1 (kestova.example)".

@@ -26,11 +26,11 @@ TEST(Decoration, TextForEachOptionSet) {
         {"font and px size", [](TDecorationInput &d) { d.FontName = "Verdana"; d.FontSize = 12; d.FontUnit = "px"; },
          true, true,
          "BODY {\r\n background: #FFFFFF;\r\n color: #000000; font-family: Verdana; font-size: 12px}\r\n" + D1Links},
-        {"no underline, hover reverses", [](TDecorationInput &d) { d.UndLink = false; d.UndHLink = true; }, true, true,
+        {"no underline, hover reverses", [](TDecorationInput &d) { d.UnderlineLinks = false; d.HoverReverse = true; }, true, true,
          "BODY {\r\n background: #FFFFFF;\r\n color: #000000;}\r\nA {text-decoration: none}\r\n"
          "A:link {color: #0000FF}\r\nA:visited {color: #7F007F}\r\nA:active {color: #FF0000}\r\n"
          "A:hover {color: #00FF00; text-decoration: underline}\r\n"},
-        {"underline, hover reverses", [](TDecorationInput &d) { d.UndHLink = true; }, true, true,
+        {"underline, hover reverses", [](TDecorationInput &d) { d.HoverReverse = true; }, true, true,
          "BODY {\r\n background: #FFFFFF;\r\n color: #000000;}\r\n"
          "A:link {color: #0000FF}\r\nA:visited {color: #7F007F}\r\nA:active {color: #FF0000}\r\n"
          "A:hover {color: #00FF00; text-decoration: none}\r\n"},
@@ -38,20 +38,20 @@ TEST(Decoration, TextForEachOptionSet) {
          [](TDecorationInput &d) { d.LinkColor.clear(); d.VLinkColor.clear(); d.ALinkColor.clear(); d.HLinkColor.clear(); },
          true, true, "BODY {\r\n background: #FFFFFF;\r\n color: #000000;}\r\n"},
         {"picture placed, final link",
-         [](TDecorationInput &d) { d.BgPic = "/home/u/My Pics/bg.gif"; d.BgHorizPos = 2; d.BgVertPos = 3; d.BgRepeat = 1; d.BgFix = true; },
+         [](TDecorationInput &d) { d.BgPicture = "/home/u/My Pics/bg.gif"; d.BgHorizPos = 2; d.BgVertPos = 3; d.BgRepeat = 1; d.BgFixed = true; },
          true, true,
          "BODY {\r\n background: #FFFFFF URL(\"bg.gif\") center bottom repeat-x fixed;\r\n color: #000000;}\r\n" + D1Links},
         {"picture placed, sample",
-         [](TDecorationInput &d) { d.BgPic = "/home/u/My Pics/bg.gif"; d.BgHorizPos = 2; d.BgVertPos = 3; d.BgRepeat = 1; d.BgFix = true; },
+         [](TDecorationInput &d) { d.BgPicture = "/home/u/My Pics/bg.gif"; d.BgHorizPos = 2; d.BgVertPos = 3; d.BgRepeat = 1; d.BgFixed = true; },
          false, true,
          "BODY {\r\n background: #FFFFFF URL(\"file:///home/u/My%20Pics/bg.gif\") center bottom repeat-x fixed;\r\n"
          " color: #000000;}\r\n" + D1Links},
         {"body attributes", [](TDecorationInput &d) { d.UseCSS = false; }, true, true,
          " TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#7F007F\" BGCOLOR=\"#FFFFFF\""},
-        {"body attributes, relative picture kept whole", [](TDecorationInput &d) { d.UseCSS = false; d.BgPic = "images/bg.gif"; },
+        {"body attributes, relative picture kept whole", [](TDecorationInput &d) { d.UseCSS = false; d.BgPicture = "images/bg.gif"; },
          true, true,
          " TEXT=\"#000000\" LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#7F007F\" BGCOLOR=\"#FFFFFF\" BACKGROUND=\"images/bg.gif\""},
-        {"chosen sheet", [](TDecorationInput &d) { d.ExportCSS = true; d.CSSfilename = "site.css"; }, true, true,
+        {"chosen sheet", [](TDecorationInput &d) { d.ExportCSS = true; d.StyleFile = "site.css"; }, true, true,
          "<LINK REL=STYLESHEET HREF=\"site.css\">"},
         {"chosen sheet unnamed, page wizard", [](TDecorationInput &d) { d.ExportCSS = true; }, true, true, D1},
         {"chosen sheet unnamed, other dialogs", [](TDecorationInput &d) { d.ExportCSS = true; }, true, false,
@@ -67,7 +67,7 @@ TEST(Decoration, TextForEachOptionSet) {
 TEST(Decoration, StyleRulesNeverCarryTheLinkTag) {
     TDecorationInput d;
     d.ExportCSS = true;
-    d.CSSfilename = "site.css";
+    d.StyleFile = "site.css";
     EXPECT_EQ(BuildStyleRules(d, true), D1);
 }
 

@@ -81,13 +81,13 @@ TEST(PageWriter, GoldenPages) {
          " <meta name=\"Generator\" content=\"" + Gen + "\">\r\n</head>\r\n"
          "<body text=\"#000000\" link=\"#0000FF\" alink=\"#FF0000\" vlink=\"#7F007F\" bgcolor=\"#FFFFFF\">\r\n\r\n</body>\r\n</html>\r\n"},
         {"style sheet file outside a project",
-         [](THtmlPageInput &in) { in.InsDocType = false; in.Decor.CSSinFile = true; in.Decor.CSSfilename = "/home/u/default.css"; },
+         [](THtmlPageInput &in) { in.InsDocType = false; in.CSSinFile = true; in.Decor.StyleFile = "/home/u/default.css"; },
          "<HTML>\r\n<HEAD>\r\n <TITLE>Test</TITLE>\r\n <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html\">\r\n"
          " <META NAME=\"Author\" CONTENT=\"Ivan Petrov\">\r\n <META NAME=\"Generator\" CONTENT=\"" + Gen + "\">\r\n"
          " <LINK REL=\"Stylesheet\" HREF=\"default.css\" TYPE=\"text/css\">\r\n" + Tail},
         {"head and body inserts",
          [](THtmlPageInput &in) {
-             in.InsDocType = false; in.Decor.CSSinFile = true;
+             in.InsDocType = false; in.CSSinFile = true;
              in.HeadInsert = "<script src=\"a.js\"></script>\r\n"; in.BodyInsert = "<p>Hi</p>\r\n";
          },
          "<HTML>\r\n<HEAD>\r\n <TITLE>Test</TITLE>\r\n <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html\">\r\n"
@@ -124,9 +124,9 @@ TEST(PageWriter, StyleSheetLinkByCase) {
     for (const Case &c : cases) {
         THtmlPageInput in = Base();
         in.InProject = c.inProject;
-        in.Decor.CSSinFile = c.inFile;
+        in.CSSinFile = c.inFile;
         in.Decor.ExportCSS = c.exportCss;
-        in.Decor.CSSfilename = c.edit;
+        in.Decor.StyleFile = c.edit;
         const QString page = BuildHtmlPageText(in);
         const qsizetype from = page.indexOf("Generator");
         const qsizetype start = page.indexOf("\r\n", from) + 2;
