@@ -2,6 +2,7 @@
 #include "mainwin/main.h"
 #include "shelltree/ShellTree.h"
 #include "wizards/rootwiz.h"
+#include "wizards/filewiz.h"
 #include "wizards/newfile.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
@@ -21,6 +22,7 @@ void RegisterDialogs(TMainForm &form) {
     // and its "masters" keyword does nothing.
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
     form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
+    form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
 }
 
 void InstallDiskTree(TMainForm &form) {

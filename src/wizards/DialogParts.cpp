@@ -36,3 +36,7 @@ bool TFileNameEdit::Browse() {
     emit AfterDialog(accepted);
     return accepted;
 }
+
+bool AskOverwrite(const QString &path) {
+    return AskYesNo(QStringLiteral("Перезаписать существующий файл ") + path + u'?') == MsgResult::Yes;
+}

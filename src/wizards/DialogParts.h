@@ -10,6 +10,9 @@ T *Named(T *component, const char *name) {
     return component;
 }
 
+// The question "Перезаписать существующий файл <path>?"; true on Yes.
+bool AskOverwrite(const QString &path);
+
 // A file-name edit with a browse button: the text is a path the user types
 // or picks in the open dialog, which starts in InitialDir and offers Filter
 // and DefaultExt. The dialogs use it for style sheets, pictures and insert

@@ -1,4 +1,5 @@
 #include "wizards/newfile.h"
+#include "wizards/DialogParts.h"
 
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
@@ -42,14 +43,6 @@ const QString AccessError = QStringLiteral("Access error: файл занят д
 constexpr int TemplatePage = 0, ProjectPage = 1, FreePage = 2;
 constexpr int PictureType = 11;
 
-template <class W> W *Named(W *w, const char *name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-bool AskOverwrite(const QString &path) {
-    return AskYesNo(QStringLiteral("Перезаписать существующий файл ") + path + u'?') == MsgResult::Yes;
-}
 } // namespace
 
 TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
