@@ -4,6 +4,7 @@
 #include "wizards/rootwiz.h"
 #include "wizards/filewiz.h"
 #include "wizards/newfile.h"
+#include "wizards/newproj.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -23,6 +24,7 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
     form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
     form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
+    form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
 }
 
 void InstallDiskTree(TMainForm &form) {

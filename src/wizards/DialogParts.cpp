@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 TFileNameEdit::TFileNameEdit(QWidget *parent) : QWidget(parent) {
@@ -39,4 +40,23 @@ bool TFileNameEdit::Browse() {
 
 bool AskOverwrite(const QString &path) {
     return AskYesNo(QStringLiteral("Перезаписать существующий файл ") + path + u'?') == MsgResult::Yes;
+}
+
+TWizardButtons AddWizardButtons(QWidget *dialog, QBoxLayout *layout, QWidget *extra) {
+    TWizardButtons b;
+    b.Help = Named(new QPushButton(QStringLiteral("&Help"), dialog), "HelpBtn");
+    b.Back = Named(new QPushButton(QStringLiteral("< &Назад"), dialog), "BackBtn");
+    b.Next = Named(new QPushButton(QStringLiteral("&Далее >"), dialog), "NextBtn");
+    b.Cancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), "CancelBtn");
+    b.Back->setEnabled(false);
+    b.Next->setDefault(true);
+    auto *row = new QHBoxLayout;
+    row->addWidget(b.Help);
+    if (extra) row->addWidget(extra);
+    row->addStretch();
+    row->addWidget(b.Back);
+    row->addWidget(b.Next);
+    row->addWidget(b.Cancel);
+    layout->addLayout(row);
+    return b;
 }

@@ -13,6 +13,16 @@ T *Named(T *component, const char *name) {
 // The question "Перезаписать существующий файл <path>?"; true on Yes.
 bool AskOverwrite(const QString &path);
 
+class QBoxLayout;
+class QPushButton;
+// The button row of the wizards: Help (and any extra widgets) on the left,
+// "< Назад" (disabled), "Далее >" (default) and Cancel on the right; added
+// to layout.
+struct TWizardButtons {
+    QPushButton *Help, *Back, *Next, *Cancel;
+};
+TWizardButtons AddWizardButtons(QWidget *dialog, QBoxLayout *layout, QWidget *extra = nullptr);
+
 // A file-name edit with a browse button: the text is a path the user types
 // or picks in the open dialog, which starts in InitialDir and offers Filter
 // and DefaultExt. The dialogs use it for style sheets, pictures and insert

@@ -161,8 +161,6 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     v2->addStretch();
     Notebook->addWidget(p2);
 
-    auto *buttons = new QHBoxLayout;
-    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
     BrowseBtn = Named(new QPushButton(QStringLiteral("Preview"), this), "BrowseBtn");
     BrowsePM = Named(new QMenu(BrowseBtn), "BrowsePM");
     const auto browser = [this](const char *name, const char *caption, QString program) {
@@ -175,18 +173,11 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     browser("OverPM1", "Browser 1", SysUser ? SysUser->OB1Path : QString())->setVisible(SysUser && !SysUser->OB1Path.isEmpty());
     browser("OverPM2", "Browser 2", SysUser ? SysUser->OB2Path : QString())->setVisible(SysUser && !SysUser->OB2Path.isEmpty());
     BrowseBtn->setMenu(BrowsePM);
-    BackBtn = Named(new QPushButton(QStringLiteral("< &Назад"), this), "BackBtn");
-    NextBtn = Named(new QPushButton(QStringLiteral("&Далее >"), this), "NextBtn");
-    CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
-    BackBtn->setEnabled(false);
-    NextBtn->setDefault(true);
-    buttons->addWidget(HelpBtn);
-    buttons->addWidget(BrowseBtn);
-    buttons->addStretch();
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(NextBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    const TWizardButtons wb = AddWizardButtons(this, top, BrowseBtn);
+    HelpBtn = wb.Help;
+    BackBtn = wb.Back;
+    NextBtn = wb.Next;
+    CancelBtn = wb.Cancel;
 
     connect(NextBtn, &QPushButton::clicked, this, &TFileWizForm::NextBtnClick);
     connect(BackBtn, &QPushButton::clicked, this, &TFileWizForm::BackBtnClick);

@@ -117,19 +117,11 @@ TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     f3->addRow(Named(new QLabel(QStringLiteral("Extension:")), "FreeExtLbl"), FreeExtBox);
     Notebook->addWidget(page3);
 
-    auto *buttons = new QHBoxLayout;
-    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
-    BackBtn = Named(new QPushButton(QStringLiteral("< &Назад"), this), "BackBtn");
-    NextBtn = Named(new QPushButton(NextCaption, this), "NextBtn");
-    CancelBtn = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
-    BackBtn->setEnabled(false);
-    NextBtn->setDefault(true);
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch();
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(NextBtn);
-    buttons->addWidget(CancelBtn);
-    top->addLayout(buttons);
+    const TWizardButtons wb = AddWizardButtons(this, top);
+    HelpBtn = wb.Help;
+    BackBtn = wb.Back;
+    NextBtn = wb.Next;
+    CancelBtn = wb.Cancel;
 
     // FormCreate
     IncludeChk->setEnabled(CurProject != nullptr);
