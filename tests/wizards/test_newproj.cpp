@@ -70,6 +70,11 @@ TEST_F(NewProjFormTest, FramedProjectOpensWithItsPages) {
     for (const char *page : {"index.html", "menu.html", "main.html"})
         EXPECT_GE(Form().FindEditorByFileName(folder_ + "/MainRoot/" + page), 0) << page;
     EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html").contains("<FRAMESET COLS=\"150,*\">"));
+    if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS")) {
+        Form().resize(1000, 640);
+        Form().show();
+        EXPECT_TRUE(Form().grab().save(QStringLiteral(KESTOVA_SOURCE_DIR "/docs/new-project.png")));
+    }
 }
 
 TEST_F(NewProjFormTest, PageChecksKeepThePage) {
