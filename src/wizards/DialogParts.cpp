@@ -1,5 +1,7 @@
 #include "wizards/DialogParts.h"
 #include "platform/Prompt.h"
+#include "utilities/qorStr.h"
+#include <QColor>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,4 +61,11 @@ TWizardButtons AddWizardButtons(QWidget *dialog, QBoxLayout *layout, QWidget *ex
     row->addWidget(b.Cancel);
     layout->addLayout(row);
     return b;
+}
+
+void ChooseColorInto(QLineEdit *edit) {
+    const int c = HTMLToColor(edit->text());
+    QColor color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    if (Prompt().ChooseColor(color))
+        edit->setText(ColorToHTML(color.red() | (color.green() << 8) | (color.blue() << 16)));
 }

@@ -14,7 +14,12 @@ T *Named(T *component, const char *name) {
 bool AskOverwrite(const QString &path);
 
 class QBoxLayout;
+class QLineEdit;
 class QPushButton;
+// Opens the colour dialog on the colour an edit holds ("#RRGGBB") and writes
+// the chosen one back; nothing changes when it is cancelled.
+void ChooseColorInto(QLineEdit *edit);
+
 // The button row of the wizards: Help (and any extra widgets) on the left,
 // "< Назад" (disabled), "Далее >" (default) and Cancel on the right; added
 // to layout.

@@ -51,9 +51,18 @@ bool CopyWithQuestion(const QString &file, const QString &target) {
     return false;
 }
 
-QLineEdit *ColourEdit(QWidget *parent, const char *name, const char *value) {
+// A colour edit followed by its button, which opens the colour dialog.
+QLineEdit *ColourEdit(QWidget *parent, QBoxLayout *layout, const char *name, const char *button, const char *value) {
     auto *e = Named(new QLineEdit(QString::fromLatin1(value), parent), name);
     e->setMaximumWidth(90);
+    auto *b = Named(new QPushButton(QStringLiteral("..."), parent), button);
+    b->setMaximumWidth(28);
+    QObject::connect(b, &QPushButton::clicked, e, [e] { ChooseColorInto(e); });
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(e);
+    row->addWidget(b);
+    layout->addLayout(row);
     return e;
 }
 
@@ -127,7 +136,9 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     v2->addLayout(css);
     BgGroup = Named(new QGroupBox(QStringLiteral("Background"), p2), "BgGroup");
     auto *bg = new QGridLayout(BgGroup);
-    bg->addWidget(BgColorEd = ColourEdit(BgGroup, "BgColorEd", "#FFFFFF"), 0, 0);
+    auto *bgColour = new QHBoxLayout;
+    BgColorEd = ColourEdit(BgGroup, bgColour, "BgColorEd", "BgColorBtn", "#FFFFFF");
+    bg->addLayout(bgColour, 0, 0);
     bg->addWidget(BgPicFnEd = Named(new TFileNameEdit(BgGroup), "BgPicFnEd"), 0, 1, 1, 3);
     BgPicFnEd->Filter = QStringLiteral("Web images (jpeg, png, gif)|*.jpg;*.jpeg;*png;*.gif");
     bg->addWidget(BgHorizPosBox = ListBox(BgGroup, "BgHorizPosBox", {"Default", "Left", "Center", "Right"}), 1, 0);
@@ -138,7 +149,7 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     v2->addWidget(BgGroup);
     TextGroup = Named(new QGroupBox(QStringLiteral("Text"), p2), "TextGroup");
     auto *tg = new QHBoxLayout(TextGroup);
-    tg->addWidget(TextColorEd = ColourEdit(TextGroup, "TextColorEd", "#000000"));
+    TextColorEd = ColourEdit(TextGroup, tg, "TextColorEd", "TextColorBtn", "#000000");
     tg->addWidget(FontNameBox = Named(new QFontComboBox(TextGroup), "FontNameBox"), 1);
     FontNameBox->setEditable(true);
     FontNameBox->setCurrentIndex(-1);
@@ -150,10 +161,10 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     v2->addWidget(TextGroup);
     LinkGroup = Named(new QGroupBox(QStringLiteral("Hyperlinks"), p2), "LinkGroup");
     auto *lg = new QHBoxLayout(LinkGroup);
-    lg->addWidget(LinkColorEd = ColourEdit(LinkGroup, "LinkColorEd", "#0000FF"));
-    lg->addWidget(VLinkColorEd = ColourEdit(LinkGroup, "VLinkColorEd", "#7F007F"));
-    lg->addWidget(ALinkColorEd = ColourEdit(LinkGroup, "ALinkColorEd", "#FF0000"));
-    lg->addWidget(HLinkColorEd = ColourEdit(LinkGroup, "HLinkColorEd", "#00FF00"));
+    LinkColorEd = ColourEdit(LinkGroup, lg, "LinkColorEd", "LinkColorBtn", "#0000FF");
+    VLinkColorEd = ColourEdit(LinkGroup, lg, "VLinkColorEd", "VLinkColorBtn", "#7F007F");
+    ALinkColorEd = ColourEdit(LinkGroup, lg, "ALinkColorEd", "ALinkColorBtn", "#FF0000");
+    HLinkColorEd = ColourEdit(LinkGroup, lg, "HLinkColorEd", "HLinkColorBtn", "#00FF00");
     lg->addWidget(UndLinkChk = Named(new QCheckBox(QStringLiteral("Underline"), LinkGroup), "UndLinkChk"));
     lg->addWidget(UndHLinkChk = Named(new QCheckBox(QStringLiteral("Selected - reverse "), LinkGroup), "UndHLinkChk"));
     UndLinkChk->setChecked(true);
@@ -296,7 +307,8 @@ void TFileWizForm::UseCSSChkClick() {
     const bool on = UseCSSChk->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{CSSinFileChk, CSSfilenameEd, BgHorizPosBox, BgVertPosBox,
                                                         BgRepeatBox, HLinkColorEd, UndLinkChk, UndHLinkChk,
-                                                        FontNameBox, FontSzSpn})
+                                                        FontNameBox, FontSzSpn,
+                                                        findChild<QWidget *>(QStringLiteral("HLinkColorBtn"))})
         w->setEnabled(on);
 }
 

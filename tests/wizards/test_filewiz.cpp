@@ -147,6 +147,21 @@ TEST_F(FileWizTest, LauncherPlacesThePageByItsPath) {
     Form().Launch(TDialogCommand::PageWizard, Site("www/docs/old/new.html"));
 }
 
+TEST_F(FileWizTest, ColourButtonsAndTheSamplePage) {
+    auto w = Wizard(Dir() + "page.html", false);
+    Prompts().PushColor(QColor(0x12, 0x34, 0x56));
+    w->findChild<QPushButton *>("LinkColorBtn")->click();
+    EXPECT_EQ(w->LinkColorEd->text(), "#123456");
+    Prompts().PushColor(QColor());   // cancelled: unchanged
+    w->findChild<QPushButton *>("LinkColorBtn")->click();
+    EXPECT_EQ(w->LinkColorEd->text(), "#123456");
+    ASSERT_TRUE(w->WriteSample());
+    const QByteArray sample = testsupport::ReadBytes(SampleFilePath());
+    EXPECT_TRUE(sample.contains("A:link {color: #123456}\r\n"));
+    w->close();
+    EXPECT_FALSE(QFileInfo::exists(SampleFilePath()));
+}
+
 TEST_F(FileWizTest, RussianTextsCoverTheForm) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
