@@ -96,8 +96,17 @@ TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     ProjExtBox = Named(new QComboBox(page2), "ProjExtBox");
     ProjExtBox->setEditable(true);
     f2->addRow(Named(new QLabel(QStringLiteral("Root:")), "RootLbl"), RootBox);
-    f2->addRow(Named(new QLabel(QStringLiteral("Folder:")), "DirLbl"), DirBox);
-    f2->addRow(Named(new QLabel(QStringLiteral("Sub-folder:")), "SubDirLbl"), SubDirBox);
+    const auto withButton = [page2](QComboBox *box, QPushButton *button) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(button);
+        button->setEnabled(false);
+        return row;
+    };
+    NewDirBtn = Named(new QPushButton(QStringLiteral("New..."), page2), "NewDirBtn");
+    NewSubDirBtn = Named(new QPushButton(QStringLiteral("New..."), page2), "NewSubDirBtn");
+    f2->addRow(Named(new QLabel(QStringLiteral("Folder:")), "DirLbl"), withButton(DirBox, NewDirBtn));
+    f2->addRow(Named(new QLabel(QStringLiteral("Sub-folder:")), "SubDirLbl"), withButton(SubDirBox, NewSubDirBtn));
     f2->addRow(Named(new QLabel(QStringLiteral("File name:")), "ProjNameLbl"), ProjFileNameEd);
     f2->addRow(Named(new QLabel(QStringLiteral("Extension:")), "ProjExtLbl"), ProjExtBox);
     Notebook->addWidget(page2);
@@ -136,6 +145,8 @@ TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     connect(RootBox, &QComboBox::currentIndexChanged, this, &TNewFileForm::RootBoxChange);
     connect(DirBox, &QComboBox::currentIndexChanged, this, &TNewFileForm::DirBoxChange);
     connect(DelTemplateBtn, &QPushButton::clicked, this, &TNewFileForm::DelTemplateClick);
+    connect(NewDirBtn, &QPushButton::clicked, this, &TNewFileForm::NewDirBtnClick);
+    connect(NewSubDirBtn, &QPushButton::clicked, this, &TNewFileForm::NewSubDirBtnClick);
     connect(BrowseBtn, &QPushButton::clicked, this, [this] {
         const QString folder = Prompt().ChooseFolder(QString(), FolderEd->text());
         if (!folder.isEmpty()) FolderEd->setText(folder);
@@ -240,10 +251,41 @@ void TNewFileForm::RootBoxChange() {
 
 void TNewFileForm::DirBoxChange() {
     SubDirBox->clear();
+    const bool folders = main_ && main_->HasLauncher(TDialogCommand::NewFolder) && CurProject;
+    NewDirBtn->setEnabled(folders && RootBox->currentIndex() >= 0);
+    NewSubDirBtn->setEnabled(folders && !DirBox->currentText().isEmpty());
     if (!CurProject) return;
     SubDirBox->addItem(QString());
     if (const QStringList *subs = CurProject->GetSubDirs(RootBox->currentIndex(), DirBox->currentText()))
         SubDirBox->addItems(*subs);
+}
+
+void TNewFileForm::NewDirBtnClick() {
+    if (!CurProject || !main_ || RootBox->currentIndex() < 0) return;
+    const QString dir = DirBox->currentText();
+    const QStringList before = CurProject->GetDirNames(RootBox->currentIndex());
+    main_->SetPopupNode(main_->FindSubDirNode(RootBox->currentIndex(), QString(), QString()));
+    main_->Launch(TDialogCommand::NewFolder);
+    RootBoxChange();
+    QString made = dir;
+    for (const QString &name : CurProject->GetDirNames(RootBox->currentIndex()))
+        if (!before.contains(name)) made = name;
+    DirBox->setCurrentText(made);
+    DirBoxChange();
+}
+
+void TNewFileForm::NewSubDirBtnClick() {
+    if (!CurProject || !main_ || DirBox->currentText().isEmpty()) return;
+    const int root = RootBox->currentIndex();
+    const QString dir = DirBox->currentText();
+    const QStringList *subs = CurProject->GetSubDirs(root, dir);
+    const QStringList before = subs ? *subs : QStringList();
+    main_->SetPopupNode(main_->FindSubDirNode(root, dir, QString()));
+    main_->Launch(TDialogCommand::NewFolder);
+    DirBoxChange();
+    if (const QStringList *after = CurProject->GetSubDirs(root, dir))
+        for (const QString &name : *after)
+            if (!before.contains(name)) SubDirBox->setCurrentText(name);
 }
 
 void TNewFileForm::DelTemplateClick() {

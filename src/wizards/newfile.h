@@ -42,6 +42,10 @@ public:
     void RootBoxChange();
     void DirBoxChange();
     void DelTemplateClick();
+    // A new folder (or sub-folder of the chosen folder) through the new-folder
+    // dialog; the lists are filled again, keeping the choice.
+    void NewDirBtnClick();
+    void NewSubDirBtnClick();
 
     QStackedWidget *Notebook;
     QTabBar *FileExtTab;
@@ -51,7 +55,7 @@ public:
     QPlainTextEdit *CommentsMemo;
     QComboBox *RootBox, *DirBox, *SubDirBox, *ProjExtBox, *FreeExtBox;
     QLineEdit *ProjFileNameEd, *FolderEd, *FreeFileNameEd;
-    QPushButton *BrowseBtn, *BackBtn, *NextBtn, *CancelBtn, *HelpBtn, *DelTemplateBtn;
+    QPushButton *BrowseBtn, *BackBtn, *NextBtn, *CancelBtn, *HelpBtn, *DelTemplateBtn, *NewDirBtn, *NewSubDirBtn;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -144,6 +144,30 @@ TEST_F(NewFileTest, NothingChosenAndDeletingTemplates) {
     EXPECT_EQ(form->Notebook->currentIndex(), 0);
 }
 
+// The "New..." buttons run the new-folder dialog on the chosen place and
+// pick the folder it made.
+TEST_F(NewFileTest, NewFolderButtonsPickTheFolderMade) {
+    Form().SetLauncher(TDialogCommand::NewFolder, [](TMainForm &main, const QString &) {
+        TProjectRoot *root = TMainForm::NodeRoot(main.PopupNode());
+        TDir *dir = TMainForm::NodeDir(main.PopupNode());
+        if (root) {
+            auto made = std::make_unique<TDir>();
+            made->Name = "fresh";
+            CurProject->AddDir(made, root);
+        } else if (dir) {
+            dir->SubDirs << "newsub";
+        }
+    });
+    auto form = Open("Page", true);
+    form->DirBox->setCurrentText("docs");
+    ASSERT_TRUE(form->NewDirBtn->isEnabled());
+    form->NewDirBtn->click();
+    EXPECT_EQ(form->DirBox->currentText(), "fresh");
+    form->DirBox->setCurrentText("docs");
+    form->NewSubDirBtn->click();
+    EXPECT_EQ(form->SubDirBox->currentText(), "newsub");
+}
+
 TEST_F(NewFileTest, RussianTextsCoverTheForm) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
