@@ -1,5 +1,8 @@
 #include "wizards/DialogParts.h"
 #include "platform/Prompt.h"
+#include "model/SysUser.h"
+#include "model/znclasses.h"
+#include <QMenu>
 #include "utilities/qorStr.h"
 #include <QColor>
 #include <QFileInfo>
@@ -68,4 +71,18 @@ void ChooseColorInto(QLineEdit *edit) {
     QColor color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     if (Prompt().ChooseColor(color))
         edit->setText(ColorToHTML(color.red() | (color.green() << 8) | (color.blue() << 16)));
+}
+
+QMenu *MakeBrowseMenu(QWidget *owner, const std::function<void(const QString &program)> &show) {
+    auto *menu = Named(new QMenu(owner), "BrowsePM");
+    const auto item = [&](const char *name, const char *caption, const QString &program, bool visible) {
+        QAction *a = Named(menu->addAction(QString::fromLatin1(caption)), name);
+        a->setVisible(visible);
+        QObject::connect(a, &QAction::triggered, owner, [show, program] { show(program); });
+    };
+    item("Netscape1", "Netscape", SysUser ? SysUser->NCPath : QString(), true);
+    item("MSIE1", "Internet Explorer", SysUser ? SysUser->IEPath : QString(), true);
+    item("OverPM1", "Browser 1", SysUser ? SysUser->OB1Path : QString(), SysUser && !SysUser->OB1Path.isEmpty());
+    item("OverPM2", "Browser 2", SysUser ? SysUser->OB2Path : QString(), SysUser && !SysUser->OB2Path.isEmpty());
+    return menu;
 }

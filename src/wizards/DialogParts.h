@@ -2,6 +2,7 @@
 // Small parts the dialogs are built from.
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 // The widget (or action, menu, ...) with its component name set.
 template <class T>
@@ -27,6 +28,13 @@ struct TWizardButtons {
     QPushButton *Help, *Back, *Next, *Cancel;
 };
 TWizardButtons AddWizardButtons(QWidget *dialog, QBoxLayout *layout, QWidget *extra = nullptr);
+
+class QMenu;
+// The browse menu of the page-defaults dialogs: Netscape1, MSIE1, OverPM1 and
+// OverPM2 (the last two only while the machine-wide settings name the first
+// or second browser of the user's choice); each calls show with its
+// browser's path.
+QMenu *MakeBrowseMenu(QWidget *owner, const std::function<void(const QString &program)> &show);
 
 // A file-name edit with a browse button: the text is a path the user types
 // or picks in the open dialog, which starts in InitialDir and offers Filter

@@ -3,7 +3,6 @@
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
 #include "model/ProjectHost.h"
-#include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -173,16 +172,7 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     Notebook->addWidget(p2);
 
     BrowseBtn = Named(new QPushButton(QStringLiteral("Preview"), this), "BrowseBtn");
-    BrowsePM = Named(new QMenu(BrowseBtn), "BrowsePM");
-    const auto browser = [this](const char *name, const char *caption, QString program) {
-        QAction *a = Named(BrowsePM->addAction(QString::fromLatin1(caption)), name);
-        connect(a, &QAction::triggered, this, [this, program] { ShowSample(program); });
-        return a;
-    };
-    browser("Netscape1", "Netscape", SysUser ? SysUser->NCPath : QString());
-    browser("MSIE1", "Internet Explorer", SysUser ? SysUser->IEPath : QString());
-    browser("OverPM1", "Browser 1", SysUser ? SysUser->OB1Path : QString())->setVisible(SysUser && !SysUser->OB1Path.isEmpty());
-    browser("OverPM2", "Browser 2", SysUser ? SysUser->OB2Path : QString())->setVisible(SysUser && !SysUser->OB2Path.isEmpty());
+    BrowsePM = MakeBrowseMenu(BrowseBtn, [this](const QString &program) { ShowSample(program); });
     BrowseBtn->setMenu(BrowsePM);
     const TWizardButtons wb = AddWizardButtons(this, top, BrowseBtn);
     HelpBtn = wb.Help;

@@ -9,6 +9,8 @@
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
 #include "utilities/qorStr.h"
+#include "utilities/sysprocs.h"
+#include "wizards/decoration.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/DialogParts.h"
 #include "wizards/filewiz.h"
@@ -23,6 +25,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -116,6 +120,9 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     colour(VLinkColorEd, "VLinkColorEd", "Visited links:", "VLinkColorLbl", "#7F007F");
     colour(ALinkColorEd, "ALinkColorEd", "Active links:", "ALinkColorLbl", "#FF0000");
     colour(HLinkColorEd, "HLinkColorEd", "Hovered links:", "HLinkColorLbl", "#00FF00");
+    f3->addRow(BrowseBtn = Named(new QPushButton(QStringLiteral("Preview"), p3), "BrowseBtn"));
+    BrowseBtn->setMenu(MakeBrowseMenu(BrowseBtn, [](const QString &program) { RunProgram(program, SampleFilePath()); }));
+    connect(BrowseBtn->menu(), &QMenu::aboutToShow, this, [this] { WriteSample(); });
     Notebook->addWidget(p3);
 
     auto *p4 = new QWidget;
@@ -225,6 +232,19 @@ void TNewProjForm::showEvent(QShowEvent *event) {
     shown_ = true;
     if (LangIni) ApplyLanguage({this}, LangIni.get());
     UpdateCaption();
+}
+
+bool TNewProjForm::WriteSample() {
+    // The sample always shows the rules inline.
+    TDecorValues d = Spec().Decor;
+    QString text;
+    LoadTemplateText(text);
+    return WriteSampleFile(BuildSampleText(d, QString(), text));
+}
+
+void TNewProjForm::closeEvent(QCloseEvent *event) {
+    RemoveSampleFile();
+    QDialog::closeEvent(event);
 }
 
 void TNewProjForm::UpdateCaption() {

@@ -34,6 +34,8 @@ public:
     void BackBtnClick();
     // The wizard's choices as the builder takes them.
     TNewProjectSpec Spec() const;
+    // The sample page of the page defaults, in this process's sample file.
+    bool WriteSample();
 
     QStackedWidget *Notebook;
     QLineEdit *DirEd, *FilenameEd, *ProjNameEd, *WWWEd, *DefRootNameEd;
@@ -55,10 +57,11 @@ public:
     QLineEdit *fnEd[4], *fsEd[4], *ffEd[4], *fnHiddenEd, *ffHiddenEd;
     QCheckBox *fixChk[4];
     QComboBox *ScrollBox[4];
-    QPushButton *BackBtn, *NextBtn, *CancelBtn, *HelpBtn;
+    QPushButton *BackBtn, *NextBtn, *CancelBtn, *HelpBtn, *BrowseBtn;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void UpdateCaption();

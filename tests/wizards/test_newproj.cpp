@@ -7,12 +7,14 @@
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "wizards/decoration.h"
 #include "wizards/newproj.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +126,22 @@ TEST_F(NewProjFormTest, SecondFinishAfterAFailedOne) {
     EXPECT_EQ(CurProject->Num_Roots(), 2);
     EXPECT_TRUE(QFileInfo::exists(folder_ + "/mysite.zrd"));
     EXPECT_NE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html"), "old start page");
+}
+
+// The browse menu writes the sample with the page defaults and starts the
+// browser on it; closing the wizard removes it.
+TEST_F(NewProjFormTest, SampleGoesToTheBrowser) {
+    auto w = Open();
+    w->LinkColorEd->setText("#ABCDEF");
+    QAction *item = w->BrowseBtn->menu()->findChild<QAction *>("MSIE1");
+    ASSERT_NE(item, nullptr);
+    emit w->BrowseBtn->menu()->aboutToShow();
+    item->trigger();
+    ASSERT_FALSE(Launched().isEmpty());
+    EXPECT_TRUE(Launched().last().endsWith(SampleFilePath()));
+    EXPECT_TRUE(testsupport::ReadBytes(SampleFilePath()).contains("A:link {color: #ABCDEF}"));
+    w->close();
+    EXPECT_FALSE(QFileInfo::exists(SampleFilePath()));
 }
 
 TEST_F(NewProjFormTest, RussianTextsAndPicture) {
