@@ -10,6 +10,9 @@
 #include "wizards/links.h"
 #include "wizards/rootwiz.h"
 #include "wizards/tablemain.h"
+#include "wizards/filewiz.h"
+#include "wizards/newfile.h"
+#include "wizards/newproj.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -60,6 +63,9 @@ void RegisterDialogs(TMainForm &form) {
         dialog.exec();
     });
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
+    form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
+    form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
+    form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
 }
 
 void InstallDiskTree(TMainForm &form) {
