@@ -1,0 +1,32 @@
+#pragma once
+// FTP servers for the publishing tests, each a /usr/bin/python3 process on
+// 127.0.0.1 on a port the kernel chose, stopped by its own process id when
+// the object goes.
+//  - a pyftpdlib server over a temporary root, logging every command it gets;
+//  - a scripted one-client server that injects one fault into the first
+//    upload (see Mode).
+#include <QProcess>
+#include <QString>
+#include <memory>
+
+class TestFtpServer {
+public:
+    // Starts pyftpdlib serving root for user "u" with password "p".
+    // mode empty; or a fault mode for the scripted server: "rst_mid" (data
+    // and control reset after 64 KiB), "close_mid" (data closed after 64 KiB,
+    // then 426), "no_final" (all data, control closed without a reply),
+    // "r451", "close_after_226" (control closed after the first upload),
+    // "notice" (multi-line login reply with a notice).
+    explicit TestFtpServer(const QString &root, const QString &mode = QString());
+    ~TestFtpServer();
+
+    bool Running() const { return Port > 0; }
+    int Port = 0;
+    QString Root;
+    // The commands the server received, one a line.
+    QString ReceivedCommands() const;
+
+private:
+    std::unique_ptr<QProcess> Proc;
+    QString LogFile;
+};
