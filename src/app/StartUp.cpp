@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "publish/PublishCommands.h"
 #include "shelltree/ShellTree.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
@@ -17,7 +18,7 @@ void RegisterDialogs(TMainForm &form) {
     //     });
     // Until then the command stays out of the menus and the welcome screen,
     // and its "masters" keyword does nothing.
-    (void)form;
+    RegisterPublishDialogs(form);
 }
 
 void InstallDiskTree(TMainForm &form) {

@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QString>
 #include <memory>
+#include <ostream>
+
+// Failure messages print texts.
+inline std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
 
 class TestFtpServer {
 public:

@@ -11,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <ostream>
-
-static std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
 #include <sys/stat.h>
 
 using testsupport::NewTempDir;
