@@ -79,6 +79,72 @@ while True:
     try: serve(c)
     except OSError: pass
 )PY";
+const char *SignUp = R"PY(
+import json, os, signal, sys, threading
+from http.server import BaseHTTPRequestHandler, HTTPServer
+portfile, log = sys.argv[1], sys.argv[2]
+ANSWERS = {
+    "ok": [("x-hw-message", "2001-12-31"), ("x-hw-www-host", "http://ivan.example"), ("x-hw-user", "ivan"),
+           ("x-hw-passwd", "s3cr3t"), ("x-hw-ftp-host", "ftp.partner.example"), ("x-hw-ftp-port", "2121")],
+    "denied": [("x-hw-message", "Error: Access Denied")],
+    "nomsg": [("x-hw-user", "x")],
+    "badport": [("x-hw-message", "Success"), ("x-hw-ftp-port", "abc"), ("x-hw-user", "u")],
+    "date6": [("x-hw-message", "2001-12-31-18-30-00"), ("x-hw-user", "u")],
+    "colon": [("x-hw-message", "2001-12-31"), ("x-hw-user", "u"), ("x-hw-passwd", "ab: cd")],
+}
+class H(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def log_message(self, *a): pass
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode()
+        with open(log, "a") as f:
+            f.write(json.dumps({"line": self.requestline, "agent": self.headers.get("User-Agent"),
+                                "type": self.headers.get("Content-Type"), "accept": self.headers.get("Accept"),
+                                "body": body}) + "\n")
+        page = b"<html>signed</html>"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(page)))
+        for k, v in ANSWERS.get(self.path.rstrip("/").rsplit("/", 1)[-1], []):
+            self.send_header(k, v)
+        self.end_headers()
+        self.wfile.write(page)
+srv = HTTPServer(("127.0.0.1", 0), H)
+open(portfile + ".tmp", "w").write(str(srv.server_address[1])); os.replace(portfile + ".tmp", portfile)
+t = threading.Timer(300, lambda: os.kill(os.getpid(), signal.SIGTERM)); t.daemon = True; t.start()
+srv.serve_forever()
+)PY";
+
+// Starts /usr/bin/python3 -c script args... and waits for its port file.
+int StartScript(QProcess &proc, const char *script, const QString &portFile, const QStringList &args)
+{
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    if (!proc.waitForStarted(10000))
+        return 0;
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && proc.state() == QProcess::Running) {
+        QFile f(portFile);
+        if (f.open(QIODevice::ReadOnly)) {
+            const int port = f.readAll().trimmed().toInt();
+            if (port > 0)
+                return port;
+        }
+        QThread::msleep(20);
+    }
+    return 0;
+}
+
+void Stop(QProcess *proc)
+{
+    if (proc && proc->state() != QProcess::NotRunning) {
+        proc->terminate();     // this process only, by its id
+        if (!proc->waitForFinished(5000)) {
+            proc->kill();
+            proc->waitForFinished(5000);
+        }
+    }
+}
 } // namespace
 
 TestFtpServer::TestFtpServer(const QString &root, const QString &mode) : Root(root)
@@ -87,36 +153,15 @@ TestFtpServer::TestFtpServer(const QString &root, const QString &mode) : Root(ro
     const QString portFile = dir + QStringLiteral("port");
     LogFile = dir + QStringLiteral("server.log");
     Proc = std::make_unique<QProcess>();
-    Proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (mode.isEmpty())
-        Proc->start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QString::fromUtf8(PyFtpd), root, portFile, LogFile});
+        Port = StartScript(*Proc, PyFtpd, portFile, {root, portFile, LogFile});
     else
-        Proc->start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QString::fromUtf8(Scripted), portFile, mode, root, LogFile});
-    if (!Proc->waitForStarted(10000))
-        return;
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && Proc->state() == QProcess::Running) {
-        QFile f(portFile);
-        if (f.open(QIODevice::ReadOnly)) {
-            Port = f.readAll().trimmed().toInt();
-            if (Port > 0)
-                return;
-        }
-        QThread::msleep(20);
-    }
+        Port = StartScript(*Proc, Scripted, portFile, {portFile, mode, root, LogFile});
 }
 
 TestFtpServer::~TestFtpServer()
 {
-    if (Proc && Proc->state() != QProcess::NotRunning) {
-        Proc->terminate();     // this process only, by its id
-        if (!Proc->waitForFinished(5000)) {
-            Proc->kill();
-            Proc->waitForFinished(5000);
-        }
-    }
+    Stop(Proc.get());
 }
 
 QString TestFtpServer::ReceivedCommands() const
@@ -132,4 +177,25 @@ QString TestFtpServer::ReceivedCommands() const
             out += QString::fromUtf8(line.mid(at + 3)) + QLatin1Char('\n');
     }
     return out;
+}
+
+TestHttpServer::TestHttpServer()
+{
+    const QString dir = testsupport::NewTempDir();
+    LogFile = dir + QStringLiteral("requests.log");
+    Proc = std::make_unique<QProcess>();
+    Port = StartScript(*Proc, SignUp, dir + QStringLiteral("port"), {dir + QStringLiteral("port"), LogFile});
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    Stop(Proc.get());
+}
+
+QStringList TestHttpServer::Requests() const
+{
+    QFile f(LogFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

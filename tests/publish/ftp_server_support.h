@@ -7,6 +7,7 @@
 //    upload (see Mode).
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <ostream>
 
@@ -29,6 +30,24 @@ public:
     QString Root;
     // The commands the server received, one a line.
     QString ReceivedCommands() const;
+
+private:
+    std::unique_ptr<QProcess> Proc;
+    QString LogFile;
+};
+
+// A sign-up HTTP server: the last segment of the requested path picks the
+// answer ("ok", "denied", "nomsg", "badport", "date6", "colon"); every
+// request (its request line, User-Agent, Content-Type and body) is logged.
+// Answers absolute-form requests too, so it also stands in for a proxy.
+class TestHttpServer {
+public:
+    TestHttpServer();
+    ~TestHttpServer();
+    bool Running() const { return Port > 0; }
+    int Port = 0;
+    // One JSON object a line, one line per request.
+    QStringList Requests() const;
 
 private:
     std::unique_ptr<QProcess> Proc;
