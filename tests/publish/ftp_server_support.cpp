@@ -5,6 +5,10 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 const char *PyFtpd = R"PY(
@@ -115,6 +119,101 @@ t = threading.Timer(300, lambda: os.kill(os.getpid(), signal.SIGTERM)); t.daemon
 srv.serve_forever()
 )PY";
 
+const char *Socks = R"PY(
+import os, signal, socket, socketserver, struct, sys, threading
+portfile, log, user, password = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+lock = threading.Lock()
+def note(line):
+    with lock, open(log, "a") as f: f.write(line + "\n")
+def take(s, n):
+    b = b""
+    while len(b) < n:
+        c = s.recv(n - len(b))
+        if not c: raise ConnectionError()
+        b += c
+    return b
+def cstr(s):
+    b = b""
+    while True:
+        c = take(s, 1)
+        if c == b"\0": return b
+        b += c
+def pump(a, b):
+    try:
+        while True:
+            d = a.recv(65536)
+            if not d: break
+            b.sendall(d)
+    except OSError: pass
+    try: b.shutdown(socket.SHUT_WR)
+    except OSError: pass
+class H(socketserver.BaseRequestHandler):
+    def handle(self):
+        c = self.request
+        v = take(c, 1)[0]
+        if v == 4:
+            cmd, port = struct.unpack("!BH", take(c, 3)); ip = take(c, 4); uid = cstr(c).decode()
+            if ip[:3] == b"\0\0\0" and ip[3]: host, kind = cstr(c).decode(), "socks4a"
+            else: host, kind = socket.inet_ntoa(ip), "socks4"
+            ok = cmd == 1 and (not user or uid == user)
+            return self.link(c, kind, "id=" + uid, host, port, ok, lambda g: b"\0" + (b"\x5a" if g else b"\x5b") + b"\0" * 6)
+        if v != 5: return
+        methods = take(c, take(c, 1)[0]); want = 2 if user else 0
+        if want not in methods: c.sendall(b"\x05\xff"); return
+        c.sendall(bytes([5, want])); auth = "none"
+        if want == 2:
+            take(c, 1); u = take(c, take(c, 1)[0]).decode(); p = take(c, take(c, 1)[0]).decode()
+            good = u == user and p == password; auth = "user=" + u
+            c.sendall(b"\x01" + (b"\0" if good else b"\x01"))
+            if not good: note("socks5 " + auth + " - refused"); return
+        _, cmd, _, atyp = take(c, 4)
+        if atyp == 1: host, kind = socket.inet_ntoa(take(c, 4)), "socks5"
+        elif atyp == 3: host, kind = take(c, take(c, 1)[0]).decode(), "socks5h"
+        else: return
+        port = struct.unpack("!H", take(c, 2))[0]
+        self.link(c, kind, auth, host, port, cmd == 1, lambda g: b"\x05" + (b"\0" if g else b"\x02") + b"\0\x01" + b"\0" * 6)
+    def link(self, c, kind, auth, host, port, ok, reply):
+        up = None
+        if ok and host in ("127.0.0.1", "localhost"):
+            try: up = socket.create_connection(("127.0.0.1", port), timeout=10)
+            except OSError: ok = False
+        else: ok = False
+        note("%s %s %s:%d %s" % (kind, auth, host, port, "ok" if ok else "refused"))
+        c.sendall(reply(ok))
+        if not ok: return
+        up.settimeout(None)
+        t = threading.Thread(target=pump, args=(up, c), daemon=True); t.start()
+        pump(c, up); t.join(); up.close()
+class S(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+srv = S(("127.0.0.1", 0), H)
+open(portfile + ".tmp", "w").write(str(srv.server_address[1])); os.replace(portfile + ".tmp", portfile)
+t = threading.Timer(300, lambda: os.kill(os.getpid(), signal.SIGTERM)); t.daemon = True; t.start()
+srv.serve_forever()
+)PY";
+
+// port 0: binds a free loopback port and returns its number (then frees it);
+// otherwise connects to that port and returns it when something listens.
+int LocalPortProbe(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(quint16(port));
+    int result = -1;
+    if (port == 0) {
+        socklen_t len = sizeof a;
+        if (bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+            && getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+            result = ntohs(a.sin_port);
+    } else if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+        result = port;
+    }
+    close(fd);
+    return result;
+}
+
 // Starts /usr/bin/python3 -c script args... and waits for its port file.
 int StartScript(QProcess &proc, const char *script, const QString &portFile, const QStringList &args)
 {
@@ -198,4 +297,63 @@ QStringList TestHttpServer::Requests() const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TestSocksServer::TestSocksServer(Kind kind, const QString &user, const QString &password) : Which(kind)
+{
+    const QString dir = testsupport::NewTempDir();
+    LogFile = dir + QStringLiteral("socks.log");
+    Proc = std::make_unique<QProcess>();
+    if (kind == Own) {
+        Port = StartScript(*Proc, Socks, dir + QStringLiteral("port"),
+                           {dir + QStringLiteral("port"), LogFile, user, password});
+        return;
+    }
+    const int port = LocalPortProbe(0);   // a free port for danted
+    if (port <= 0)
+        return;
+    QString conf = QStringLiteral("logoutput: %1\ninternal: 127.0.0.1 port = %2\nexternal: 127.0.0.1\n"
+                                  "clientmethod: none\nsocksmethod: none\n").arg(LogFile).arg(port);
+    if (geteuid() == 0)
+        conf += QStringLiteral("user.privileged: root\nuser.unprivileged: nobody\n");
+    conf += QStringLiteral("client pass {\n from: 127.0.0.0/8 to: 127.0.0.0/8\n log: error\n}\n"
+                           "socks pass {\n from: 127.0.0.0/8 to: 127.0.0.0/8\n command: connect\n"
+                           " protocol: tcp\n log: error connect\n}\n");
+    testsupport::WriteBytes(dir + QStringLiteral("danted.conf"), conf.toUtf8());
+    Proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Proc->start(QStringLiteral("/usr/sbin/danted"),
+                {QStringLiteral("-f"), dir + QStringLiteral("danted.conf"), QStringLiteral("-N"), QStringLiteral("1")});
+    if (!Proc->waitForStarted(10000))
+        return;
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && Proc->state() == QProcess::Running) {
+        if (LocalPortProbe(port) == port) {
+            Port = port;
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+TestSocksServer::~TestSocksServer()
+{
+    Stop(Proc.get());
+}
+
+int TestSocksServer::ConnectionCount() const
+{
+    QFile f(LogFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (Which == Own ? line.endsWith(" ok") : line.contains("pass(1): tcp/connect ["))
+            ++n;
+    }
+    return n;
+}
+
+QString TestSocksServer::LogText() const
+{
+    return QString::fromUtf8(testsupport::ReadBytes(LogFile));
 }

@@ -53,3 +53,24 @@ private:
     std::unique_ptr<QProcess> Proc;
     QString LogFile;
 };
+
+// A SOCKS proxy on 127.0.0.1 that logs one line per connection it makes
+// ("<kind> <auth> <host>:<port> ok|refused"). Own: SOCKS 4, 4a and 5 with
+// the given user (SOCKS 4/4a: the user id) and password, or none when user
+// is empty. Dante: danted, SOCKS 4 and 5 without authentication.
+class TestSocksServer {
+public:
+    enum Kind { Own, Dante };
+    explicit TestSocksServer(Kind kind, const QString &user = QString(), const QString &password = QString());
+    ~TestSocksServer();
+    bool Running() const { return Port > 0; }
+    int Port = 0;
+    // Lines of the proxy's log that record a connection made for a client.
+    int ConnectionCount() const;
+    QString LogText() const;
+
+private:
+    Kind Which;
+    std::unique_ptr<QProcess> Proc;
+    QString LogFile;
+};

@@ -285,3 +285,54 @@ TEST(Upload, LoginNoticeIsCollectedOnce)
     ASSERT_TRUE(up.ConnectSite(Info(server.Port, ""))) << up.LastError();
     EXPECT_EQ(up.Notice, "Trial ends 2001-12-31\nLogin ok");
 }
+
+TEST(Upload, ThroughEverySocksKindWithAndWithoutLogin)
+{
+    struct Case { const char *name; TestSocksServer::Kind proxy; int socksType; bool login; };
+    const Case cases[] = {
+        {"socks4 dante", TestSocksServer::Dante, 1, false},
+        {"socks5 dante", TestSocksServer::Dante, 3, false},
+        {"socks4 login", TestSocksServer::Own, 1, true},
+        {"socks4a login", TestSocksServer::Own, 2, true},
+        {"socks5 login", TestSocksServer::Own, 3, true},
+        {"socks5 none", TestSocksServer::Own, 3, false},
+    };
+    Site s;
+    TestFtpServer server(s.remote);
+    ASSERT_TRUE(server.Running());
+    TDecoration deco;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSocksServer proxy(c.proxy, c.login ? "pu" : "", c.login ? "pp" : "");
+        ASSERT_TRUE(proxy.Running());
+        TFTPInfo info = Info(server.Port);
+        info.FTPServer = c.socksType == 1 ? "127.0.0.1" : "localhost";   // 4a and 5 pass the name on
+        info.FTPuseproxy = true;
+        info.ProxyServer = "127.0.0.1";
+        info.SocksPort = proxy.Port;
+        info.SocksType = c.socksType;
+        info.UsePLogin = c.login;
+        info.ProxyUser = "pu";
+        info.ProxyPass = "pp";
+        const QString name = QString(c.name).replace(' ', '_') + ".bin";
+        auto item = Item(s.local, "", "", name, 12, AllBytes(20000));
+        TFtpUploader up;
+        ASSERT_TRUE(up.ConnectSite(info)) << up.LastError();
+        ASSERT_TRUE(up.SendUnit(*item, deco, s.local)) << up.LastError();
+        EXPECT_EQ(ReadBytes(s.remote + "www/" + name), AllBytes(20000));
+        EXPECT_GE(proxy.ConnectionCount(), 2) << "control and data went through the proxy\n" << proxy.LogText();
+    }
+    // A wrong proxy password is a failed connection.
+    TestSocksServer strict(TestSocksServer::Own, "pu", "pp");
+    TFTPInfo info = Info(server.Port);
+    info.FTPuseproxy = true;
+    info.ProxyServer = "127.0.0.1";
+    info.SocksPort = strict.Port;
+    info.SocksType = 3;
+    info.UsePLogin = true;
+    info.ProxyUser = "pu";
+    info.ProxyPass = "wrong";
+    TFtpUploader up;
+    EXPECT_FALSE(up.ConnectSite(info));
+    EXPECT_EQ(strict.ConnectionCount(), 0);
+}
