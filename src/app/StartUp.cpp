@@ -2,6 +2,7 @@
 #include "mainwin/main.h"
 #include "publish/PublishCommands.h"
 #include "shelltree/ShellTree.h"
+#include "wizards/rootwiz.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -18,6 +19,7 @@ void RegisterDialogs(TMainForm &form) {
     //     });
     // Until then the command stays out of the menus and the welcome screen,
     // and its "masters" keyword does nothing.
+    form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
     RegisterPublishDialogs(form);
 }
 

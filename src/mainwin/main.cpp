@@ -50,6 +50,7 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildActions();
     BuildPanes();
     BuildMenus();
+    BuildRootCommands();
     BuildToolBars();
     BuildStatusBar();
     BuildPrefCommands();

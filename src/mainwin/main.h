@@ -267,6 +267,15 @@ public:
     void Propertyes1Click();
     void Doctor1Click();
 
+    // ---- root commands (main_roots.cpp)
+    // The root dialog's argument for a new root (any other: the root of the
+    // node a tree command acts on).
+    static inline const QString NewRootArgument = QStringLiteral("new");
+    // A new root (the Roots menu) and the selected root's properties (the
+    // tree's pop-up menu), both through the RootDialog launcher.
+    void CreateRootMClick();
+    void RootPropMClick();
+
     // ---- command palette (main_palette.cpp)
     // Loads the packages in use (AllCmd) and builds a page of MenuPages and a
     // sub-menu of CommandMPM for each; package shortcuts that a main-menu
@@ -370,6 +379,7 @@ public:
             *Insertimage1 = nullptr, *InsertStyle1 = nullptr, *Removefolder1 = nullptr,
             *RemoveRoot1 = nullptr;
     QAction *Propertyes1 = nullptr;
+    QAction *CreateRootM = nullptr, *RootPropM = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -385,6 +395,7 @@ private:
     void BuildProjImages();
     void BuildConsole();
     void BuildPalette();
+    void BuildRootCommands();
     void UpdateLaunchedCommands();
     // Releases the editor's own key bindings that palette commands use and
     // gives back the ones they no longer use.
