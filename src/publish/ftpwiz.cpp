@@ -5,6 +5,8 @@
 #include "platform/Prompt.h"
 #include "publish/PublishRun.h"
 #include "publish/ftpwork.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -61,9 +63,13 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
     auto *dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(QStringLiteral("From"), this));
+    auto *fromLbl = new QLabel(QStringLiteral("From"), this);
+    fromLbl->setObjectName(QStringLiteral("FromLbl"));
+    auto *toLbl = new QLabel(QStringLiteral("To"), this);
+    toLbl->setObjectName(QStringLiteral("ToLbl"));
+    dates->addWidget(fromLbl);
     dates->addWidget(FromDate);
-    dates->addWidget(new QLabel(QStringLiteral("To"), this));
+    dates->addWidget(toLbl);
     dates->addWidget(ToDate);
     dates->addWidget(ApplyTime);
     auto *bottom = new QHBoxLayout;
@@ -83,6 +89,8 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     connect(ApplyTime, &QPushButton::clicked, this, &TFTPWizForm::ApplyTimeClick);
     connect(OkBtn, &QPushButton::clicked, this, &TFTPWizForm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFTPWizForm::reject);
+    if (LangIni)
+        ApplyLanguage({this}, LangIni.get());
 }
 
 bool TFTPWizForm::IsRootChecked(int rootIndex) const

@@ -1,6 +1,8 @@
 #include "publish/ftpwork.h"
 
 #include "platform/Prompt.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,13 +52,14 @@ TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
     Uploader.Session.OnProgress = [this](qint64 done, qint64 total) { return FTPWork(done, total); };
     Uploader.Session.OnLog = [this](const QString &line) { Log << line; };
     setWindowTitle(QStringLiteral("Идет загрузка по FTP, ждите..."));
+    if (LangIni)
+        ApplyLanguage({this}, LangIni.get());
 }
 
 void TFTPWorkForm::showEvent(QShowEvent *event)
 {
     FileSize = 0;
     ProgressBase = 0;
-    setWindowTitle(QStringLiteral("Идет загрузка по FTP, ждите..."));
     QDialog::showEvent(event);
 }
 

@@ -4,6 +4,8 @@
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -30,6 +32,7 @@ THostingForm::THostingForm(QWidget *parent) : QDialog(parent)
         "The wizard obtains a free 30-day trial hosting account from our hosting partner. "
         "A later commercial hosting plan gets a discount on installation.\n\n"
         "The computer must be connected to the Internet."), Notebook);
+    intro->setObjectName(QStringLiteral("IntroLbl"));
     intro->setWordWrap(true);
     Notebook->addWidget(intro);
 
@@ -53,6 +56,7 @@ THostingForm::THostingForm(QWidget *parent) : QDialog(parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     ProxyGroup = new QGroupBox(QStringLiteral(" Use Proxy "), first);
+    ProxyGroup->setObjectName(QStringLiteral("ProxyGroup"));
     auto *pl = new QHBoxLayout(ProxyGroup);
     edProxyServer = new QLineEdit(ProxyGroup);
     edProxyServer->setObjectName(QStringLiteral("edProxyServer"));
@@ -69,16 +73,22 @@ THostingForm::THostingForm(QWidget *parent) : QDialog(parent)
 
     auto *second = new QWidget(Notebook);
     auto *sl = new QGridLayout(second);
-    sl->addWidget(new QLabel(QStringLiteral("Теперь вы можете применить полученные сведения к проекту."), second),
-                  0, 0, 1, 2);
+    auto *note = new QLabel(QStringLiteral("Теперь вы можете применить полученные сведения к проекту."), second);
+    note->setObjectName(QStringLiteral("NoteLbl"));
+    note->setWordWrap(true);
+    sl->addWidget(note, 0, 0, 1, 2);
     URLLbl = new QLabel(second);
     UserLbl = new QLabel(second);
     PassLbl = new QLabel(second);
     DateLbl = new QLabel(second);
     const char *captions[] = {"Ваш URL:", "Ваш логин:", "Ваш пароль:", "Работает до:"};
+    const char *names[] = {"URLCap", "UserCap", "PassCap", "DateCap"};
     QLabel *values[] = {URLLbl, UserLbl, PassLbl, DateLbl};
     for (int i = 0; i < 4; ++i) {
-        sl->addWidget(new QLabel(QString::fromUtf8(captions[i]), second), i + 1, 0);
+        auto *cap = new QLabel(QString::fromUtf8(captions[i]), second);
+        cap->setObjectName(QString::fromLatin1(names[i]));
+        values[i]->setObjectName(QString::fromLatin1(names[i]).replace(QStringLiteral("Cap"), QStringLiteral("Lbl")));
+        sl->addWidget(cap, i + 1, 0);
         sl->addWidget(values[i], i + 1, 1);
     }
     ApplyBtn = new QPushButton(QStringLiteral("Применить"), second);
@@ -106,6 +116,8 @@ THostingForm::THostingForm(QWidget *parent) : QDialog(parent)
     connect(BackBtn, &QPushButton::clicked, this, &THostingForm::BackBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ApplyBtn, &QPushButton::clicked, this, &THostingForm::ApplyBtnClick);
+    if (LangIni)
+        ApplyLanguage({this}, LangIni.get());
 }
 
 void THostingForm::NextBtnClick()
