@@ -40,7 +40,8 @@ bool ParseValidUntil(const QString &text, TDateTime now, TDateTime &result)
     }
     const QDate d(n[0], n[1], n[2]);
     const QTime t(n[3], n[4], n[5]);
-    if (!d.isValid() || !t.isValid())
+    // Years the program's dates cannot hold are refused like any bad date.
+    if (!d.isValid() || !t.isValid() || n[0] < 1 || n[0] > 9999)
         return false;
     result = EncodeDate(n[0], n[1], n[2]) + EncodeTime(n[3], n[4], n[5]);
     return true;

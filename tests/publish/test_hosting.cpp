@@ -50,6 +50,8 @@ TEST(HostingDates, ValidUntilFromTheMessage)
         {"2001-13-01", false, 0},
         {"2001-x-01", false, 0},
         {"2001-12-31-25-00-00", false, 0},
+        {"2002001-12-31", false, 0},   // a year the program's dates cannot hold
+        {"0-12-31", false, 0},
     };
     for (const Case &c : cases) {
         TDateTime got = 0;
