@@ -5,6 +5,10 @@
 #include "platform/Prompt.h"
 #include "publish/PublishRun.h"
 #include "publish/ftpwork.h"
+#include "mainwin/about.h"
+#include "model/Users.h"
+#include "utilities/FtpJob.h"
+#include "utilities/GoToWeb.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 
@@ -61,6 +65,8 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    Connect1 = new QPushButton(QStringLiteral("FTP client"), this);
+    Connect1->setObjectName(QStringLiteral("Connect1"));
 
     auto *dates = new QHBoxLayout;
     auto *fromLbl = new QLabel(QStringLiteral("From"), this);
@@ -79,7 +85,11 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     bottom->addWidget(OkBtn);
     bottom->addWidget(CancelBtn);
     grid->addWidget(RootV, 0, 0);
-    grid->addLayout(dates, 0, 1, Qt::AlignTop);
+    auto *right = new QVBoxLayout;
+    right->addLayout(dates);
+    right->addWidget(Connect1, 0, Qt::AlignLeft);
+    right->addStretch();
+    grid->addLayout(right, 0, 1);
     grid->addWidget(ListV, 1, 0, 1, 2);
     grid->addLayout(bottom, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -89,6 +99,7 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     connect(ApplyTime, &QPushButton::clicked, this, &TFTPWizForm::ApplyTimeClick);
     connect(OkBtn, &QPushButton::clicked, this, &TFTPWizForm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFTPWizForm::reject);
+    connect(Connect1, &QPushButton::clicked, this, &TFTPWizForm::Connect1Click);
     if (LangIni)
         ApplyLanguage({this}, LangIni.get());
 }
@@ -97,6 +108,25 @@ bool TFTPWizForm::IsRootChecked(int rootIndex) const
 {
     const int row = int(RootOfRow.indexOf(rootIndex));
     return row >= 0 && RootV->item(row)->checkState() == Qt::Checked;
+}
+
+void TFTPWizForm::Connect1Click()
+{
+    const int row = RootV->currentRow() >= 0 ? RootV->currentRow() : 0;
+    TProjectRoot *root = row < RootOfRow.size() ? Project.GetRoot(RootOfRow[row]) : nullptr;
+    if (!root)
+        return;
+    if (FtpClientPath.isEmpty() || !QFileInfo(FtpClientPath).isFile()) {
+        if (AskYesNo(QStringLiteral("Внешний клиент FTP (QOR TQ FTP 1.1 или выше) не найден.\n"
+                                    "Подключиться к сайту разрабтчика, чтобы скачать TQ FTP?"))
+            == MsgResult::Yes) {
+            TGoToWeb web;
+            web.SetUrl(TAboutForm::MakerURL);
+            web.GoToURL();
+        }
+        return;
+    }
+    RunFtpClient(FtpClientPath, MakeFtpJobInfo(*root));
 }
 
 void TFTPWizForm::ApplyTimeClick()

@@ -24,10 +24,12 @@ public:
     QLabel *FilesSzLbl;
     QPushButton *OkBtn;
     QPushButton *CancelBtn;
+    QPushButton *Connect1;     // hands the current root to the external FTP client
 
     void ApplyTimeClick();
     void OkBtnClick();
     bool IsRootChecked(int rootIndex) const;
+    void Connect1Click();
     bool Sending() const { return Busy; }
 
 protected:

@@ -6,6 +6,7 @@
 #include "platform/ScriptedPrompt.h"
 #include "publish/PublishRun.h"
 #include "publish/PublishCommands.h"
+#include "model/Users.h"
 #include "publish/ftpwiz.h"
 
 #include <QDateTimeEdit>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -243,4 +245,32 @@ TEST(SendFile, SendsTheOneItemIntoItsFolder)
     EXPECT_GT(u->UploadTime, 0.0);
     EXPECT_EQ(other->UploadTime, 0.0);
     EXPECT_TRUE(pr.p->Modified);
+}
+
+TEST(PublishWizard, HandsARootToTheExternalFtpClient)
+{
+    Project pr;
+    TProjectRoot *r = pr.AddRoot("WWW", 2121);
+    r->FTPInfo.FTPServer = "ftp.example.org";
+    PromptGuard prompt;
+    const QString saved = FtpClientPath;
+    FtpClientPath.clear();
+    prompt.prompt->PushAnswer(MsgResult::No);   // no download page
+    TFTPWizForm wiz(*pr.p);
+    wiz.Connect1Click();
+    ASSERT_EQ(prompt.prompt->History().size(), 1);
+    EXPECT_TRUE(prompt.prompt->History().front().text.startsWith("Внешний клиент FTP"));
+
+    const QString dir = NewTempDir();
+    FtpClientPath = dir + "client.sh";
+    WriteBytes(FtpClientPath, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/args\"\n");
+    QFile::setPermissions(FtpClientPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    wiz.Connect1Click();
+    FtpClientPath = saved;
+    for (int i = 0; i < 200 && !QFile::exists(dir + "args"); ++i)
+        QThread::msleep(20);
+    const QString job = QString::fromUtf8(ReadBytes(dir + "args")).trimmed();
+    EXPECT_FALSE(job.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(job)).contains("ftp.example.org")) << job;
+    EXPECT_EQ(prompt.prompt->History().size(), 1) << "no further question";
 }
