@@ -51,9 +51,11 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildPanes();
     BuildMenus();
     BuildRootCommands();
+    BuildMarkupCommands();
     BuildToolBars();
     BuildStatusBar();
     BuildPrefCommands();
+    BuildPreviewCommands();
     resize(1000, 700);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::OnApplicationStateChanged);
     FormCreate();
