@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -335,4 +336,27 @@ TEST(Upload, ThroughEverySocksKindWithAndWithoutLogin)
     TFtpUploader up;
     EXPECT_FALSE(up.ConnectSite(info));
     EXPECT_EQ(strict.ConnectionCount(), 0);
+}
+
+TEST(Upload, ASaveDuringTheTransferStillCountsAsAChange)
+{
+    Site s;
+    TestFtpServer server(s.remote);
+    ASSERT_TRUE(server.Running());
+    TDecoration deco;
+    auto item = Item(s.local, "", "", "page.html", 0, QByteArray(2 << 20, 'a'));
+    TFtpUploader up;
+    ASSERT_TRUE(up.ConnectSite(Info(server.Port))) << up.LastError();
+    bool saved = false;
+    up.Session.OnProgress = [&](qint64 done, qint64) {
+        if (done > 0 && !saved) {   // the editor saves the page while it travels
+            QThread::msleep(20);
+            item->ModifiedTime = Now();
+            saved = true;
+        }
+        return true;
+    };
+    ASSERT_TRUE(up.SendUnit(*item, deco, s.local)) << up.LastError();
+    ASSERT_TRUE(saved);
+    EXPECT_LT(item->UploadTime, item->ModifiedTime) << "the newer content is not on the site";
 }
