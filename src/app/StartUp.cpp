@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "publish/PublishCommands.h"
 #include "shelltree/ShellTree.h"
 #include "wizards/JSMaster.h"
 #include "wizards/blockprop.h"
@@ -66,6 +67,7 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
     form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
     form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
+    RegisterPublishDialogs(form);
 }
 
 void InstallDiskTree(TMainForm &form) {

@@ -188,10 +188,13 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     connect(UseCSSChk, &QCheckBox::toggled, this, &TFileWizForm::UseCSSChkClick);
     connect(ExportCSSChk, &QCheckBox::toggled, this, &TFileWizForm::ExportCSSChkClick);
     // Typing ticks the box of a line; text set by the program does not.
-    for (auto [edit, chk] : {std::pair{TitleEd, TitleChk}, {KeyEd, KeyChk}, {DescrEd, DescrChk}})
-        connect(edit, &QLineEdit::textEdited, chk, [chk](const QString &t) { if (!t.isEmpty()) chk->setChecked(true); });
-    for (auto [box, chk] : {std::pair{DoctypeBox, InsDocTypeChk}, {CharsetNameBox, InsCharsetChk}})
-        connect(box->lineEdit(), &QLineEdit::textEdited, chk, [chk](const QString &t) { if (!t.isEmpty()) chk->setChecked(true); });
+    const auto tickOnTyping = [](QLineEdit *edit, QCheckBox *box) {
+        connect(edit, &QLineEdit::textEdited, box, [box](const QString &t) { if (!t.isEmpty()) box->setChecked(true); });
+    };
+    for (const auto &line : {std::pair{TitleEd, TitleChk}, {KeyEd, KeyChk}, {DescrEd, DescrChk}})
+        tickOnTyping(line.first, line.second);
+    for (const auto &line : {std::pair{DoctypeBox, InsDocTypeChk}, {CharsetNameBox, InsCharsetChk}})
+        tickOnTyping(line.first->lineEdit(), line.second);
     connect(RefreshSpn, &QSpinBox::valueChanged, RefreshChk, [this](int v) { if (v > 0) RefreshChk->setChecked(true); });
     connect(ToHeadFnEd, &TFileNameEdit::AfterDialog, ToHeadChk, [this](bool ok) { if (ok) ToHeadChk->setChecked(true); });
     connect(ToBodyFnEd, &TFileNameEdit::AfterDialog, ToBodyChk, [this](bool ok) { if (ok) ToBodyChk->setChecked(true); });
