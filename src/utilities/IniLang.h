@@ -11,5 +11,6 @@
 extern std::unique_ptr<IniFile> LangIni;
 
 // Reads the file of that name in the program folder into a read-only
-// in-memory INI object; null when the file does not exist.
+// in-memory INI object (CR LF, CR and LF all end a line); null when the file
+// does not exist or cannot be read.
 std::unique_ptr<IniFile> OpenLanguageFile(const QString &fileName);

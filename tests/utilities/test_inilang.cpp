@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -319,4 +320,69 @@ TEST(LangApply, SetStrPropByNameSetsKnownTextsOnly) {
     SetStrPropByName(edit, "maxLength", "3");          // not a string property
     EXPECT_EQ(edit->maxLength(), 32767);
     SetStrPropByName(nullptr, "Caption", "x");         // no component: nothing
+}
+
+// A memo-line value holding a line break replaces one line only (up to the
+// break), so the line count stays and applying again changes nothing.
+TEST(LangApply, MemoLineValueWithALineBreakStaysOneLine) {
+    const struct {
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"CR", U("первая\rвторая")},
+        {"trailing CR", U("первая\r")},
+        {"line separator", U("первая") + QChar(QChar::LineSeparator) + U("вторая")},
+        {"paragraph separator", U("первая") + QChar(QChar::ParagraphSeparator) + U("вторая")},
+        {"frame mark", U("первая") + QChar(0xFDD0) + U("вторая")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        form.setObjectName("F");
+        new QVBoxLayout(&form);
+        auto *plain = make<QPlainTextEdit>(&form, "Plain");
+        plain->setPlainText("a\nb\nc");
+        auto *rich = make<QTextEdit>(&form, "Rich");
+        rich->setPlainText("a\nb\nc");
+        auto lang = IniFile::FromText("[F]\nF.Plain.lines[0]=" + c.value + "\nF.Rich.lines[1]=" + c.value + "\n");
+        ASSERT_EQ(lang->ReadString("F", "F.Plain.lines[0]", ""), c.value.trimmed());
+
+        ApplyLanguage({&form}, lang.get());
+        EXPECT_EQ(plain->toPlainText(), U("первая\nb\nc"));
+        EXPECT_EQ(rich->toPlainText(), U("a\nпервая\nc"));
+        ApplyLanguage({&form}, lang.get());
+        EXPECT_EQ(plain->toPlainText(), U("первая\nb\nc"));
+        EXPECT_EQ(rich->toPlainText(), U("a\nпервая\nc"));
+    }
+}
+
+// The language file's lines end at CR LF, CR or LF, whichever the file uses.
+TEST(IniLang, LanguageFileLinesEndAtCrLfCrOrLf) {
+    ASSERT_TRUE(WriteBytes(languagePath("ends.loc"),
+                           U("[F]\rF.M.lines[0]=one\rF.M.lines[1]=two\r\nF.M.lines[2]=three\nF.Caption=Окно\r").toUtf8()));
+    std::unique_ptr<IniFile> lang = OpenLanguageFile("ends.loc");
+    ASSERT_NE(lang, nullptr);
+    EXPECT_EQ(lang->ReadString("F", "F.M.lines[0]", "fsdef"), "one");
+    EXPECT_EQ(lang->ReadString("F", "F.M.lines[1]", "fsdef"), "two");
+    EXPECT_EQ(lang->ReadString("F", "F.M.lines[2]", "fsdef"), "three");
+    EXPECT_EQ(lang->ReadString("F", "F.Caption", ""), U("Окно"));
+
+    QWidget form;
+    form.setObjectName("F");
+    auto *memo = make<QPlainTextEdit>(&form, "M");
+    memo->setPlainText("1\n2\n3\n4");
+    ApplyLanguage({&form}, lang.get());
+    ApplyLanguage({&form}, lang.get());
+    EXPECT_EQ(memo->toPlainText(), "one\ntwo\nthree\n4");
+    EXPECT_EQ(form.windowTitle(), U("Окно"));
+}
+
+TEST(LangApply, ToolBarCaptionIsItsTitle) {
+    QWidget form;
+    form.setObjectName("F");
+    auto *bar = new QToolBar("File", &form);
+    bar->setObjectName("FileTB");
+    auto lang = IniFile::FromText(U("[F]\nF.FileTB.Caption=Файл\n"));
+    ApplyLanguage({&form}, lang.get());
+    EXPECT_EQ(bar->windowTitle(), U("Файл"));
 }

@@ -18,19 +18,38 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace {
 const QString kKeep = QStringLiteral("fsdef");
 
-// The named descendants of a form, parents before their children. A dialog
-// or main window among them is a form of its own, with its own section.
 void collectComponents(const QObject *parent, QList<QObject *> &out) {
     for (QObject *child : parent->children()) {
         if (qobject_cast<QDialog *>(child) || qobject_cast<QMainWindow *>(child)) continue;
         if (!child->objectName().isEmpty()) out << child;
         collectComponents(child, out);
     }
+}
+
+// Where a memo line ends: the characters at which the text widget starts a
+// new line (CR LF, CR and LF, the Unicode line and paragraph separators and
+// the document's frame marks); -1 when the text has none.
+qsizetype firstLineBreak(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i].unicode()) {
+        case u'\n':
+        case u'\r':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xFDD0:   // QTextBeginningOfFrame
+        case 0xFDD1:   // QTextEndOfFrame
+            return i;
+        default:
+            break;
+        }
+    }
+    return -1;
 }
 
 // The tab widget whose page w is, or null.
@@ -53,6 +72,8 @@ bool setCaption(QObject *o, const QString &value) {
         group->setTitle(value);
     } else if (auto *dock = qobject_cast<QDockWidget *>(o)) {
         dock->setWindowTitle(value);
+    } else if (auto *bar = qobject_cast<QToolBar *>(o)) {
+        bar->setWindowTitle(value);
     } else if (auto *w = qobject_cast<QWidget *>(o)) {
         if (QTabWidget *tabs = tabWidgetOf(w))
             tabs->setTabText(tabs->indexOf(w), value);
@@ -79,7 +100,9 @@ bool setHint(QObject *o, const QString &value) {
 }
 
 // Lines of a memo as the user sees them: a trailing line break ends the last
-// line rather than starting an empty one.
+// line rather than starting an empty one. A value replaces one line only: it
+// is taken up to its first line break, so the line count stays and applying
+// the file again finds the same lines.
 void applyMemoLines(QObject *o, IniFile *lang, const QString &section, const QString &prefix) {
     auto *plain = qobject_cast<QPlainTextEdit *>(o);
     auto *rich = qobject_cast<QTextEdit *>(o);
@@ -92,7 +115,8 @@ void applyMemoLines(QObject *o, IniFile *lang, const QString &section, const QSt
     bool changed = false;
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i) {
-        const QString value = lang->ReadString(section, prefix + QStringLiteral("lines[%1]").arg(i), kKeep);
+        QString value = lang->ReadString(section, prefix + QStringLiteral("lines[%1]").arg(i), kKeep);
+        if (const qsizetype cut = firstLineBreak(value); cut >= 0) value.truncate(cut);
         if (value == kKeep || value == lines[i]) continue;
         lines[i] = value;
         changed = true;
@@ -150,9 +174,7 @@ void applyToForm(QWidget *form, IniFile *lang) {
     const QString section = form->objectName();
     const QString caption = lang->ReadString(section, section + QStringLiteral(".Caption"), QString());
     if (!caption.isEmpty()) form->setWindowTitle(caption);
-    QList<QObject *> components;
-    collectComponents(form, components);
-    for (QObject *c : components) {
+    for (QObject *c : LanguageComponents(form)) {
         const QString prefix = section + QLatin1Char('.') + c->objectName() + QLatin1Char('.');
         SetStrPropByName(c, QStringLiteral("Caption"), lang->ReadString(section, prefix + QStringLiteral("Caption"), QString()));
         SetStrPropByName(c, QStringLiteral("Hint"), lang->ReadString(section, prefix + QStringLiteral("Hint"), QString()));
@@ -161,6 +183,12 @@ void applyToForm(QWidget *form, IniFile *lang) {
         applyColumns(c, lang, section, prefix);
     }
 }
+}
+
+QList<QObject *> LanguageComponents(const QWidget *form) {
+    QList<QObject *> components;
+    if (form) collectComponents(form, components);
+    return components;
 }
 
 void ApplyLanguage(const QList<QWidget *> &forms, IniFile *lang) {

@@ -7,7 +7,8 @@
 //   "F.Caption"               the form's window title
 //   "F.C.Caption"             the text that plays the caption's role
 //   "F.C.Hint"                the tool tip (and an action's status tip)
-//   "F.C.lines[i]"            line i of a memo; "fsdef" keeps it, "" empties it
+//   "F.C.lines[i]"            line i of a memo; "fsdef" keeps it, "" empties it;
+//                             the value ends at its first line break
 //   "F.C.items[i]"            item i of a radio group or combo box
 //   "F.C.Columns[i].Caption"  column i of a tree or table view's header
 // An empty or missing value keeps the layout's text; only existing lines,
@@ -18,6 +19,12 @@
 class IniFile;
 class QObject;
 class QWidget;
+
+// The components of a form that the file addresses: its descendants with an
+// objectName, parents before their children, in creation order. A dialog or
+// main window among them is a form of its own and is left out with all it
+// holds.
+QList<QObject *> LanguageComponents(const QWidget *form);
 
 // Applies the file to each form of the list in turn; null entries and a null
 // file are skipped.

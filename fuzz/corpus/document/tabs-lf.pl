@@ -1,0 +1,3 @@
+#!/usr/bin/perl
+	print "a	b    c";
+    x();

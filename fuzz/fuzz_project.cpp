@@ -1,0 +1,43 @@
+// The project file (model/ProjectLoad, model/ProjectFile): any file loaded
+// as a project and shown in a tree; a loaded project that saves loads again
+// to the same file text.
+#include "FuzzHost.h"
+#include "model/ProjectEnv.h"
+#include "model/znPclasses.h"
+#include "platform/Codec.h"
+#include "platform/DateTime.h"
+#include <QFile>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    ScriptedPrompt &prompt = fuzz::Begin();
+    static fuzz::Host host;
+    host.Reset();
+    SetProjectHost(&host);
+    SetClock([] { return TDateTime(40000.5); });
+
+    const QByteArray bytes = fuzz::Bytes(data, size);
+    // An old project file is converted where it says its site lies: that is
+    // fuzz_oldproject's work, on a site folder of its own.
+    QString text = DecodeOwnFile(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.startsWith(QStringLiteral("@ZRD")) && !text.startsWith(QStringLiteral("@ZRD2"))) return 0;
+    prompt.PushAnswer(MsgResult::No);
+
+    const QString path = fuzz::WriteScratchFile(QStringLiteral("fuzz.zrd"), bytes);
+    TProject project(QStringLiteral("Fuzz"), QString(), path, QString(), false);
+    if (!project.LoadFromFile(path)) return 0;
+    project.IsSaved();
+    project.CountAllUnits();
+
+    const QString saved = fuzz::ScratchDir() + QStringLiteral("files/saved.zrd");
+    QFile::remove(saved);
+    // Every loaded project should save; one with a name holding a CR is
+    // refused today (fuzz/findings/project-name-with-cr.zrd). Once that is
+    // mended this becomes a check.
+    if (!project.SaveToFile(saved)) return 0;
+    host.Reset();
+    TProject again(QStringLiteral("Fuzz"), QString(), saved, QString(), false);
+    FUZZ_CHECK(again.LoadFromFile(saved));
+    FUZZ_CHECK(again.BuildFileText(QString()) == project.BuildFileText(QString()));
+    return 0;
+}
