@@ -274,7 +274,11 @@ void TAddFileForm::RelistFiles() {
 }
 
 void TAddFileForm::ShellTree1Change() {
-    FileListBox->SetDirectory(ShellTree1->GetPath());
+    // The folder the list shows already (a caller's file selected in it)
+    // stays as it is.
+    const QString folder = ShellTree1->GetPath();
+    if (!folder.isEmpty() && SamePath(folder, FileListBox->Directory())) return;
+    FileListBox->SetDirectory(folder);
     RelistFiles();
 }
 
@@ -309,6 +313,9 @@ bool TAddFileForm::SelectFile(const QString &path) {
     const QFileInfo fi(path);
     if (!fi.isFile()) return false;
     const QString folder = fi.absolutePath();
+    // The tree is built now, so that showing the dialog later moves no
+    // selection and the list keeps the file selected.
+    ShellTree1->HandleNeeded();
     ShellTree1->SetPath(folder);
     if (FileListBox->Directory() != folder) FileListBox->SetDirectory(folder);
     RelistFiles();
@@ -456,4 +463,53 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
     }
     AddedFile = added->FilePath;
     return true;
+}
+
+// ------------------------------------------------------------- callers
+
+QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &offer) {
+    TAddFileForm dialog(main, parent);
+    dialog.Root = offer.Root;
+    dialog.Dir = offer.Dir;
+    dialog.SubDir = offer.SubDir;
+    if (offer.TypeIndex >= 0 && offer.TypeIndex < dialog.FilterBox->count() - 1) {
+        dialog.FilterBox->setCurrentIndex(offer.TypeIndex);
+        dialog.FilterBoxChange();
+    }
+    if (!offer.File.isEmpty()) dialog.SelectFile(offer.File);
+    if (offer.TypeIndex >= 0) dialog.TypeGrp->SetItemIndex(offer.TypeIndex);
+    if (!offer.AllowOpen) {
+        dialog.OpenChk->setChecked(false);
+        dialog.OpenChk->setEnabled(false);
+    }
+    dialog.exec();
+    return dialog.AddedFile;
+}
+
+bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir) {
+    root = nullptr;
+    dir = nullptr;
+    subDir.clear();
+    if (!CurProject) return false;
+    if (QTreeWidgetItem *node = form.TreeCommandNode()) {
+        const TNodeLocation loc = form.NodeLocation(node);
+        root = loc.Root;
+        dir = loc.Dir;
+        subDir = loc.SubDir;
+    } else if (const TUnit *unit = form.ActiveDocumentUnit()) {
+        root = CurProject->GetRoot(unit->RootIndex);
+        dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
+        subDir = unit->SubDir;
+    }
+    return root != nullptr;
+}
+
+void LaunchAddFiles(TMainForm &form, const QString &) {
+    if (!CurProject) {
+        ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
+        return;
+    }
+    TAddFileOffer offer;
+    if (!CommandLocation(form, offer.Root, offer.Dir, offer.SubDir)) return;
+    RunAddFileDialog(&form, &form, offer);
 }

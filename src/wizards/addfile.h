@@ -126,3 +126,26 @@ private:
     QList<QStringList> filterMasks_;
     bool closed_ = false;
 };
+
+// A file a caller offers to the project (a picture, a style sheet, a page it
+// refers to): the add-files dialog opens on the place with the file listed
+// and selected.
+struct TAddFileOffer {
+    TProjectRoot *Root = nullptr;   // nullptr: the user picks one
+    TDir *Dir = nullptr;
+    QString SubDir;
+    QString File;                   // the file selected in the list (empty: none)
+    int TypeIndex = -1;             // the filter and kind chosen; -1: by the file's extension
+    bool AllowOpen = true;          // false: "Open for edit" unticked and disabled
+};
+// Shows the dialog modally; the full path of the file it added, empty when
+// none was added.
+QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &offer);
+
+// The place the main window's add-file and new-folder commands act on: the
+// node a tree command acts on, else (with nothing selected) the item of the
+// active document. False when there is none.
+bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir);
+// The main window's add-file command (the launcher of its dialog): without
+// a project it says so; without a place it does nothing.
+void LaunchAddFiles(TMainForm &form, const QString &argument);

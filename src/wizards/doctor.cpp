@@ -184,3 +184,9 @@ bool TDoctorForm::RunChecks(bool Blank, bool Missing, int Mode, bool Dates) {
     if (count >= 1 && Mode != DetectOnly) CurProject->Modified = true;
     return !Ask(DoctorSummary(count));
 }
+
+void LaunchDoctor(TMainForm &form, const QString &) {
+    if (!CurProject) return;
+    TDoctorForm dialog(&form, &form);
+    dialog.exec();
+}

@@ -6,6 +6,7 @@
 // deletes anything but a file that is blank when it is deleted, and never
 // touches a file outside its item's root.
 #include <QDialog>
+#include <QString>
 
 class QButtonGroup;
 class QCheckBox;
@@ -50,3 +51,7 @@ private:
     void Report(const QString &text, const TUnit *unit);
     TMainForm *main_;
 };
+
+// The main window's doctor command (the launcher of the dialog); nothing
+// without a project.
+void LaunchDoctor(TMainForm &form, const QString &argument);

@@ -323,3 +323,12 @@ bool TFilePropForm::MoveOrClone() {
     }
     return true;
 }
+
+void LaunchFileProperties(TMainForm &form, const QString &argument) {
+    if (!CurProject) return;
+    TUnit *unit = argument == FilePropOfNode ? TMainForm::NodeUnit(form.TreeCommandNode()) : form.ActiveDocumentUnit();
+    if (!unit) return;
+    TFilePropForm dialog(&form, &form);
+    dialog.Item = unit;
+    dialog.exec();
+}

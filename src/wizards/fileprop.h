@@ -7,6 +7,7 @@
 // Item is the new item (the old one is gone).
 #include "wizards/addfile_parts.h"
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QComboBox;
@@ -75,3 +76,9 @@ private:
     TMainForm *main_;
     TLocationBoxes *loc_ = nullptr;
 };
+
+// The launcher's argument for the item of the node a tree command acts on;
+// any other argument means the item of the active document (the tab menu).
+inline const QString FilePropOfNode = QStringLiteral("node");
+// The main window's file-properties commands (the launcher of the dialog).
+void LaunchFileProperties(TMainForm &form, const QString &argument);

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
+#include "wizards/addfile.h"
 #include "wizards/addfile_parts.h"
 #include "wizards/newdir_core.h"
 #include <QComboBox>
@@ -195,4 +196,19 @@ TFolderBoxes TNewDirForm::FolderBoxes() const {
     boxes.DirIndex = DirBox->currentIndex();
     for (int i = 0; i < SubDirBox->count(); ++i) boxes.SubDirs << SubDirBox->itemText(i);
     return boxes;
+}
+
+void LaunchNewFolder(TMainForm &form, const QString &) {
+    if (!CurProject) {
+        ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
+        return;
+    }
+    TProjectRoot *root = nullptr;
+    TDir *dir = nullptr;
+    QString subDir;
+    if (!CommandLocation(form, root, dir, subDir)) return;
+    TNewDirForm dialog(&form, &form);
+    dialog.Root = root;
+    dialog.Dir = dir;
+    dialog.exec();
 }

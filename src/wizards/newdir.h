@@ -62,3 +62,8 @@ private:
     void ListSubDirs(int rootIndex, const QString &dirName);
     TMainForm *main_;
 };
+
+// The main window's new-folder command (the launcher of its dialog) on the
+// place of the node a tree command acts on (its root and folder): without a
+// project it says so; without a place it does nothing.
+void LaunchNewFolder(TMainForm &form, const QString &argument);

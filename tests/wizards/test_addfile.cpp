@@ -448,3 +448,54 @@ TEST_F(AddFileTest, TheTreeFolderFillsTheListAndIsRememberedWithTheFilter) {
     again->ShellTree1->HandleNeeded();
     EXPECT_EQ(folder, again->ShellTree1->GetPath());
 }
+
+TEST_F(AddFileTest, TheCommandOpensOnTheNodeOrTheActiveDocumentsPlace) {
+    struct Seen {
+        QString root, dir, sub;
+    };
+    auto watch = [](Seen &seen) {
+        OnNextModal<TAddFileForm>([&seen](TAddFileForm &d) {
+            seen = {d.RootBox->currentText(), d.DirBox->currentText(), d.SubDirBox->currentText()};
+        });
+    };
+    Seen seen;
+    Pick("Main/docs/old");
+    watch(seen);
+    LaunchAddFiles(Form(), QString());
+    EXPECT_EQ(QString("Main"), seen.root);
+    EXPECT_EQ(QString("docs"), seen.dir);
+    EXPECT_EQ(QString("old"), seen.sub);
+
+    // Nothing selected: the active document's item gives the place.
+    ASSERT_NE(OpenItem("Scripts/lib/util.pl"), nullptr);
+    Tree().setCurrentItem(nullptr);
+    Form().SetPopupNode(nullptr);
+    seen = {};
+    watch(seen);
+    LaunchAddFiles(Form(), QString());
+    EXPECT_EQ(QString("Scripts"), seen.root);
+    EXPECT_EQ(QString("lib"), seen.dir);
+}
+
+TEST_F(AddFileTest, ACallersFileComesPreselectedWithItsKind) {
+    const QString pic = Outside("back.gif", "GIF89a");
+    OnNextModal<TAddFileForm>([this](TAddFileForm &d) {
+        EXPECT_EQ(QString("back"), d.FNEd->text());
+        EXPECT_EQ(QString("gif"), d.FEBox->currentText());
+        EXPECT_EQ(11, d.TypeGrp->ItemIndex());
+        EXPECT_EQ(11, d.FilterBox->currentIndex());
+        EXPECT_FALSE(d.OpenChk->isEnabled());
+        EXPECT_EQ(QStringList({"back.gif"}), d.FileListBox->SelectedNames());
+        EXPECT_EQ(QString("Main"), d.RootBox->currentText());
+        d.NextBtnClick();
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    });
+    TAddFileOffer offer;
+    offer.Root = RootAt(0);
+    offer.Dir = RootAt(0)->FindDir("img");
+    offer.File = pic;
+    offer.TypeIndex = 11;
+    offer.AllowOpen = false;
+    EXPECT_EQ(Target("img/back.gif"), RunAddFileDialog(&Form(), &Form(), offer));
+    EXPECT_NE(Unit("Main/img/back.gif"), nullptr);
+}

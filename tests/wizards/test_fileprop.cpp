@@ -278,3 +278,18 @@ TEST_F(FilePropTest, AFailedCopyChangesNothing) {
     EXPECT_NE(Unit("Main/docs/page.html"), nullptr);
     EXPECT_EQ(nullptr, Unit("Main/img/page.html"));
 }
+
+TEST_F(FilePropTest, TheCommandsShowTheNodesOrTheActiveDocumentsItem) {
+    ASSERT_NE(OpenItem("Main/index.html"), nullptr);
+    Pick("Main/css/style.css");
+    QString shown;
+    auto watch = [&shown] {
+        OnNextModal<TFilePropForm>([&shown](TFilePropForm &d) { shown = d.FNEd->text() + "." + d.FEBox->currentText(); });
+    };
+    watch();
+    LaunchFileProperties(Form(), FilePropOfNode);
+    EXPECT_EQ(QString("style.css"), shown);
+    watch();
+    LaunchFileProperties(Form(), QString());
+    EXPECT_EQ(QString("index.html"), shown);
+}

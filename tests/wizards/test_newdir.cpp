@@ -169,3 +169,15 @@ TEST_F(NewDirTest, AddFilesTakesTheNewSubFolderUnderTheSameParent) {
     EXPECT_EQ(QString("img"), add.DirBox->currentText());
     EXPECT_EQ(QStringList({"docs", "img", "css"}), Items(add.DirBox));
 }
+
+TEST_F(NewDirTest, TheCommandOpensOnTheNodesRootAndFolder) {
+    Pick("Main/docs/page.html");
+    QString root, dir;
+    OnNextModal<TNewDirForm>([&](TNewDirForm &d) {
+        root = d.RootBox->currentText();
+        dir = d.DirBox->currentText();
+    });
+    LaunchNewFolder(Form(), QString());
+    EXPECT_EQ(QString("Main"), root);
+    EXPECT_EQ(QString("docs"), dir);
+}
