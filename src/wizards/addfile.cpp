@@ -173,8 +173,7 @@ void TAddFileForm::BuildLayout() {
     listLayout->addWidget(FileListBox, 1);
     listLayout->addWidget(FilterBox);
     browse->addWidget(listSide);
-    browse->setStretchFactor(0, 3);
-    browse->setStretchFactor(1, 2);
+    browse->setSizes({320, 200});
 
     QGridLayout *place = loc_->MakeLayout();
     place->addWidget(NewRootBtn, 0, 2);
@@ -199,7 +198,7 @@ void TAddFileForm::BuildLayout() {
     layout->addLayout(top, 1);
     layout->addWidget(TypeGrp);
     layout->addLayout(buttons);
-    resize(760, 560);
+    resize(860, 600);
 }
 
 void TAddFileForm::FormCreate() {

@@ -499,3 +499,19 @@ TEST_F(AddFileTest, ACallersFileComesPreselectedWithItsKind) {
     EXPECT_EQ(Target("img/back.gif"), RunAddFileDialog(&Form(), &Form(), offer));
     EXPECT_NE(Unit("Main/img/back.gif"), nullptr);
 }
+
+// The picture of the dialog in docs/add-files.png: drawn on every run, and
+// written into the source tree when KESTOVA_WRITE_DOCS is set.
+TEST_F(AddFileTest, PictureOfTheDialog) {
+    auto dlg = Open(0, "docs", "old");
+    ASSERT_TRUE(dlg->SelectFile(Site("www/docs/page.html")));
+    dlg->OpenChk->setChecked(true);
+    dlg->show();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    const QPixmap picture = dlg->grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 600);
+    EXPECT_GT(picture.height(), 400);
+    if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS"))
+        EXPECT_TRUE(picture.save(QStringLiteral(KESTOVA_SOURCE_DIR "/docs/add-files.png")));
+}
