@@ -1,49 +1,8 @@
 #include "mainwin/DocumentText.h"
 
-namespace {
-
-constexpr char16_t kTab = u'\t';
-constexpr char16_t kCr = u'\r';
-constexpr char16_t kLf = u'\n';
-constexpr char16_t kSpace = u' ';
-
-const char16_t *units(const QString &s) { return reinterpret_cast<const char16_t *>(s.constData()); }
-
-// Code point at i (a surrogate pair counts as one); *len gets its length.
-char32_t codePointAt(const char16_t *p, qsizetype i, qsizetype n, int *len) {
-    char16_t c = p[i];
-    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-        *len = 2;
-        return QChar::surrogateToUcs4(c, p[i + 1]);
-    }
-    *len = 1;
-    return c;
-}
-
-} // namespace
+#include <cstring>
 
 namespace {
-
-// The load rule over code units: every TAB becomes four spaces and every line
-// end (CR LF, LF or a lone CR) one LF. write(d, unit) stores one unit at d and
-// returns the position after it; the end of the output is returned. The
-// caller drops the LF that closes the last line. TAB, CR and LF never occur
-// inside a UTF-8 sequence, so the rule works on UTF-8 bytes as well as on text.
-template <class Unit, class Out, class Write>
-Out *applyLoadRule(const Unit *src, qsizetype n, Out *d, Write write) {
-    for (qsizetype i = 0; i < n; ++i) {
-        const Unit c = src[i];
-        if (c == Unit('\t')) {
-            for (int k = 0; k < 4; ++k) d = write(d, Unit(' '));
-        } else if (c == Unit('\r')) {
-            if (i + 1 < n && src[i + 1] == Unit('\n')) ++i;
-            d = write(d, Unit('\n'));
-        } else {
-            d = write(d, c);
-        }
-    }
-    return d;
-}
 
 // The UTF-8 form of every Windows-1251 byte.
 struct Utf8Of1251 {
@@ -67,175 +26,350 @@ const Utf8Of1251 &utf8Of1251() {
     return table;
 }
 
-} // namespace
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-QString LoadTransform(const QString &fileText) {
-    const qsizetype n = fileText.size();
-    QString out(n + 3 * fileText.count(QChar(kTab)), Qt::Uninitialized);
-    char16_t *const dst = reinterpret_cast<char16_t *>(out.data());
-    char16_t *d = applyLoadRule(units(fileText), n, dst, [](char16_t *p, char16_t c) {
-        *p = c;
-        return p + 1;
-    });
-    // The last line's own line end is not an empty line of its own.
-    if (d > dst && d[-1] == kLf) --d;
-    out.truncate(d - dst);
-    return out;
-}
+// The leading run of spaces and TABs of the line starting at i.
+struct LeadingRun {
+    qsizetype end = 0;       // the first byte after the run
+    qsizetype tabs = 0;
+    qsizetype spaces = 0;
+    bool shownAsSpaces = false;   // TABs followed by fewer than four spaces
+};
 
-QByteArray DecodeDocumentFileUtf8(const QByteArray &bytes, DocEncoding *encoding) {
-    const DocEncoding enc = DetectDocumentEncoding(bytes);
-    if (encoding) *encoding = enc;
-    QByteArray content = enc == DocEncoding::Utf8Bom ? bytes.mid(3) : bytes;
-    // Bytes after a mark are UTF-8 by the rule; malformed ones decode as the codec decodes them.
-    if (enc == DocEncoding::Utf8Bom && !IsValidUtf8(content)) content = QString::fromUtf8(content).toUtf8();
-
-    const auto *src = reinterpret_cast<const uchar *>(content.constData());
-    const qsizetype n = content.size();
-    const auto &table = utf8Of1251().e;
-    const bool cp1251 = enc == DocEncoding::Cp1251;
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar c = src[i];
-        size += c == '\t' ? 4 : (c < 0x80 || !cp1251 ? 1 : table[c].len);
-    }
-
-    QByteArray out(size, Qt::Uninitialized);
-    char *const dst = out.data();
-    char *d = dst;
-    if (cp1251) {
-        d = applyLoadRule(src, n, dst, [&table](char *p, uchar c) {
-            if (c < 0x80) {
-                *p = char(c);
-                return p + 1;
-            }
-            const auto &e = table[c];
-            p[0] = e.bytes[0];
-            p[1] = e.bytes[1];
-            if (e.len > 2) p[2] = e.bytes[2];
-            return p + e.len;
-        });
-    } else {
-        d = applyLoadRule(src, n, dst, [](char *p, uchar c) {
-            *p = char(c);
-            return p + 1;
-        });
-    }
-    if (d > dst && d[-1] == '\n') --d;
-    out.truncate(d - dst);
-    return out;
-}
-
-QString SaveTransform(const QString &editorText) {
-    const char16_t *src = units(editorText);
-    const qsizetype n = editorText.size();
-    if (n == 0) return QString();
-    qsizetype lines = 1;
-    for (qsizetype i = 0; i < n; ++i)
-        if (src[i] == kLf || src[i] == kCr) ++lines;
-
-    QString out(n + lines + 1, Qt::Uninitialized);   // runs of spaces only shrink
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    char16_t *d = dst;
-    int spaces = 0;   // pending spaces, fewer than four
-    auto flush = [&] {
-        while (spaces > 0) { *d++ = kSpace; --spaces; }
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = src[i];
-        if (c == kSpace) {
-            if (++spaces == 4) { *d++ = kTab; spaces = 0; }
-        } else if (c == kLf || c == kCr) {
-            if (c == kCr && i + 1 < n && src[i + 1] == kLf) ++i;
-            flush();
-            *d++ = kCr;
-            *d++ = kLf;
+LeadingRun leadingRun(const char *p, qsizetype i, qsizetype n) {
+    LeadingRun r;
+    bool spaceBeforeTab = false;
+    for (; i < n; ++i) {
+        if (p[i] == '\t') {
+            if (r.spaces > 0) spaceBeforeTab = true;
+            ++r.tabs;
+        } else if (p[i] == ' ') {
+            ++r.spaces;
         } else {
-            flush();
-            *d++ = c;
+            break;
         }
     }
-    flush();
-    *d++ = kCr;
-    *d++ = kLf;
-    out.truncate(d - dst);
-    return out;
+    r.end = i;
+    r.shownAsSpaces = !spaceBeforeTab && r.spaces < 4;
+    return r;
 }
 
-QString TabsToSpaces(const QString &text) {
-    if (!text.contains(QChar(kTab))) return text;
-    QString out = text;
-    return out.replace(QChar(kTab), QStringLiteral("    "));
+// The end of the line starting at i (the first CR or LF, or n).
+qsizetype lineEnd(const char *p, qsizetype i, qsizetype n) {
+    while (i < n && !isLineEnd(p[i])) ++i;
+    return i;
+}
+
+// Writes the editor text in pieces through a buffer.
+class PieceWriter {
+public:
+    PieceWriter(const std::function<void(const char *, qsizetype)> &sink, qsizetype pieceSize)
+        : sink_(sink), buf_(std::max<qsizetype>(pieceSize, 4), Qt::Uninitialized) {}
+    ~PieceWriter() { flush(); }
+    // Converts the bytes [from, to) of p, which hold no line end, in blocks
+    // the buffer can take: convert(d, first, last) writes at most growth
+    // bytes per byte from d on and returns the end of what it wrote.
+    template <class Convert>
+    void put(const char *p, qsizetype from, qsizetype to, int growth, Convert convert) {
+        const qsizetype block = std::max<qsizetype>(1, buf_.size() / growth);
+        while (from < to) {
+            const qsizetype m = std::min(to - from, block);
+            if (buf_.size() - used_ < m * growth) flush();
+            char *d = buf_.data() + used_;
+            used_ += convert(d, p + from, p + from + m) - d;
+            from += m;
+        }
+    }
+    void put(char c) {
+        if (used_ == buf_.size()) flush();
+        buf_[used_++] = c;
+    }
+    void flush() {
+        if (used_ > 0) sink_(buf_.constData(), used_);
+        used_ = 0;
+    }
+
+private:
+    const std::function<void(const char *, qsizetype)> &sink_;
+    QByteArray buf_;
+    qsizetype used_ = 0;
+};
+
+// Every byte's length in the editor text (UTF-8) when the document is
+// Windows-1251; 0 for CR and LF, which end a line.
+struct Lengths {
+    uchar cp1251[256];
+    uchar utf8[256];
+    Lengths() {
+        const auto &table = utf8Of1251().e;
+        for (int b = 0; b < 256; ++b) {
+            cp1251[b] = table[b].len;
+            utf8[b] = 1;
+        }
+        cp1251[uchar('\r')] = cp1251[uchar('\n')] = utf8[uchar('\r')] = utf8[uchar('\n')] = 0;
+    }
+};
+
+const Lengths &lengths() {
+    static const Lengths table;
+    return table;
+}
+
+const QByteArray kBom("\xEF\xBB\xBF", 3);
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Loading
+
+DocumentDecoder::DocumentDecoder(const QByteArray &bytes) {
+    format_.encoding = DetectDocumentEncoding(bytes);
+    src_ = bytes.constData();
+    qsizetype n = bytes.size();
+    if (format_.encoding == DocEncoding::Utf8Bom) {
+        src_ += 3;
+        n -= 3;
+        // Bytes after a mark are UTF-8 by the rule; malformed ones are taken
+        // as the codec decodes them.
+        if (!IsValidUtf8(QByteArray::fromRawData(src_, n))) {
+            repaired_ = DecodeUtf8(QByteArrayView(src_, n)).toUtf8();
+            src_ = repaired_.constData();
+            n = repaired_.size();
+        }
+    }
+    const char *p = src_;
+    const bool cp1251 = format_.encoding == DocEncoding::Cp1251;
+
+    // One look at every line: its leading run, its characters, its line end.
+    bool firstEndSeen = false;
+    bool spacesIndented = false;
+    qsizetype size = 0;          // UTF-8 bytes with every line end as one LF and no TAB shown as spaces
+    qsizetype shownTabs = 0;     // TABs of leading runs shown as spaces (three more bytes each)
+    const uchar *len = cp1251 ? lengths().cp1251 : lengths().utf8;
+    for (qsizetype i = 0; i < n;) {
+        const LeadingRun run = leadingRun(p, i, n);
+        if (run.tabs == 0 && run.spaces >= 4) spacesIndented = true;
+        if (run.shownAsSpaces) shownTabs += run.tabs;
+        size += run.end - i;
+        qsizetype end = run.end;
+        for (uchar l; end < n && (l = len[uchar(p[end])]) != 0; ++end) size += l;
+        if (end == n) break;
+        if (!firstEndSeen) {
+            firstEndSeen = true;
+            format_.lineEnds = p[end] == '\n' ? LineEnds::Lf : LineEnds::CrLf;
+        }
+        ++size;   // one LF
+        i = end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+    }
+    format_.tabIndent = !spacesIndented;
+    if (format_.tabIndent) size += 3 * shownTabs;
+
+    // The line end that closes the last line is not part of the text, unless
+    // it is all the file holds.
+    contentSize_ = n;
+    if (n > 0) {
+        const qsizetype endLen = !isLineEnd(p[n - 1]) ? 0 : (p[n - 1] == '\n' && n >= 2 && p[n - 2] == '\r' ? 2 : 1);
+        format_.finalLineEnd = endLen > 0 && n > endLen;
+        if (format_.finalLineEnd) {
+            contentSize_ = n - endLen;
+            --size;
+        }
+    }
+    utf8Size_ = size;
+}
+
+void DocumentDecoder::Decode(const std::function<void(const char *, qsizetype)> &sink, qsizetype pieceSize) const {
+    PieceWriter out(sink, pieceSize);
+    const char *p = src_;
+    const qsizetype n = contentSize_;
+    const bool cp1251 = format_.encoding == DocEncoding::Cp1251;
+    const auto &table = utf8Of1251().e;
+    const uchar *len = cp1251 ? lengths().cp1251 : lengths().utf8;
+    auto copy = [](char *d, const char *first, const char *last) {
+        std::memcpy(d, first, size_t(last - first));
+        return d + (last - first);
+    };
+    auto spaces = [](char *d, const char *first, const char *last) {
+        for (; first < last; ++first) {
+            if (*first == '\t') {
+                std::memcpy(d, "    ", 4);
+                d += 4;
+            } else {
+                *d++ = ' ';
+            }
+        }
+        return d;
+    };
+    auto from1251 = [&table](char *d, const char *first, const char *last) {
+        for (; first < last; ++first) {
+            const auto &e = table[uchar(*first)];
+            d[0] = e.bytes[0];
+            d[1] = e.bytes[1];
+            d[2] = e.bytes[2];
+            d += e.len;
+        }
+        return d;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const LeadingRun run = leadingRun(p, i, n);
+        if (format_.tabIndent && run.shownAsSpaces) out.put(p, i, run.end, 4, spaces);
+        else out.put(p, i, run.end, 1, copy);
+        qsizetype end = run.end;
+        while (end < n && len[uchar(p[end])] != 0) ++end;
+        if (cp1251) out.put(p, run.end, end, 3, from1251);
+        else out.put(p, run.end, end, 1, copy);
+        if (end == n) break;
+        out.put('\n');
+        i = end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
+QByteArray DecodeDocumentFileUtf8(const QByteArray &bytes, DocFormat *format) {
+    const DocumentDecoder decoder(bytes);
+    if (format) *format = decoder.Format();
+    QByteArray text;
+    text.reserve(decoder.Utf8Size());
+    decoder.Decode([&text](const char *p, qsizetype n) { text.append(p, n); });
+    Q_ASSERT(text.size() == decoder.Utf8Size());
+    return text;
 }
 
 DecodedDocument DecodeDocumentFile(const QByteArray &bytes) {
     DecodedDocument doc;
-    doc.text = QString::fromUtf8(DecodeDocumentFileUtf8(bytes, &doc.encoding));
+    doc.text = DecodeUtf8(DecodeDocumentFileUtf8(bytes, &doc.format));
     return doc;
 }
 
-namespace {
-
-// The first character of the editor text that Windows-1251 cannot hold.
-bool findUnencodable(const QString &text, UnencodableChar *bad) {
-    const char16_t *p = units(text);
-    const qsizetype n = text.size();
-    int line = 1;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = p[i];
-        if (c == kLf || (c == kCr && !(i + 1 < n && p[i + 1] == kLf))) {
-            ++line;
-            lineStart = i + 1;
-            continue;
-        }
-        if (Cp1251Byte(QChar(c)) >= 0) continue;
-        int len = 1;
-        bad->code = codePointAt(p, i, n, &len);
-        bad->line = line;
-        bad->column = int(i - lineStart) + 1;
-        return true;
-    }
-    return false;
-}
-
-QByteArray encodeWithReferences(const QString &text) {
-    const char16_t *p = units(text);
-    const qsizetype n = text.size();
+QByteArray IndentTabsToSpaces(const QByteArray &utf8) {
+    if (!utf8.contains('\t')) return utf8;
     QByteArray out;
-    out.reserve(n);
+    out.reserve(utf8.size() + 3 * utf8.count('\t'));
+    const char *p = utf8.constData();
+    const qsizetype n = utf8.size();
     for (qsizetype i = 0; i < n;) {
-        int b = Cp1251Byte(QChar(p[i]));
-        if (b >= 0) {
-            out.append(char(b));
-            ++i;
-            continue;
+        const LeadingRun run = leadingRun(p, i, n);
+        for (qsizetype k = i; k < run.end; ++k) {
+            if (p[k] == '\t' && run.shownAsSpaces) out.append("    ", 4);
+            else out.append(p[k]);
         }
-        int len = 1;
-        char32_t cp = codePointAt(p, i, n, &len);
-        out.append("&#").append(QByteArray::number(uint(cp))).append(';');
-        i += len;
+        qsizetype end = lineEnd(p, run.end, n);
+        if (end < n) end += p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1;
+        out.append(p + run.end, end - run.end);
+        i = end;
     }
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// The code point of the UTF-8 sequence at i; *len gets its length. A
+// malformed sequence is one byte read as U+FFFD.
+char32_t codePointAt(const uchar *p, qsizetype i, qsizetype n, int *len) {
+    const uchar c = p[i];
+    int more = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        *len = 1;
+        return c;
+    }
+    if (c >= 0xC2 && c <= 0xDF) { more = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { more = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { more = 3; cp = c & 0x07; }
+    *len = 1;
+    if (more == 0 || n - i <= more) return 0xFFFD;
+    for (int k = 1; k <= more; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    *len = 1 + more;
+    return cp;
+}
+
+// The 1-based column, in UTF-16 units, of byte i of a line starting at start.
+int utf16Column(const uchar *p, qsizetype start, qsizetype i, qsizetype n) {
+    int column = 1;
+    for (qsizetype k = start; k < i;) {
+        int len = 1;
+        column += codePointAt(p, k, n, &len) > 0xFFFF ? 2 : 1;
+        k += len;
+    }
+    return column;
+}
+
 } // namespace
 
-EncodedDocument EncodeDocumentFile(const QString &editorText, DocEncoding encoding,
-                                   bool charReferences) {
+EncodedDocument EncodeDocumentUtf8(QByteArrayView editorText, const DocFormat &format, bool charReferences) {
     EncodedDocument result;
-    const QString saved = SaveTransform(editorText);
-    bool lossless = true;
-    result.bytes = EncodeDocument(saved, encoding, &lossless);
-    if (lossless) return result;
-    if (charReferences) {
-        result.bytes = encodeWithReferences(saved);
-        return result;
+    const auto *p = reinterpret_cast<const uchar *>(editorText.data());
+    const char *cp = editorText.data();
+    const qsizetype n = editorText.size();
+    const bool utf8 = format.encoding != DocEncoding::Cp1251;
+    const bool crlf = format.lineEnds == LineEnds::CrLf;
+    QByteArray &out = result.bytes;
+    if (format.encoding == DocEncoding::Utf8Bom) out = kBom;
+    if (n == 0) return result;   // an empty text saves as an empty file (but for a mark)
+
+    qsizetype lines = 1;
+    for (const char *q = cp; (q = static_cast<const char *>(std::memchr(q, '\n', size_t(cp + n - q)))); ++q) ++lines;
+    out.reserve(out.size() + n + (crlf ? lines + 1 : 1));
+    auto putLineEnd = [&] {
+        if (crlf) out.append('\r');
+        out.append('\n');
+    };
+
+    int line = 1;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype lineStart = i;
+        const LeadingRun run = leadingRun(cp, i, n);
+        if (format.tabIndent && run.tabs == 0) {
+            out.append(run.spaces / 4, '\t');
+            out.append(run.spaces % 4, ' ');
+        } else {
+            out.append(cp + i, run.end - i);
+        }
+        const qsizetype end = lineEnd(cp, run.end, n);
+        if (utf8) {
+            out.append(cp + run.end, end - run.end);
+        } else {
+            for (qsizetype k = run.end; k < end;) {
+                if (p[k] < 0x80) {
+                    out.append(char(p[k]));
+                    ++k;
+                    continue;
+                }
+                int len = 1;
+                const char32_t c = codePointAt(p, k, n, &len);
+                const int b = c <= 0xFFFF ? Cp1251Byte(QChar(char16_t(c))) : -1;
+                if (b >= 0) {
+                    out.append(char(b));
+                } else if (charReferences) {
+                    out.append("&#").append(QByteArray::number(uint(c))).append(';');
+                } else {
+                    result.ok = false;
+                    result.bytes.clear();
+                    result.bad = {c, line, utf16Column(p, lineStart, k, n)};
+                    return result;
+                }
+                k += len;
+            }
+        }
+        if (end == n) break;
+        putLineEnd();
+        ++line;
+        i = end + (cp[end] == '\r' && end + 1 < n && cp[end + 1] == '\n' ? 2 : 1);
     }
-    result.ok = false;
-    result.bytes.clear();
-    findUnencodable(editorText, &result.bad);
+    if (format.finalLineEnd) putLineEnd();
     return result;
+}
+
+EncodedDocument EncodeDocumentFile(const QString &editorText, const DocFormat &format, bool charReferences) {
+    return EncodeDocumentUtf8(editorText.toUtf8(), format, charReferences);
 }
 
 QString UnencodableMessage(const QString &fileName, const UnencodableChar &bad) {

@@ -1,18 +1,37 @@
 #include "mainwin/MyEdit.h"
 #include "platform/FileIO.h"
 
-#include "mainwin/DocumentText.h"
 #include "platform/Prompt.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
+#include <QAccessibleWidget>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMarginsF>
-#include <QSignalBlocker>
 #include <algorithm>
 
+namespace {
+
+// QScintilla's accessible object counts every character from the start of
+// the text to the caret whenever the caret moves or the view updates, which
+// makes a large document slow to work in near its end. Qt makes one for
+// every editor that is shown, used or not: while no assistive technology is
+// active an editor gets a plain one instead.
+QAccessibleInterface *plainAccessible(const QString &className, QObject *object) {
+    if (className == QLatin1String("TMyEdit") && object && object->isWidgetType() && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+} // namespace
+
 TMyEdit::TMyEdit(QWidget *parent, const EditorLook &look) : QsciScintilla(parent), look_(look) {
+    static const bool plainAccessibleInstalled = (QAccessible::installFactory(plainAccessible), true);
+    Q_UNUSED(plainAccessibleInstalled);
     setUtf8(true);
     setEolMode(EolUnix);
     setIndentationsUseTabs(false);   // TAB key and indents insert spaces
@@ -25,8 +44,12 @@ TMyEdit::TMyEdit(QWidget *parent, const EditorLook &look) : QsciScintilla(parent
                                              SC_MOD_BEFOREDELETE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
-    // Highlighting goes on in idle time beyond the lines shown.
-    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_ALL));
+    // Only text that is shown is highlighted: the lines in view as they are
+    // painted and, when they lie far beyond what is styled, the text up to
+    // them in idle time. Styling everything in idle time instead would lex a
+    // large page whole after opening it and again after every edit near its
+    // top.
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
     applyLook();
     TimeStamp = Now();
 
@@ -46,24 +69,32 @@ TMyEdit::~TMyEdit() {
 // ---------------------------------------------------------------------------
 // Text
 
-QByteArray TMyEdit::documentBytes() const {
+QByteArrayView TMyEdit::documentView() const {
     const long len = SendScintilla(SCI_GETLENGTH);
     const auto *p = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(p, qsizetype(len));
+    return QByteArrayView(p, qsizetype(len));
 }
 
-void TMyEdit::setDocumentBytes(const QByteArray &utf8) {
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+void TMyEdit::loadDocument(const DocumentDecoder &decoder) {
+    // The text goes in without change notifications: for each piece
+    // QScintilla would copy it and make text of it for accessibility, which
+    // for a large file costs more time and memory than the load itself.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 1));
-    SendScintilla(SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.constData());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(decoder.Utf8Size() + 1));
+    decoder.Decode([this](const char *p, qsizetype n) { SendScintilla(SCI_APPENDTEXT, uintptr_t(n), p); });
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    emit textChanged();
+    emit linesChanged();
 }
 
-QString TMyEdit::DocumentText() const { return QString::fromUtf8(documentBytes()); }
+QString TMyEdit::DocumentText() const { return DecodeUtf8(documentView()); }
 
 void TMyEdit::SetDocumentText(const QString &text) {
     const QByteArray utf8 = text.toUtf8();
@@ -76,16 +107,34 @@ void TMyEdit::SetDocumentText(const QString &text) {
 // ---------------------------------------------------------------------------
 // Load and save
 
+TMyEdit::DiskState TMyEdit::diskState(const QString &fileName, const QByteArray &bytes) {
+    const QFileInfo info(fileName);
+    if (!info.isFile()) return {};
+    return {fileName, info.size(), info.lastModified().toMSecsSinceEpoch(), qHash(QByteArrayView(bytes), 0)};
+}
+
+bool TMyEdit::stillAsLastLoadedOrSaved(const QString &fileName) const {
+    if (disk_.path.isEmpty() || disk_.path != fileName) return false;
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() != disk_.size || info.lastModified().toMSecsSinceEpoch() != disk_.modified)
+        return false;
+    QByteArray bytes;
+    return ReadWholeFile(fileName, bytes) && diskState(fileName, bytes) == disk_;
+}
+
 bool TMyEdit::LoadFromFile(const QString &fileName) {
     QByteArray bytes;
     if (!ReadWholeFile(fileName, bytes)) {
         ShowError(QStringLiteral("Ошибка при загрузке файла ") + fileName);
         return false;
     }
-    DocEncoding encoding = DocEncoding::Cp1251;
-    setDocumentBytes(DecodeDocumentFileUtf8(bytes, &encoding));
+    disk_ = diskState(fileName, bytes);
+    {
+        const DocumentDecoder decoder(bytes);
+        loadDocument(decoder);
+        format_ = decoder.Format();
+    }
     fileName_ = fileName;
-    encoding_ = encoding;
     TimeStamp = Now();
     // A reload: the backup follows the file as it now is.
     if (backupOf_ == fileName && !writeBackup(bytes)) DeleteBackup();
@@ -95,15 +144,22 @@ bool TMyEdit::LoadFromFile(const QString &fileName) {
 
 bool TMyEdit::SaveToFile(bool keepState) {
     if (fileName_.isEmpty()) return false;
-    const EncodedDocument out = EncodeDocumentFile(DocumentText(), encoding_, fileType_ == 0);
+    const EncodedDocument out = EncodeDocumentUtf8(documentView(), format_, fileType_ == 0);
     if (!out.ok) {
         ShowError(UnencodableMessage(fileName_, out.bad));
         return false;
     }
-    if (!WriteWholeFile(fileName_, out.bytes)) {
+    // A file that already holds these bytes is left as it is, date and all.
+    bool same = false;
+    if (const QFileInfo info(fileName_); info.isFile() && info.size() == out.bytes.size()) {
+        QByteArray onDisk;
+        same = ReadWholeFile(fileName_, onDisk) && onDisk == out.bytes;
+    }
+    if (!same && !WriteWholeFile(fileName_, out.bytes)) {
         ShowError(QStringLiteral("Ошибка при сохранении файла ") + fileName_);
         return false;
     }
+    disk_ = diskState(fileName_, out.bytes);
     if (!keepState) {
         setModified(false);
         // "No" on close must bring back this save, not an older state. A
@@ -133,7 +189,15 @@ bool TMyEdit::MakeBackup() {
 bool TMyEdit::RestoreBackup() {
     QByteArray bytes;
     if (backupOf_.isEmpty() || !ReadWholeFile(BackupFileName(backupOf_), bytes)) return false;
-    return WriteWholeFile(backupOf_, bytes);
+    if (!stillAsLastLoadedOrSaved(backupOf_)) {
+        // Another program's changes are not overwritten.
+        ShowMessage(QStringLiteral("Файл ") + backupOf_ +
+                    QStringLiteral(" изменен другой программой; резервная копия не восстановлена."));
+        return false;
+    }
+    if (!WriteWholeFile(backupOf_, bytes)) return false;
+    disk_ = diskState(backupOf_, bytes);
+    return true;
 }
 
 bool TMyEdit::DeleteBackup() {
@@ -147,27 +211,6 @@ bool TMyEdit::DeleteBackup() {
 // Look
 
 void TMyEdit::applyLook() {
-    // Attaching a lexer highlights the whole text at once, which for a large
-    // file is most of a second spent on lines nobody may look at. The text is
-    // taken out while the lexer is attached and put back unchanged, without
-    // an undo step and without touching the modified flag; it is then
-    // highlighted as it is shown.
-    QByteArray held;
-    long anchor = 0, caret = 0, topLine = 0, xOffset = 0;
-    const bool hold = lexer_ && SendScintilla(SCI_GETLENGTH) > 0;
-    const bool readOnly = isReadOnly();
-    if (hold) {
-        const QSignalBlocker quiet(this);
-        if (readOnly) SendScintilla(SCI_SETREADONLY, 0UL);
-        anchor = SendScintilla(SCI_GETANCHOR);
-        caret = SendScintilla(SCI_GETCURRENTPOS);
-        topLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-        xOffset = SendScintilla(SCI_GETXOFFSET);
-        held = documentBytes();
-        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-        SendScintilla(SCI_SETTARGETRANGE, 0UL, long(held.size()));
-        SendScintilla(SCI_REPLACETARGET, uintptr_t(0), "");
-    }
     if (lexer_) {
         StyleLexer(*lexer_, fileType_, look_);
         setLexer(lexer_);
@@ -175,18 +218,27 @@ void TMyEdit::applyLook() {
         SendScintilla(SCI_SETPROPERTY, "fold", "0");
         SendScintilla(SCI_SETPROPERTY, "fold.html", "0");
     } else {
+        // Without a lexer QScintilla leaves styling to the container, which
+        // never styles: idle styling would then run for as long as the
+        // program does. The null lexer marks all text plain; it takes the
+        // style bytes to be plain already, so those a lexer before it left
+        // are cleared.
         setLexer(nullptr);
+        SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
+        SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
+        SendScintilla(SCI_SETSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
     }
     ApplyEditorLook(*this, look_);
-    if (hold) {
-        const QSignalBlocker quiet(this);
-        SendScintilla(SCI_APPENDTEXT, uintptr_t(held.size()), held.constData());
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
-        SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine));
-        SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
-        if (readOnly) SendScintilla(SCI_SETREADONLY, 1UL);
-    }
+}
+
+void TMyEdit::recolor(int start, int) {
+    // QScintilla styles the whole text here (when a lexer is attached, for
+    // one), which for a large file is most of a second spent on lines nobody
+    // may look at. Styling restarts at start instead and goes on as the text
+    // is shown.
+    start = std::max(0, start);
+    if (start < SendScintilla(SCI_GETENDSTYLED)) SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
+    viewport()->update();
 }
 
 void TMyEdit::SetFileType(int fileType) {
@@ -278,8 +330,8 @@ bool TMyEdit::PrintDocument(QsciPrinter &printer) {
     plain.setColor(Qt::black);
     plain.setPaper(Qt::white);
     plain.setTabWidth(look_.tabWidth > 0 ? look_.tabWidth : 4);
-    const QByteArray bytes = documentBytes();
-    plain.SendScintilla(SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    const QByteArrayView text = documentView();
+    plain.SendScintilla(SCI_APPENDTEXT, uintptr_t(text.size()), text.data());
 
     printer.setDocName(fileName_);
     printer.setWrapMode(QsciScintilla::WrapWord);
@@ -291,9 +343,7 @@ bool TMyEdit::PrintDocument(QsciPrinter &printer) {
 // Input
 
 QByteArray TMyEdit::fromMimeData(const QMimeData *source, bool &rectangular) const {
-    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
-    if (!text.contains('\t')) return text;
-    return TabsToSpaces(QString::fromUtf8(text)).toUtf8();
+    return IndentTabsToSpaces(QsciScintilla::fromMimeData(source, rectangular));
 }
 
 void TMyEdit::keyPressEvent(QKeyEvent *e) {

@@ -1,18 +1,23 @@
 #pragma once
 // TMyEdit: the editor of one document tab. It holds the document's file name,
-// project item and root indices, time stamp and encoding, loads and saves the
-// file by the rules of mainwin/DocumentText.h, keeps the backup copy
-// "<file>.~tmp" while the document is open, and highlights by file type
-// (mainwin/Lexers.h).
+// project item and root indices, time stamp and format (encoding, line ends,
+// indentation), loads and saves the file by the rules of
+// mainwin/DocumentText.h, keeps the backup copy "<file>.~tmp" while the
+// document is open, and highlights by file type (mainwin/Lexers.h).
 //
-// Text in the editor: UTF-8 inside Scintilla, lines separated by LF, no TABs
-// (typing TAB indents with spaces; pasted and dropped text has its TABs turned
-// into four spaces). Caret coordinates of this class are 1-based: CaretX is
-// the column (characters), CaretY the line.
+// Text in the editor: UTF-8 inside Scintilla, lines separated by LF. Typing
+// TAB indents with spaces; pasted and dropped text has the TABs of its
+// leading white space turned into spaces. Caret coordinates of this class
+// are 1-based: CaretX is the column (characters), CaretY the line.
 //
-// Highlighting happens as text is shown and in idle time, never for the whole
-// text at once; SCN_MODIFIED reports text changes only (insert and delete,
-// before and after), not styling. Dropped files arrive as SCN_URIDROPPED.
+// Highlighting happens as text is shown, up to the lines in view (in idle
+// time when they lie far beyond what is styled), never for the whole text at
+// once (also not when the file type changes); a text without highlighting is
+// styled plain by Scintilla's null lexer, so idle styling ends. SCN_MODIFIED
+// reports text changes only (insert and delete, before and after), not
+// styling, and none while a file is loaded. Dropped files arrive as
+// SCN_URIDROPPED.
+#include "mainwin/DocumentText.h"
 #include "mainwin/Lexers.h"
 #include "platform/Codec.h"
 #include "platform/DateTime.h"
@@ -38,24 +43,28 @@ public:
     void SetFileName(const QString &fileName) { fileName_ = fileName; }
     bool IsProjectDocument() const { return UnitIndex >= 0 && RootIndex >= 0; }
 
-    // The encoding the document is saved in: the one it was loaded with;
-    // new documents are Windows-1251.
-    DocEncoding Encoding() const { return encoding_; }
-    void SetEncoding(DocEncoding encoding) { encoding_ = encoding; }
+    // How the document is saved: as it was loaded; new documents are
+    // Windows-1251 with CR LF and indentation stored as TABs.
+    const DocFormat &Format() const { return format_; }
+    void SetFormat(const DocFormat &format) { format_ = format; }
+    DocEncoding Encoding() const { return format_.encoding; }
+    void SetEncoding(DocEncoding encoding) { format_.encoding = encoding; }
 
-    // Reads the whole file, decodes it and only then replaces the text (undo
-    // history cleared, not modified, caret at the start); sets FileName,
-    // Encoding and TimeStamp. When the file cannot be read: the error box
-    // "Ошибка при загрузке файла " + name, false, and nothing changes.
+    // Reads the whole file and only then replaces the text (undo history
+    // cleared, not modified, caret at the start); sets FileName, Format and
+    // TimeStamp. When the file cannot be read: the error box "Ошибка при
+    // загрузке файла " + name, false, and nothing changes.
     bool LoadFromFile(const QString &fileName);
-    // Writes the text to FileName through a temporary file that replaces it.
-    // A character the encoding cannot hold is written as "&#N;" in an HTML
-    // document (file type 0); in any other document the save stops with a box
-    // naming the character. A write failure shows "Ошибка при сохранении
-    // файла " + name. On failure nothing is written and the document stays
-    // modified. On success TimeStamp := now; unless keepState, the document
-    // becomes unmodified and the backup (when one is kept) takes the saved
-    // bytes. An empty FileName fails without a box (ask for a name first).
+    // Writes the text to FileName through a temporary file that replaces it;
+    // when the file already holds exactly these bytes it is not touched (its
+    // date stays). A character the encoding cannot hold is written as "&#N;"
+    // in an HTML document (file type 0); in any other document the save
+    // stops with a box naming the character. A write failure shows "Ошибка
+    // при сохранении файла " + name. On failure nothing is written and the
+    // document stays modified. On success TimeStamp := now; unless keepState,
+    // the document becomes unmodified and the backup (when one is kept)
+    // takes the saved bytes. An empty FileName fails without a box (ask for a
+    // name first).
     bool SaveToFile(bool keepState = false);
 
     // The backup copy "<file>.~tmp" beside the document.
@@ -63,7 +72,12 @@ public:
     // Copies the file to its backup, replacing an older one; from then on the
     // backup follows every load and every save that clears the modified flag.
     bool MakeBackup();
-    // Copies the backup back over the file; false when there is none.
+    // Copies the backup back over the file; false when there is none. Only
+    // while the file is still the one this editor last loaded or saved (same
+    // size, time and contents): a file another program has changed (or
+    // removed) since is left alone, the message "Файл <name> изменен другой
+    // программой; резервная копия не восстановлена." says so, and the
+    // result is false.
     bool RestoreBackup();
     // Deletes the backup; false when there was none.
     bool DeleteBackup();
@@ -109,19 +123,37 @@ signals:
     // Caret position, modified flag or insert/overwrite mode changed.
     void StatusChanged();
 
+public slots:
+    // Restyles from start as the text is shown and in idle time, never the
+    // whole text at once.
+    void recolor(int start = 0, int end = -1) override;
+
 protected:
     QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // What the file on disk was when this editor last loaded or saved it.
+    struct DiskState {
+        QString path;          // empty: nothing known
+        qint64 size = 0;
+        qint64 modified = 0;   // ms since the epoch
+        size_t hash = 0;
+        bool operator==(const DiskState &) const = default;
+    };
+    static DiskState diskState(const QString &fileName, const QByteArray &bytes);
+    bool stillAsLastLoadedOrSaved(const QString &fileName) const;
+
     void applyLook();
-    void setDocumentBytes(const QByteArray &utf8);
-    QByteArray documentBytes() const;
+    void loadDocument(const DocumentDecoder &decoder);
+    // The text as Scintilla holds it, valid until the text changes.
+    QByteArrayView documentView() const;
     bool writeBackup(const QByteArray &bytes);
     void checkStatus();
 
     QString fileName_;
-    DocEncoding encoding_ = DocEncoding::Cp1251;
+    DocFormat format_;
+    DiskState disk_;
     int fileType_ = -1;
     EditorLook look_;
     QsciLexer *lexer_ = nullptr;

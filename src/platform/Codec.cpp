@@ -1,4 +1,5 @@
 #include "platform/Codec.h"
+#include <QStringDecoder>
 #include <array>
 #include <cstdint>
 
@@ -114,6 +115,12 @@ int Cp1251Byte(QChar ch) { return tables().toByte[ch.unicode()]; }
 
 bool IsValidUtf8(const QByteArray &bytes) { return scanUtf8(bytes, nullptr); }
 
+QString DecodeUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
 DocEncoding DetectDocumentEncoding(const QByteArray &bytes) {
     if (bytes.startsWith(kBom)) return DocEncoding::Utf8Bom;
     bool multi = false;
@@ -125,8 +132,8 @@ QString DecodeDocument(const QByteArray &bytes, DocEncoding *encoding) {
     DocEncoding e = DetectDocumentEncoding(bytes);
     if (encoding) *encoding = e;
     switch (e) {
-    case DocEncoding::Utf8Bom: return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    case DocEncoding::Utf8: return QString::fromUtf8(bytes);
+    case DocEncoding::Utf8Bom: return DecodeUtf8(QByteArrayView(bytes).sliced(3));
+    case DocEncoding::Utf8: return DecodeUtf8(bytes);
     case DocEncoding::Cp1251: break;
     }
     return DecodeCp1251(bytes);
@@ -148,10 +155,10 @@ QByteArray EncodeDocument(const QString &text, DocEncoding encoding, bool *lossl
 QString DecodeOwnFile(const QByteArray &bytes) {
     if (bytes.startsWith(kBom)) {
         QByteArray rest = bytes.mid(3);
-        if (IsValidUtf8(rest)) return QString::fromUtf8(rest);
+        if (IsValidUtf8(rest)) return DecodeUtf8(rest);
         return DecodeCp1251(rest);
     }
-    if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
+    if (IsValidUtf8(bytes)) return DecodeUtf8(bytes);
     return DecodeCp1251(bytes);
 }
 

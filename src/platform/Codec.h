@@ -41,3 +41,6 @@ QByteArray EncodeOwnFile(const QString &text);
 
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const QByteArray &bytes);
+// UTF-8 to text keeping every character, a leading U+FEFF too (which
+// QString::fromUtf8 drops); a malformed sequence becomes U+FFFD.
+QString DecodeUtf8(QByteArrayView bytes);

@@ -1,5 +1,5 @@
-// The load and save transforms of document files: tabs and spaces, line
-// ends, encodings and characters an encoding cannot hold.
+// The load and save transforms of document files: indentation, line ends,
+// encodings and characters an encoding cannot hold.
 #include <gtest/gtest.h>
 #include "mainwin/DocumentText.h"
 
@@ -14,72 +14,63 @@ QByteArray highBytes() {
     return b;
 }
 
+const QString kFeff = QString(QChar(0xFEFF));
+
 } // namespace
 
-// Each case: the file's bytes, the text the editor gets, and the bytes a save
-// of that text writes. A save must also load back to the same text and save
-// again to the same bytes (no line grows or vanishes on a round trip).
-TEST(DocumentText, FilesLoadAndSaveByTheTabAndLineRules) {
+// Each case: the file's bytes, the text the editor gets and how the file
+// stores it. Saving the text unedited gives the file's bytes back.
+TEST(DocumentText, UneditedFilesSaveBackByteForByte) {
+    constexpr LineEnds CrLf = LineEnds::CrLf, Lf = LineEnds::Lf;
     struct Case {
         QByteArray file;
         QString editor;
-        QByteArray saved;
+        LineEnds lineEnds;
+        bool finalLineEnd;
+        bool tabIndent;
     };
     const Case cases[] = {
-        {"a\tb", "a    b", "a\tb\r\n"},
-        {"        x", "        x", "\t\tx\r\n"},            // eight spaces: two TABs
-        {"   x", "   x", "   x\r\n"},                        // three spaces stay
-        {"     x", "     x", "\t x\r\n"},                    // five: a TAB and a space
-        {"x    ", "x    ", "x\t\r\n"},                       // a run at the end of a line
-        {"a  \t  b", "a        b", "a\t\tb\r\n"},            // spaces around a TAB merge
-        {"a\r\nb\r\n", "a\nb", "a\r\nb\r\n"},                // final CR LF: no empty line
-        {"a\nb", "a\nb", "a\r\nb\r\n"},                      // LF lines, no final line end
-        {"a\rb\r", "a\nb", "a\r\nb\r\n"},                    // lone CRs are line ends too
-        {"a\r\r\nb", "a\n\nb", "a\r\n\r\nb\r\n"},
-        {"a\r\n\r\n", "a\n", "a\r\n\r\n"},                   // a real empty last line is kept
-        {"\r\n\r\nx", "\n\nx", "\r\n\r\nx\r\n"},
-        {"", "", ""},
-        {"\t", "    ", "\t\r\n"},
-        {bytesOf("a\0b\r\n", 5), QString::fromUtf16(u"a\0b", 3), bytesOf("a\0b\r\n", 5)},   // NUL kept
+        // Leading TABs show as spaces; TABs and runs of spaces inside a line stay.
+        {"\t<p title=\"a    b\">\tc</p>\n\t\tvar s = 'x    y';\n",
+         "    <p title=\"a    b\">\tc</p>\n        var s = 'x    y';", Lf, true, true},
+        {"a\tb\r\n", "a\tb", CrLf, true, true},
+        {"x    \r\n", "x    ", CrLf, true, true},
+        {"\t\t   x", "           x", CrLf, false, true},              // TABs, then three spaces
+        {"   x\r\n", "   x", CrLf, true, true},
+        // Leading runs that would not come back from spaces are kept as they are.
+        {"  \tx\r\n\ty\r\n", "  \tx\n    y", CrLf, true, true},
+        {" \t  x\n", " \t  x", Lf, true, true},
+        {"\t    x\n\t\n", "\t    x\n    ", Lf, true, true},
+        // A file indented with spaces is not converted at all.
+        {"    x\n\ty\n\t\tz", "    x\n\ty\n\t\tz", Lf, false, false},
+        {"\tx\r\n    \r\n", "\tx\n    ", CrLf, true, false},
+        // Line ends, and the one that closes the last line.
+        {"a\r\nb", "a\nb", CrLf, false, true},
+        {"a\nb\n", "a\nb", Lf, true, true},
+        {"a\r\n\r\n", "a\n", CrLf, true, true},                     // a real empty last line
+        {"\n\nx", "\n\nx", Lf, false, true},
+        {"\r\n", "\n", CrLf, false, true},                          // just one line end
+        {"\n", "\n", Lf, false, true},
+        {"\t", "    ", CrLf, false, true},
+        {"", "", CrLf, true, true},
+        {bytesOf("a\0b\r\n", 5), QString::fromUtf16(u"a\0b", 3), CrLf, true, true},   // NUL kept
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.file.toHex().toStdString());
+        SCOPED_TRACE(c.file.toHex(' ').toStdString());
         const DecodedDocument doc = DecodeDocumentFile(c.file);
         EXPECT_EQ(doc.text, c.editor);
-        EXPECT_EQ(doc.encoding, DocEncoding::Cp1251);
-        const EncodedDocument out = EncodeDocumentFile(doc.text, doc.encoding, false);
+        EXPECT_EQ(doc.format.encoding, DocEncoding::Cp1251);
+        EXPECT_EQ(doc.format.lineEnds, c.lineEnds);
+        EXPECT_EQ(doc.format.finalLineEnd, c.finalLineEnd);
+        EXPECT_EQ(doc.format.tabIndent, c.tabIndent);
+        const EncodedDocument out = EncodeDocumentFile(doc.text, doc.format, false);
         ASSERT_TRUE(out.ok);
-        EXPECT_EQ(out.bytes, c.saved);
-        const DecodedDocument again = DecodeDocumentFile(out.bytes);
-        EXPECT_EQ(again.text, c.editor);
-        EXPECT_EQ(EncodeDocumentFile(again.text, again.encoding, false).bytes, c.saved);
+        EXPECT_EQ(out.bytes, c.file);
     }
 }
 
-TEST(DocumentText, EditorLineEndsOfAnyKindSaveAsCrLf) {
-    // Text put into the editor by other means may carry CR LF or lone CRs.
-    EXPECT_EQ(SaveTransform("a\r\nb\rc\n"), "a\r\nb\r\nc\r\n\r\n");
-    EXPECT_EQ(SaveTransform(""), "");
-    EXPECT_EQ(SaveTransform("\n"), "\r\n\r\n");
-    EXPECT_EQ(SaveTransform("         "), "\t\t \r\n");   // nine spaces
-    EXPECT_EQ(LoadTransform("\t\t"), "        ");
-}
-
-TEST(DocumentText, EveryHighByteOfAWindows1251FileSurvivesExactly) {
+TEST(DocumentText, EncodingsRoundTripByteForByte) {
     const QByteArray high = highBytes();
-    const QByteArray file = "\t<p>" + high + "</p>    x\r\n" + "  " + high + "\r\n";
-    const DecodedDocument doc = DecodeDocumentFile(file);
-    EXPECT_EQ(doc.encoding, DocEncoding::Cp1251);
-    EXPECT_EQ(doc.text.size(), 4 + 3 + 128 + 4 + 4 + 1 + 1 + 2 + 128);
-    EXPECT_EQ(doc.text.at(4 + 3), QChar(0x0402));                 // 0x80
-    EXPECT_EQ(doc.text.at(4 + 3 + 0x18), QChar(0x0098));          // 0x98 has no letter
-    EXPECT_TRUE(doc.text.contains(QString::fromUtf8("АБВ")));
-    const EncodedDocument out = EncodeDocumentFile(doc.text, doc.encoding, false);
-    ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.bytes, "\t<p>" + high + "</p>\tx\r\n" + "  " + high + "\r\n");
-}
-
-TEST(DocumentText, EncodingIsDecidedByTheBytesAndKeptOnSave) {
     struct Case {
         QByteArray file;
         DocEncoding encoding;
@@ -87,32 +78,118 @@ TEST(DocumentText, EncodingIsDecidedByTheBytesAndKeptOnSave) {
     };
     const Case cases[] = {
         {"\xCF\xF0\xE8\xE2\xE5\xF2\r\n", DocEncoding::Cp1251, QString::fromUtf8("Привет")},
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n", DocEncoding::Utf8, QString::fromUtf8("Привет")},
+        {"\t<p>" + high + "</p>    x\n  " + high, DocEncoding::Cp1251,
+         "    <p>" + DecodeCp1251(high) + "</p>    x\n  " + DecodeCp1251(high)},
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\tx\n", DocEncoding::Utf8, QString::fromUtf8("Привет\tx")},
         {"\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\r\n", DocEncoding::Utf8Bom, QString::fromUtf8("При")},
-        {"\xEF\xBB\xBFplain\r\n", DocEncoding::Utf8Bom, "plain"},
+        {"\xEF\xBB\xBFplain", DocEncoding::Utf8Bom, "plain"},
+        {"\xEF\xBB\xBF", DocEncoding::Utf8Bom, ""},
+        // A doubly marked file: the second mark is a character of the text.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx\r\n", DocEncoding::Utf8Bom, kFeff + "x"},
         {"plain ascii\r\n", DocEncoding::Cp1251, "plain ascii"},
         {"\xD0\x9F\xFF\r\n", DocEncoding::Cp1251, QString::fromUtf8("Рџя")},   // not valid UTF-8
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.file.toHex().toStdString());
+        SCOPED_TRACE(c.file.toHex(' ').toStdString());
         const DecodedDocument doc = DecodeDocumentFile(c.file);
-        EXPECT_EQ(doc.encoding, c.encoding);
+        EXPECT_EQ(doc.format.encoding, c.encoding);
         EXPECT_EQ(doc.text, c.text);
-        const EncodedDocument out = EncodeDocumentFile(doc.text, doc.encoding, false);
+        const EncodedDocument out = EncodeDocumentFile(doc.text, doc.format, false);
         ASSERT_TRUE(out.ok);
         EXPECT_EQ(out.bytes, c.file);
+    }
+    // The 8-bit decoder keeps the second mark too.
+    DocEncoding e = DocEncoding::Cp1251;
+    EXPECT_EQ(DecodeDocument("\xEF\xBB\xBF\xEF\xBB\xBFx", &e), kFeff + "x");
+    EXPECT_EQ(e, DocEncoding::Utf8Bom);
+}
+
+TEST(DocumentText, LineEndsFollowTheFirstLineEndOfTheFile) {
+    // Mixed and lone-CR line ends become the document's one kind: LF when the
+    // first line end is LF, CR LF otherwise.
+    struct Case {
+        QByteArray file;
+        QString editor;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"a\nb\r\nc\rd\n", "a\nb\nc\nd", "a\nb\nc\nd\n"},
+        {"a\r\nb\nc", "a\nb\nc", "a\r\nb\r\nc"},
+        {"a\rb\r", "a\nb", "a\r\nb\r\n"},
+        {"a\r\r\nb", "a\n\nb", "a\r\n\r\nb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toHex(' ').toStdString());
+        const DecodedDocument doc = DecodeDocumentFile(c.file);
+        EXPECT_EQ(doc.text, c.editor);
+        EXPECT_EQ(EncodeDocumentFile(doc.text, doc.format, false).bytes, c.saved);
+    }
+}
+
+TEST(DocumentText, EditedTextIsSavedByTheDocumentsFormat) {
+    const DocFormat newDoc;   // Windows-1251, CR LF, final line end, TABs
+    DocFormat spaces = newDoc;
+    spaces.tabIndent = false;
+    DocFormat lf = newDoc;
+    lf.lineEnds = LineEnds::Lf;
+    lf.finalLineEnd = false;
+    struct Case {
+        QString text;
+        const DocFormat &format;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"         x", newDoc, "\t\t x\r\n"},                      // nine leading spaces
+        {"        ", newDoc, "\t\t\r\n"},                           // a line of spaces only
+        {"x        y    ", newDoc, "x        y    \r\n"},           // not leading: kept
+        {"    \tx", newDoc, "    \tx\r\n"},                         // a run holding a TAB is kept
+        {"        x", spaces, "        x\r\n"},
+        {"a\r\nb\rc\n", newDoc, "a\r\nb\r\nc\r\n\r\n"},             // any line end in the text
+        {"a\r\nb\rc\n", lf, "a\nb\nc\n"},
+        {"\n", newDoc, "\r\n\r\n"},
+        {"", newDoc, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const EncodedDocument out = EncodeDocumentFile(c.text, c.format, false);
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.bytes, c.saved);
+    }
+}
+
+TEST(DocumentText, DecodingInPiecesGivesTheWholeText) {
+    QByteArray file;
+    for (int i = 0; i < 200; ++i)
+        file += "\t\t<p>\xCF\xF0\xE8\xE2\xE5\xF2 " + QByteArray::number(i) + "\tx    y</p>\r\n";
+    const DocumentDecoder decoder(file);
+    const QByteArray whole = DecodeDocumentFileUtf8(file);
+    EXPECT_EQ(decoder.Utf8Size(), whole.size());
+    EXPECT_TRUE(whole.startsWith(QString::fromUtf8("        <p>Привет 0\tx    y</p>\n").toUtf8()));
+    for (qsizetype piece : {16, 17, 1000}) {
+        QByteArray joined;
+        int calls = 0;
+        decoder.Decode(
+            [&](const char *p, qsizetype n) {
+                EXPECT_LE(n, piece);
+                joined.append(p, n);
+                ++calls;
+            },
+            piece);
+        EXPECT_EQ(joined, whole) << piece;
+        EXPECT_GE(calls, whole.size() / piece);
     }
 }
 
 TEST(DocumentText, CharactersWindows1251CannotHoldAreReferencedInHtmlAndStopOtherSaves) {
+    DocFormat cp1251;
     const QString text = QString::fromUtf8("Цена €5\nx 中 \xF0\x9F\x98\x80");
     // HTML: numeric references, the rest encoded as usual (€ is 0x88).
-    const EncodedDocument html = EncodeDocumentFile(text, DocEncoding::Cp1251, true);
+    const EncodedDocument html = EncodeDocumentFile(text, cp1251, true);
     ASSERT_TRUE(html.ok);
     EXPECT_EQ(html.bytes, QByteArray("\xD6\xE5\xED\xE0 \x88" "5\r\nx &#20013; &#128512;\r\n"));
 
     // Any other document: no bytes, and the first such character is named.
-    const EncodedDocument other = EncodeDocumentFile(text, DocEncoding::Cp1251, false);
+    const EncodedDocument other = EncodeDocumentFile(text, cp1251, false);
     EXPECT_FALSE(other.ok);
     EXPECT_TRUE(other.bytes.isEmpty());
     EXPECT_EQ(other.bad.code, char32_t(0x4E2D));
@@ -123,21 +200,39 @@ TEST(DocumentText, CharactersWindows1251CannotHoldAreReferencedInHtmlAndStopOthe
     EXPECT_TRUE(msg.contains("U+4E2D"));
     EXPECT_TRUE(msg.contains(QString::fromUtf8("中")));
 
-    // A character outside the BMP is reported whole.
-    const EncodedDocument emoji = EncodeDocumentFile(QString::fromUtf8("ok\r\n\xF0\x9F\x98\x80"),
-                                                     DocEncoding::Cp1251, false);
+    // A character outside the BMP is reported whole; columns count UTF-16 units.
+    const EncodedDocument emoji = EncodeDocumentFile(QString::fromUtf8("ok\r\n\xF0\x9F\x98\x80\xE4\xB8\xAD"),
+                                                     cp1251, false);
     EXPECT_FALSE(emoji.ok);
     EXPECT_EQ(emoji.bad.code, char32_t(0x1F600));
     EXPECT_EQ(emoji.bad.line, 2);
     EXPECT_EQ(emoji.bad.column, 1);
+    const EncodedDocument after = EncodeDocumentFile(QString::fromUtf8("\tЯ\xF0\x9F\x98\x80"), cp1251, false);
+    EXPECT_EQ(after.bad.column, 3);
+
+    // A leading U+FEFF is a character like any other.
+    const EncodedDocument mark = EncodeDocumentFile(kFeff + "x", cp1251, false);
+    EXPECT_FALSE(mark.ok);
+    EXPECT_EQ(mark.bad.code, char32_t(0xFEFF));
 
     // UTF-8 documents hold everything.
-    const EncodedDocument utf8 = EncodeDocumentFile(text, DocEncoding::Utf8, false);
-    ASSERT_TRUE(utf8.ok);
-    EXPECT_EQ(QString::fromUtf8(utf8.bytes), QString::fromUtf8("Цена €5\r\nx 中 \xF0\x9F\x98\x80\r\n"));
+    DocFormat utf8;
+    utf8.encoding = DocEncoding::Utf8;
+    const EncodedDocument all = EncodeDocumentFile(kFeff + text, utf8, false);
+    ASSERT_TRUE(all.ok);
+    EXPECT_EQ(DecodeUtf8(all.bytes), kFeff + QString::fromUtf8("Цена €5\r\nx 中 \xF0\x9F\x98\x80\r\n"));
 }
 
-TEST(DocumentText, PastedTabsBecomeFourSpaces) {
-    EXPECT_EQ(TabsToSpaces("a\tb\t\tc"), "a    b        c");
-    EXPECT_EQ(TabsToSpaces("no tabs"), "no tabs");
+TEST(DocumentText, PastedTextShowsItsIndentationAsSpaces) {
+    struct Case {
+        QByteArray pasted;
+        QByteArray editor;
+    };
+    const Case cases[] = {
+        {"\tb\n\t\tc", "    b\n        c"},
+        {"a\tb\r\n\tc\rd", "a\tb\r\n    c\rd"},   // line ends are the editor's business
+        {"  \tkept", "  \tkept"},
+        {"no tabs", "no tabs"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(IndentTabsToSpaces(c.pasted), c.editor) << c.pasted.toStdString();
 }

@@ -200,12 +200,17 @@ TEST_F(MainWinTest, ProjectLoadThatThrowsIsAFailedLoad) {
 TEST_F(MainWinTest, SaveRoundTripsBytesByTheTabAndSpaceRules) {
     QByteArray high;
     for (int b = 0x80; b <= 0xFF; ++b) high.append(char(b));
-    const QByteArray input = "a\tb\r\n        x\r\n   y\r\n" + high + "\r\n";
-    const QByteArray expected = "a\tb\r\n\t\tx\r\n   y\r\n" + high + "\r\n";
+    const QByteArray input = "\ta\tb\r\n\t\tx    y\r\n   z\r\n" + high + "\r\n";
     TMainForm &f = MakeForm();
     TMyEdit *ed = OpenTab(WriteFile("bytes.txt", input));
     ASSERT_NE(ed, nullptr);
-    EXPECT_EQ(ed->text(0), QStringLiteral("a    b\n"));
+    EXPECT_EQ(ed->text(0), QStringLiteral("    a\tb\n"));
+    EXPECT_EQ(ed->text(1), QStringLiteral("        x    y\n"));
+    ASSERT_TRUE(f.Save1Click());
+    EXPECT_EQ(testsupport::ReadBytes(ed->FileName()), input);
+    // Spaces put at the start of a line are stored as TABs.
+    ed->insertAt(QStringLiteral("        "), 2, 0);
+    const QByteArray expected = "\ta\tb\r\n\t\tx    y\r\n\t\t   z\r\n" + high + "\r\n";
     ASSERT_TRUE(f.Save1Click());
     EXPECT_EQ(testsupport::ReadBytes(ed->FileName()), expected);
     ASSERT_TRUE(f.Save1Click());
@@ -323,6 +328,29 @@ TEST_F(MainWinTest, NoOnCloseRestoresTheLastSave) {
     EXPECT_TRUE(f.CloseEditor(ed, true, false));
     EXPECT_EQ(Shown().last(), QStringLiteral("Сохранить изменения в файл ") + file + "?");
     EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("v2\r\n"));
+    EXPECT_FALSE(BackupExists(file));
+    EXPECT_EQ(f.EditorCount(), 0);
+}
+
+TEST_F(MainWinTest, NoOnCloseLeavesAFileAnotherProgramChanged) {
+    TMainForm &f = MakeForm();
+    const QString file = WriteFile("doc.txt", "v1\r\n");
+    TMyEdit *ed = OpenTab(file);
+    ed->setText(QStringLiteral("v2"));
+    ASSERT_TRUE(f.SaveEditor(ed, true));
+    testsupport::WriteBytes(file, "written by another program\r\n");
+    // No to reloading it, then No to saving the tab's changes.
+    f.SetSkipFileCheck(0);
+    ed->TimeStamp = Now() - 60.0 / 86400.0;   // a minute ago
+    Prompts().PushAnswer(MsgResult::No);
+    f.AppEventsActivate();
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().first().endsWith(QStringLiteral("Перегрузить этот файл?")));
+    Prompts().PushAnswer(MsgResult::No);
+    EXPECT_TRUE(f.CloseEditor(ed, true, false));
+    EXPECT_EQ(Shown().last(), QStringLiteral("Файл ") + file +
+                                  QStringLiteral(" изменен другой программой; резервная копия не восстановлена."));
+    EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("written by another program\r\n"));
     EXPECT_FALSE(BackupExists(file));
     EXPECT_EQ(f.EditorCount(), 0);
 }
@@ -462,13 +490,13 @@ TEST_F(MainWinTest, EditCommandsWorkOnTheActiveEditor) {
     EXPECT_EQ(f.GetSelectedText(), QStringLiteral("hello"));
     f.Copy1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
-    QApplication::clipboard()->setText(QStringLiteral("a\tb"));
+    QApplication::clipboard()->setText(QStringLiteral("\ta\tb"));
     f.Paste1Click();
-    EXPECT_EQ(ed->text(), QStringLiteral("a    b"));
+    EXPECT_EQ(ed->text(), QStringLiteral("    a\tb"));
     f.Undo1Click();
     EXPECT_EQ(ed->text(), QStringLiteral("hello"));
     f.Redo1Click();
-    EXPECT_EQ(ed->text(), QStringLiteral("a    b"));
+    EXPECT_EQ(ed->text(), QStringLiteral("    a\tb"));
     f.SelectAll1Click();
     f.Cut1Click();
     EXPECT_EQ(ed->text(), QString());

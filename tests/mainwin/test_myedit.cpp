@@ -9,14 +9,18 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciprinter.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
@@ -55,35 +59,75 @@ QByteArray highBytes() {
 
 } // namespace
 
-TEST_F(MyEditTest, Windows1251FileRoundTripsByteExactWithoutAGrowingEmptyLine) {
+TEST_F(MyEditTest, UneditedFilesOpenAndSaveByteForByteWithoutTouchingTheFile) {
     const QByteArray high = highBytes();
-    const QString name = dir + "page.txt";
-    ASSERT_TRUE(WriteBytes(name, "\tone\r\n" + high + "\r\n        two   three\r\n"));
+    const QByteArray utf8 = QString::fromUtf8("\t<p>Привет,\tмир</p>\n\t\tb    c").toUtf8();
+    const QByteArray bom = "\xEF\xBB\xBF" + QString::fromUtf8("\t<p>Ёжик</p>\r\n\tx\r\n").toUtf8();
+    struct Case {
+        const char *name;
+        QByteArray file;
+        int lines;
+        DocEncoding encoding;
+    };
+    const Case cases[] = {
+        // Leading TAB, a TAB inside a line, four spaces inside a string, LF.
+        {"script.pl", "\tprint \"a    b\";\tx\n\t\tmy $s = 'c    d';\n", 2, DocEncoding::Cp1251},
+        {"crlf.html", "\t<p>one</p>\r\n" + high + "\r\n\t\ttwo   three\r\n", 3, DocEncoding::Cp1251},
+        {"nofinal.txt", "\tlast line without an end", 1, DocEncoding::Cp1251},
+        {"mixed.txt", "  \tx\n \t  y\n\t    z\n\t\t   w\n", 4, DocEncoding::Cp1251},
+        {"spaces.txt", "    four\n\ttab\n        eight\n", 3, DocEncoding::Cp1251},
+        {"empty-last.txt", "a\r\n\r\n", 2, DocEncoding::Cp1251},
+        {"utf8.html", utf8, 2, DocEncoding::Utf8},
+        {"bom.html", bom, 2, DocEncoding::Utf8Bom},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = dir + c.name;
+        ASSERT_TRUE(WriteBytes(name, c.file));
+        // An old date shows whether a save touched the file.
+        const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        TMyEdit ed;
+        ASSERT_TRUE(ed.LoadFromFile(name));
+        EXPECT_EQ(ed.FileName(), name);
+        EXPECT_EQ(ed.Encoding(), c.encoding);
+        EXPECT_FALSE(ed.isModified());
+        EXPECT_FALSE(ed.CanUndo());
+        EXPECT_EQ(ed.lines(), c.lines);
+        ASSERT_TRUE(ed.SaveToFile());
+        EXPECT_EQ(ReadBytes(name), c.file);
+        EXPECT_EQ(QFileInfo(name).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+        TMyEdit again;
+        ASSERT_TRUE(again.LoadFromFile(name));
+        EXPECT_EQ(again.DocumentText(), ed.DocumentText());
+        ASSERT_TRUE(again.SaveToFile());
+        EXPECT_EQ(ReadBytes(name), c.file);
+    }
+    EXPECT_TRUE(script->Messages().isEmpty());
+}
+
+TEST_F(MyEditTest, IndentationShowsAsSpacesAndEditsAreStoredByTheFilesRules) {
+    const QString name = dir + "page.pl";
+    ASSERT_TRUE(WriteBytes(name, "\tprint \"a    b\";\tx\n"));
     TMyEdit ed;
     ASSERT_TRUE(ed.LoadFromFile(name));
-    EXPECT_EQ(ed.FileName(), name);
-    EXPECT_EQ(ed.Encoding(), DocEncoding::Cp1251);
-    EXPECT_FALSE(ed.isModified());
-    EXPECT_FALSE(ed.CanUndo());
-    EXPECT_EQ(ed.lines(), 3);
-    const QString text = ed.DocumentText();
-    EXPECT_TRUE(text.startsWith("    one\n"));
-    EXPECT_TRUE(text.endsWith("\n        two   three"));
-    EXPECT_FALSE(text.contains('\t'));
-
-    const QByteArray expected = "\tone\r\n" + high + "\r\n\t\ttwo   three\r\n";
+    EXPECT_EQ(ed.DocumentText(), "    print \"a    b\";\tx");
+    EXPECT_EQ(ed.Format().lineEnds, LineEnds::Lf);
+    ed.SetCaretXY(1, 1);
+    QTest::keyClick(&ed, Qt::Key_End);
+    QTest::keyClick(&ed, Qt::Key_Return);
+    QTest::keyClick(&ed, Qt::Key_Tab);
+    QTest::keyClick(&ed, Qt::Key_Tab);
+    QTest::keyClicks(&ed, "y    z");
     ASSERT_TRUE(ed.SaveToFile());
-    EXPECT_EQ(ReadBytes(name), expected);
-    ASSERT_TRUE(ed.SaveToFile());
-    EXPECT_EQ(ReadBytes(name), expected);
-
-    TMyEdit again;
-    ASSERT_TRUE(again.LoadFromFile(name));
-    EXPECT_EQ(again.lines(), 3);
-    EXPECT_EQ(again.DocumentText(), text);
-    ASSERT_TRUE(again.SaveToFile());
-    EXPECT_EQ(ReadBytes(name), expected);
-    EXPECT_TRUE(script->Messages().isEmpty());
+    // The new line has the file's line end and its indentation as TABs.
+    EXPECT_EQ(ReadBytes(name), QByteArray("\tprint \"a    b\";\tx\n\t\ty    z\n"));
+    EXPECT_EQ(script->Messages(), QStringList());
 }
 
 TEST_F(MyEditTest, Utf8CyrillicRoundTripsUnchangedAndShowsAsText) {
@@ -186,22 +230,22 @@ TEST_F(MyEditTest, FailedWriteSaysSoAndKeepsTheDocumentModified) {
     EXPECT_EQ(script->Messages(), QStringList{QString::fromUtf8("Ошибка при сохранении файла ") + name});
 }
 
-TEST_F(MyEditTest, PastedAndDroppedTextHasNoTabs) {
+TEST_F(MyEditTest, PastedAndDroppedTextShowsItsIndentationAsSpaces) {
     TMyEdit ed;
-    QApplication::clipboard()->setText("a\tb\n\tc");
+    QApplication::clipboard()->setText("\ta\tb\n\tc");
     ed.paste();
-    EXPECT_EQ(ed.DocumentText(), "a    b\n    c");
+    EXPECT_EQ(ed.DocumentText(), "    a\tb\n    c");
 
     // Text dropped on the editor.
     ed.SetDocumentText("");
     ed.resize(300, 200);
     QMimeData mime;
-    mime.setText("x\ty");
+    mime.setText("\tx\ty");
     QDragEnterEvent enter(QPoint(20, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(ed.viewport(), &enter);
     QDropEvent drop(QPointF(20, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(ed.viewport(), &drop);
-    EXPECT_EQ(ed.DocumentText(), "x    y");
+    EXPECT_EQ(ed.DocumentText(), "    x\ty");
 
     // The TAB key indents with spaces too.
     ed.SetDocumentText("");
@@ -249,6 +293,92 @@ TEST_F(MyEditTest, BackupFollowsLoadsAndSavesAndIsRestoredAndRemoved) {
     EXPECT_FALSE(ed.RestoreBackup());
     ASSERT_TRUE(ed.SaveToFile());
     EXPECT_FALSE(QFile::exists(backup));   // no backup kept: none made by a save
+}
+
+TEST_F(MyEditTest, RestoringTheBackupLeavesAFileAnotherProgramChanged) {
+    // What another program does to the file after this editor's last write.
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> change;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"nothing", [](const QString &) {}, true},
+        {"new contents", [](const QString &f) { WriteBytes(f, "theirs, longer\r\n"); }, false},
+        {"same size and date, other bytes",
+         [](const QString &f) {
+             const QDateTime date = QFileInfo(f).lastModified();
+             WriteBytes(f, "v9 preview\r\n");
+             QFile file(f);
+             file.open(QIODevice::ReadWrite);
+             file.setFileTime(date, QFileDevice::FileModificationTime);
+         },
+         false},
+        {"only a new date",
+         [](const QString &f) {
+             QFile file(f);
+             file.open(QIODevice::ReadWrite);
+             file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+         },
+         false},
+        {"removed", [](const QString &f) { QFile::remove(f); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = NewTempDir() + "doc.txt";
+        ASSERT_TRUE(WriteBytes(name, "v1\r\n"));
+        TMyEdit ed;
+        ASSERT_TRUE(ed.LoadFromFile(name));
+        ASSERT_TRUE(ed.MakeBackup());
+        ed.SetDocumentText("v2 preview");
+        ASSERT_TRUE(ed.SaveToFile(true));   // as a preview writes it
+        const QByteArray before = ReadBytes(name);
+        c.change(name);
+        const bool existed = QFile::exists(name);
+        const QByteArray theirs = ReadBytes(name);
+        script->Clear();
+
+        EXPECT_EQ(ed.RestoreBackup(), c.restored);
+        if (c.restored) {
+            EXPECT_EQ(before, QByteArray("v2 preview\r\n"));
+            EXPECT_EQ(ReadBytes(name), QByteArray("v1\r\n"));
+            EXPECT_TRUE(script->Messages().isEmpty());
+        } else {
+            EXPECT_EQ(QFile::exists(name), existed);
+            EXPECT_EQ(ReadBytes(name), theirs);
+            EXPECT_EQ(script->Messages(),
+                      QStringList{QString::fromUtf8("Файл ") + name +
+                                  QString::fromUtf8(" изменен другой программой; резервная копия не восстановлена.")});
+        }
+        EXPECT_EQ(ReadBytes(TMyEdit::BackupFileName(name)), QByteArray("v1\r\n"));
+    }
+}
+
+TEST_F(MyEditTest, AByteOrderMarkCharacterAtTheStartIsKept) {
+    const QString feff = QString(QChar(0xFEFF));
+    // A doubly marked file: the second mark is the first character.
+    const QString twice = dir + "twice.html";
+    const QByteArray file = "\xEF\xBB\xBF\xEF\xBB\xBF<p>\xD0\xAF</p>\r\n";
+    ASSERT_TRUE(WriteBytes(twice, file));
+    TMyEdit ed;
+    ASSERT_TRUE(ed.LoadFromFile(twice));
+    EXPECT_EQ(ed.Encoding(), DocEncoding::Utf8Bom);
+    EXPECT_EQ(ed.DocumentText(), feff + QString::fromUtf8("<p>Я</p>"));
+    ed.SetCaretXY(2, 1);
+    QTest::keyClicks(&ed, "x");
+    ed.undo();
+    ASSERT_TRUE(ed.SaveToFile());
+    EXPECT_EQ(ReadBytes(twice), file);
+
+    // The character typed at the start of a UTF-8 document.
+    const QString typed = dir + "typed.html";
+    ASSERT_TRUE(WriteBytes(typed, "<p>\xD0\xAF</p>\n"));
+    TMyEdit doc;
+    ASSERT_TRUE(doc.LoadFromFile(typed));
+    EXPECT_EQ(doc.Encoding(), DocEncoding::Utf8);
+    doc.insertAt(feff, 0, 0);
+    ASSERT_TRUE(doc.SaveToFile());
+    EXPECT_EQ(ReadBytes(typed), QByteArray("\xEF\xBB\xBF<p>\xD0\xAF</p>\n"));
 }
 
 TEST_F(MyEditTest, LexerIsChosenByFileTypeIndex) {
@@ -301,6 +431,52 @@ TEST_F(MyEditTest, ChangingTheFileTypeKeepsTextUndoCaretAndModifiedFlag) {
     ed.SetFileType(0);
     EXPECT_EQ(ed.DocumentText(), "<p>one</p>\n<p>two</p>");
     EXPECT_TRUE(ed.isReadOnly());
+}
+
+TEST_F(MyEditTest, AShownEditorHighlightsWhatIsShownByItsFileType) {
+    const QString name = dir + "shown.html";
+    QByteArray page;
+    for (int i = 0; i < 3000; ++i) page += "<p class=\"c\">line</p>\r\n";
+    ASSERT_TRUE(WriteBytes(name, page));
+    TMyEdit ed;
+    ed.resize(400, 300);
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    ASSERT_TRUE(ed.LoadFromFile(name));
+    const long length = ed.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const int last = int(length) - 2;   // the p of the last "</p>"
+    auto styledTo = [&ed](long pos) {
+        return [&ed, pos] { return ed.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) >= pos; };
+    };
+    for (int type : {0, -1, 0}) {
+        SCOPED_TRACE(type);
+        ed.GotoLine(1);
+        ed.SetFileType(type);
+        const int style = type == 0 ? int(QsciLexerHTML::Tag) : 0;
+        // The first lines as they are shown; the text below them is left.
+        EXPECT_TRUE(QTest::qWaitFor(styledTo(20), 10000));
+        EXPECT_EQ(StyleAt(ed, 1), style);
+        QTest::qWait(100);
+        if (type == 0) EXPECT_LT(ed.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length / 2);
+        // The end once it is scrolled to.
+        ed.GotoLine(3000);
+        EXPECT_TRUE(QTest::qWaitFor(styledTo(last + 1), 10000));
+        EXPECT_EQ(StyleAt(ed, last), style);
+    }
+    EXPECT_FALSE(ed.isModified());
+}
+
+TEST_F(MyEditTest, AShownEditorGetsAPlainAccessibleWhileNoAssistiveTechnologyIsActive) {
+    // QScintilla's own counts the characters from the start of the text to
+    // the caret on every update of the view.
+    ASSERT_FALSE(QAccessible::isActive());
+    TMyEdit ed;
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&ed);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_EQ(iface->textInterface(), nullptr);
 }
 
 TEST_F(MyEditTest, LexersHighlightTheirLanguageWithTheLook) {
