@@ -24,10 +24,12 @@
 
 namespace {
 
-// A fresh program folder and registry store: the first start of a new user.
+// A fresh program folder (with the shipped command packages, as a seeded
+// program folder has them) and registry store: the first start of a new user.
 struct EmptyProfile {
     QTemporaryDir home, config;
     EmptyProfile() {
+        SeedFolder(QStringLiteral(KESTOVA_SOURCE_DIR "/data/packages"), home.path() + "/packages");
         qputenv("KESTOVA_HOME", home.path().toUtf8());
         qputenv("KESTOVA_CONFIG", config.path().toUtf8());
         ResetAppDir();

@@ -24,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     DocEncoding encoding = DocEncoding::Cp1251;
     const QString document = DecodeDocument(bytes, &encoding);
     FUZZ_CHECK(encoding == DetectDocumentEncoding(bytes));
-    // Known fault, kept in fuzz/findings/: a U+FEFF right after the mark is
-    // dropped by the decoder. These inputs wait for its mend.
-    const bool doubleMark = bytes.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF");
-    if ((encoding == DocEncoding::Cp1251 || IsValidUtf8(bytes)) && !doubleMark)
+    if (encoding == DocEncoding::Cp1251 || IsValidUtf8(bytes))
         FUZZ_CHECK(EncodeDocument(document, encoding) == bytes);
 
     const QString own = DecodeOwnFile(bytes);

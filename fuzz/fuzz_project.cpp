@@ -31,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const QString saved = fuzz::ScratchDir() + QStringLiteral("files/saved.zrd");
     QFile::remove(saved);
-    // Every loaded project should save; one with a name holding a CR is
-    // refused today (fuzz/findings/project-name-with-cr.zrd). Once that is
-    // mended this becomes a check.
-    if (!project.SaveToFile(saved)) return 0;
+    // Every project that loads can be saved again.
+    FUZZ_CHECK(project.SaveToFile(saved));
     host.Reset();
     TProject again(QStringLiteral("Fuzz"), QString(), saved, QString(), false);
     FUZZ_CHECK(again.LoadFromFile(saved));

@@ -1,15 +1,22 @@
 // Developer tool: opens a project and a page in the real main window, saves
 // the project (so the message pane has its line), expands the project tree
-// and writes a picture of the window.
-//   kestova_screenshot OUT.png PROJECT.zrd [FILE...]
+// and writes a picture of the window. With --console, the text is selected
+// in the active document (--select) and the console runs the line on it.
+// With --disk, the Disk page shows its folder tree with that folder selected.
+//   kestova_screenshot OUT.png PROJECT.zrd [FILE...] [--select TEXT] [--console LINE] [--disk FOLDER]
 // Run it under xvfb-run (or with QT_QPA_PLATFORM=offscreen); the project's
 // folder is used as it is, so pass a copy.
+#include "app/StartUp.h"
+#include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/ScriptedPrompt.h"
+#include "shelltree/ShellTree.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QThread>
 #include <QTreeWidget>
 #include <cstdio>
@@ -18,8 +25,17 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
+    QString select, console, disk;
+    for (const char *option : {"--select", "--console", "--disk"}) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(option));
+        if (at < 0 || at + 1 >= args.size()) continue;
+        (option[2] == 's' ? select : option[2] == 'c' ? console : disk) = args.at(at + 1);
+        args.remove(at, 2);
+    }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: kestova_screenshot OUT.png PROJECT.zrd [FILE...]\n");
+        std::fprintf(stderr,
+                     "usage: kestova_screenshot OUT.png PROJECT.zrd [FILE...] [--select TEXT] [--console LINE]"
+                     " [--disk FOLDER]\n");
         return 2;
     }
     const QString out = args[1];
@@ -29,6 +45,8 @@ int main(int argc, char **argv) {
     AppDir();
 
     TMainForm form(files);
+    RegisterDialogs(form);
+    InstallDiskTree(form);
     form.resize(1100, 720);
     form.show();
     for (int i = 0; i < 20; ++i) {
@@ -38,9 +56,29 @@ int main(int argc, char **argv) {
     if (CurProject) CurProject->SaveToFile(CurProject->FileName);
     form.ProjTree->expandAll();
     if (QTreeWidgetItem *first = form.ProjTree->topLevelItem(0)) form.ProjTree->setCurrentItem(first);
+    if (!console.isEmpty()) {
+        if (TMyEdit *ed = form.ActiveEditor()) {
+            if (!select.isEmpty()) ed->findFirst(select, false, true, false, false);
+            ed->setFocus();
+        }
+        form.ConPages->setCurrentWidget(form.ConSheet);
+        form.ConsoleEd->setPlainText(console);
+        form.ExecuteConsole();
+    }
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
         QThread::msleep(20);
+    }
+    if (!disk.isEmpty()) {
+        form.NavPages->setCurrentWidget(form.DiskSheet);
+        if (auto *tree = qobject_cast<TShellTree *>(form.DiskTree)) {
+            tree->HandleNeeded();
+            tree->SetPath(QFileInfo(disk).absoluteFilePath());
+        }
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
     }
     const bool ok = form.grab().save(out);
     std::fprintf(stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));

@@ -1,11 +1,32 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "shelltree/ShellTree.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <memory>
+
+void RegisterDialogs(TMainForm &form) {
+    // Each dialog command of mainwin/Launchers.h gets its launcher here when
+    // its dialog is built, for example:
+    //     form.SetLauncher(TDialogCommand::TableMaster, [](TMainForm &main, const QString &) {
+    //         TTableForm dialog(&main);
+    //         dialog.exec();
+    //     });
+    // Until then the command stays out of the menus and the welcome screen,
+    // and its "masters" keyword does nothing.
+    (void)form;
+}
+
+void InstallDiskTree(TMainForm &form) {
+    auto *tree = new TShellTree;
+    tree->setObjectName(QStringLiteral("ShellDiskTree"));
+    tree->SetOptions(TF_FOLDERS | TF_NONFOLDERS);
+    QObject::connect(tree, &TShellTree::FileActivated, &form, [&form](const QString &path) { form.OpenFile(path); });
+    form.SetDiskTree(tree);
+}
 
 int RunKestova(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -23,6 +44,8 @@ int RunKestova(int argc, char **argv) {
     // The forms of the whole run, in their order; the main window shows the
     // welcome screen from its first showing and releases it.
     auto *mainForm = new TMainForm(files);
+    RegisterDialogs(*mainForm);
+    InstallDiskTree(*mainForm);
     CreateStartUpForms(*mainForm);
     mainForm->show();
     const int rc = app.exec();

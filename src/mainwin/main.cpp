@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +17,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +64,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildActions() {
+    New1 = makeAction(this, "New1", tr("&New..."));
     Newblank1 = makeAction(this, "Newblank1", tr("&New blank"), QKeySequence::New, QStyle::SP_FileIcon);
     Open1 = makeAction(this, "Open1", tr("&Open..."), QKeySequence::Open, QStyle::SP_DialogOpenButton);
     Save1 = makeAction(this, "Save1", tr("&Save"), QKeySequence::Save, QStyle::SP_DialogSaveButton);
@@ -109,11 +108,15 @@ void TMainForm::BuildActions() {
     Removefolder1 = makeAction(this, "Removefolder1", tr("Remove folder"));
     RemoveRoot1 = makeAction(this, "RemoveRoot1", tr("Remove root"));
     Propertyes1 = makeAction(this, "Propertyes1", tr("Properties..."));
-    // The commands of dialogs that do not exist yet stay out of the menus.
-    NewProject1->setVisible(false);
+    // Commands that open a dialog show while their launcher is set; the
+    // tab menu shows the file properties for a project item only, and the
+    // show step hides the doctor.
+    BindLauncherAction(TDialogCommand::NewFile, New1);
+    BindLauncherAction(TDialogCommand::NewProject, NewProject1);
     Propertyes1->setVisible(false);
     Doctor1->setVisible(false);
 
+    connect(New1, &QAction::triggered, this, &TMainForm::New1Click);
     connect(Newblank1, &QAction::triggered, this, &TMainForm::Newblank1Click);
     connect(Open1, &QAction::triggered, this, &TMainForm::Open1Click);
     connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
@@ -135,6 +138,8 @@ void TMainForm::BuildActions() {
     connect(Removefile1, &QAction::triggered, this, &TMainForm::Removefile1Click);
     connect(RemoveRootM, &QAction::triggered, this, &TMainForm::RemoveRootMClick);
     connect(Statistics1, &QAction::triggered, this, &TMainForm::Statistics1Click);
+    connect(Doctor1, &QAction::triggered, this, &TMainForm::Doctor1Click);
+    connect(Propertyes1, &QAction::triggered, this, &TMainForm::Propertyes1Click);
     connect(RemoveUnit1, &QAction::triggered, this, &TMainForm::RemoveUnit1Click);
     connect(Createlink1, &QAction::triggered, this, &TMainForm::Createlink1Click);
     connect(InsertURL1, &QAction::triggered, this, &TMainForm::InsertURL1Click);
@@ -147,7 +152,7 @@ void TMainForm::BuildActions() {
 
 void TMainForm::BuildMenus() {
     File1 = namedMenu(menuBar()->addMenu(tr("&File")), "File1");
-    File1->addActions({Newblank1, Open1});
+    File1->addActions({New1, Newblank1, Open1});
     Rescent1 = namedMenu(File1->addMenu(tr("&Reopen")), "Rescent1");
     File1->addSeparator();
     File1->addActions({NewProject1, OpenProject1});
@@ -166,6 +171,9 @@ void TMainForm::BuildMenus() {
     Edit1->addActions({Cut1, Copy1, Paste1});
     Edit1->addSeparator();
     Edit1->addAction(SelectAll1);
+
+    // One sub-menu per command package (BuildCommandPalette).
+    CommandMPM = namedMenu(menuBar()->addMenu(tr("&Commands")), "CommandMPM");
 
     // The project menu shows while a project is open.
     Project1 = namedMenu(menuBar()->addMenu(tr("&Project")), "Project1");
@@ -214,6 +222,7 @@ void TMainForm::BuildToolBars() {
     EditTB->addActions({Undo1, Redo1});
     // The browser commands join this bar with the preview.
     BrowseTB = makeBar("BrowseTB", tr("Browse"));
+    BuildPalette();
 }
 
 void TMainForm::BuildPanes() {
@@ -233,20 +242,10 @@ void TMainForm::BuildPanes() {
 
     DiskSheet = new QWidget;
     DiskSheet->setObjectName(QStringLiteral("DiskSheet"));
-    DiskModel = new QFileSystemModel(this);
-    DiskModel->setRootPath(QDir::homePath());
-    DiskTree = new QTreeView;
-    DiskTree->setObjectName(QStringLiteral("DiskTree"));
-    DiskTree->setModel(DiskModel);
-    DiskTree->setRootIndex(DiskModel->index(QDir::homePath()));
-    for (int c = 1; c < DiskModel->columnCount(); ++c) DiskTree->hideColumn(c);
-    DiskTree->header()->hide();
+    // The Disk page holds the folder tree that the program installs from
+    // above (SetDiskTree); the main window itself knows no file tree.
     auto *dl = new QVBoxLayout(DiskSheet);
     dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(DiskTree);
-    connect(DiskTree, &QTreeView::doubleClicked, this, [this](const QModelIndex &idx) {
-        if (!DiskModel->isDir(idx)) OpenFile(DiskModel->filePath(idx));
-    });
 
     NavPages->addTab(ProjSheet, tr("Project"));
     NavPages->addTab(DiskSheet, tr("Disk"));
@@ -279,6 +278,7 @@ void TMainForm::BuildPanes() {
     bl->addStretch();
     bl->addWidget(Panel1);
     ml->addLayout(bl);
+    BuildConsole();
     ConPages->addTab(MessSheet, tr("Messages"));
     connect(MessList, &QListWidget::itemDoubleClicked, this, [this] { MessListDblClick(); });
     connect(Panel1, &QPushButton::clicked, this, &TMainForm::Panel1Click);
@@ -364,4 +364,10 @@ void TMainForm::BuildProjImages() {
 QIcon TMainForm::ProjImage(int imageIndex) const {
     if (imageIndex < 0 || imageIndex >= projImages_.size()) return QIcon();
     return projImages_.at(imageIndex);
+}
+
+void TMainForm::SetDiskTree(QWidget *tree) {
+    delete DiskTree;
+    DiskTree = tree;
+    if (tree) DiskSheet->layout()->addWidget(tree);
 }

@@ -11,6 +11,10 @@
 //   main_insert.cpp   InsertTag and the inserts for the selected tree item
 //   main_host.cpp     TMainFormHost (the project model's view of the main window),
 //                     the tree nodes' data and images
+//   main_launch.cpp   the table of dialog launchers (mainwin/Launchers.h)
+//   main_palette.cpp  the command palette, the Commands menu and their shortcuts
+//   main_console.cpp  the console, the macro runs and the "masters" dialogs
+#include "mainwin/Launchers.h"
 #include "model/ProjectHost.h"
 
 #include <QIcon>
@@ -19,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidgetItem>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -36,8 +41,6 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
-class QTreeView;
-class QFileSystemModel;
 class TMyEdit;
 class TProject;
 class TProjectRoot;
@@ -250,6 +253,55 @@ public:
     // when the node gives none).
     QString NodeURLText(QTreeWidgetItem *node) const;
 
+    // ---- dialog launchers (main_launch.cpp; how to register: mainwin/Launchers.h)
+    // Sets (or, with an empty launcher, clears) a command's launcher; the
+    // command's menu items, tool-bar buttons and welcome-screen choices show
+    // exactly while it is set.
+    void SetLauncher(TDialogCommand command, TLauncher launcher);
+    bool HasLauncher(TDialogCommand command) const;
+    // Runs the command's dialog; false, and nothing happens, without a launcher.
+    bool Launch(TDialogCommand command, const QString &argument = QString());
+    // Ties an action to a command: it shows exactly while the launcher is set.
+    void BindLauncherAction(TDialogCommand command, QAction *action);
+    void New1Click();
+    void Propertyes1Click();
+    void Doctor1Click();
+
+    // ---- command palette (main_palette.cpp)
+    // Loads the packages in use (AllCmd) and builds a page of MenuPages and a
+    // sub-menu of CommandMPM for each; package shortcuts that a main-menu
+    // command (or an earlier package command) already has are skipped, and
+    // the editors' own key bindings for the others are released.
+    void BuildCommandPalette();
+    // Frees the pages, the Commands menu's items and AllCmd.
+    void ClearCommandPalette();
+    // A palette button's or Commands menu item's command runs in the console.
+    void RunCommand(QObject *sender);
+
+    // ---- console and the "masters" dialogs (main_console.cpp)
+    // Runs the console's lines on the active document: 1, or 0 without one.
+    int ExecuteConsole();
+    void ExecBtnPanClick();
+    void ExecBtnPanMouseDown();
+    void ExecBtnPanMouseUp();
+    // "masters <keyword>": the dialog the keyword names; nothing for an
+    // unknown keyword or a dialog without a launcher.
+    void OpenMaster(const QString &keyword);
+    void ShowLinkWizard(const QString &text);
+    void ShowObjectWizard(const QString &kind);
+    void ShowBlockWizard(const QString &tag);
+    void ShowTableWizard();
+    void ShowFontWizard();
+    void ShowJSWizard();
+    void ShowCSSWizard();
+    void ShowImageWizard();
+    // "FONT": a chosen colour becomes <FONT COLOR="#RRGGBB"> around the
+    // selection; "": the chosen colour replaces the selection (its "#" left
+    // out when the text just before the selection or caret ends with "#").
+    void InsertColorTag(const QString &tag);
+    // Closes the main window once the current event is done.
+    void CloseQueued();
+
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
     // The target of a line; false for a line without one.
@@ -257,15 +309,24 @@ public:
     void MessListDblClick();
     void Panel1Click();
 
+    // Puts the folder tree on the Disk page (the window takes it). The tree
+    // lives in a library above this one, so the program hands it in; the
+    // tree opens a file through OpenFile itself.
+    void SetDiskTree(QWidget *tree);
+
     // ---- components (objectName = the member's name)
     QTabWidget *EditPages = nullptr;
     QTabWidget *NavPages = nullptr;
     QWidget *ProjSheet = nullptr;
     QWidget *DiskSheet = nullptr;
     QTreeWidget *ProjTree = nullptr;
-    QTreeView *DiskTree = nullptr;
-    QFileSystemModel *DiskModel = nullptr;
+    QWidget *DiskTree = nullptr;     // the folder tree on the Disk page (SetDiskTree)
     QTabWidget *ConPages = nullptr;
+    QWidget *ConSheet = nullptr;
+    QPlainTextEdit *ConsoleEd = nullptr;
+    QLabel *ExecBtnPan = nullptr;
+    QToolBar *MenuBand = nullptr;     // the tool-bar band that holds MenuPages
+    QTabWidget *MenuPages = nullptr;
     QWidget *MessSheet = nullptr;
     QListWidget *MessList = nullptr;
     QPushButton *Panel1 = nullptr;
@@ -280,12 +341,13 @@ public:
     QMenu *Project1 = nullptr;
     QMenu *Roots1 = nullptr;
     QMenu *Help1 = nullptr;
+    QMenu *CommandMPM = nullptr;
     QMenu *Rescent1 = nullptr;
     QMenu *ProjTreePop = nullptr;
     QMenu *PagesPopUp = nullptr;
     QMenu *EditPopUp = nullptr;
 
-    QAction *Newblank1 = nullptr, *Open1 = nullptr, *Save1 = nullptr,
+    QAction *New1 = nullptr, *Newblank1 = nullptr, *Open1 = nullptr, *Save1 = nullptr,
             *SaveAs1 = nullptr, *SaveAll1 = nullptr, *Close1 = nullptr, *CloseAll1 = nullptr,
             *Print1 = nullptr, *Exit1 = nullptr;
     QAction *Undo1 = nullptr, *Redo1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr,
@@ -312,6 +374,12 @@ private:
     void BuildPanes();
     void BuildStatusBar();
     void BuildProjImages();
+    void BuildConsole();
+    void BuildPalette();
+    void UpdateLaunchedCommands();
+    // Releases the editor's own key bindings that palette commands use and
+    // gives back the ones they no longer use.
+    void ApplyPaletteKeys(TMyEdit *editor) const;
     void HookEditor(TMyEdit *editor);
     void WriteProjectAssociation();
     void ReadToolBarLayout();
@@ -326,6 +394,10 @@ private:
     QTreeWidgetItem *FPopupNode = nullptr;
     QList<QIcon> projImages_;
     std::unique_ptr<TMainFormHost> host_;
+    std::array<TLauncher, size_t(TDialogCommand::Count)> launchers_;
+    std::array<QList<QAction *>, size_t(TDialogCommand::Count)> launcherActions_;
+    // The keys (Qt key combinations) of the palette's menu items.
+    QList<int> paletteKeys_;
 
     friend class TMainFormHost;
 };

@@ -81,6 +81,8 @@ void TMainForm::FormCreate() {
     HelpFile = AppDir() + QStringLiteral("help/");
     setWindowTitle(QStringLiteral("QOR Kestova ") + QStringLiteral("3") + QStringLiteral(".") + QStringLiteral("1") +
                    QStringLiteral(" Standard"));
+    BuildCommandPalette();
+    CommandMPM->menuAction()->setVisible(true);
     NavPages->setTabVisible(NavPages->indexOf(ProjSheet), false);
 
     delete AppOwner;
@@ -183,19 +185,25 @@ void TMainForm::FormShow() {
 
 int TMainForm::StartActionCode() {
     if (!CurrentUser) return 0;
-    if (CurrentUser->DoOnStart == 1) return WelcomeForm ? WelcomeForm->exec() : 0;
+    if (CurrentUser->DoOnStart == 1) {
+        if (!WelcomeForm) return 0;
+        // Choices whose dialog is not there are left out.
+        UpdateLaunchedCommands();
+        return WelcomeForm->exec();
+    }
     return CurrentUser->DoOnStart * 10;
 }
 
 void TMainForm::RunStartAction(int code) {
     switch (code) {
     case 20: NewProject1Click(); break;
-    case 30: break;   // the new-file dialog comes with the templates
+    case 30: New1Click(); break;
+    // The names are copied: opening a file moves it within its recent list.
     case 40:
-        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(SysUser->RescentProjects.first());
+        if (SysUser && !SysUser->RescentProjects.isEmpty()) OpenFile(QString(SysUser->RescentProjects.first()));
         break;
     case 50:
-        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(SysUser->RescentFiles.first());
+        if (SysUser && !SysUser->RescentFiles.isEmpty()) OpenFile(QString(SysUser->RescentFiles.first()));
         break;
     case 60: OpenProject1Click(); break;
     case 70: Open1Click(); break;

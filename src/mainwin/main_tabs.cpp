@@ -128,6 +128,7 @@ void TMainForm::HookEditor(TMyEdit *editor) {
     // Files and project-tree nodes dropped on the text.
     editor->viewport()->setAcceptDrops(true);
     editor->viewport()->installEventFilter(this);
+    ApplyPaletteKeys(editor);
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
@@ -308,7 +309,8 @@ void TMainForm::OpenRescent(int tag) {
     if (!SysUser) return;
     const QStringList &list = tag < 10 ? SysUser->RescentProjects : SysUser->RescentFiles;
     const int i = tag < 10 ? tag : tag - 10;
-    if (i >= 0 && i < list.size()) OpenFile(list.at(i));
+    // A copy: opening the file moves it to the front of this very list.
+    if (i >= 0 && i < list.size()) OpenFile(QString(list.at(i)));
 }
 
 void TMainForm::RebuildRescentMenu() {
@@ -576,6 +578,5 @@ void TMainForm::ShowPagesPopUp(const QPoint &pos) {
 }
 
 void TMainForm::PagesPopUpPopup() {
-    // The file-properties dialog comes with the project dialogs.
-    Propertyes1->setVisible(false);
+    Propertyes1->setVisible(CurProject && ActiveDocumentUnit() && HasLauncher(TDialogCommand::FileProperties));
 }

@@ -386,7 +386,7 @@ void TMainForm::NewProject1Click() {
         ShowMessage(kProjectLoaded);
         return;
     }
-    // The project wizard is not part of this program yet.
+    Launch(TDialogCommand::NewProject);
 }
 
 void TMainForm::OpenProject1Click() {

@@ -11,10 +11,7 @@ std::unique_ptr<IniFile> OpenLanguageFile(const QString &fileName) {
     if (!QFileInfo(path).isFile()) return nullptr;
     QByteArray bytes;
     if (!ReadWholeFile(path, bytes)) return nullptr;
-    // Read as an in-memory INI file reads its lines: CR LF, a lone CR and a
-    // lone LF each end a line, so no value holds a line break.
-    QString text = DecodeOwnFile(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return IniFile::FromText(text);
+    // An INI file's lines end at CR LF, a lone CR or a lone LF, so no value
+    // holds a CR or LF.
+    return IniFile::FromText(DecodeOwnFile(bytes));
 }

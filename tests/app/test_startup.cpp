@@ -2,6 +2,7 @@
 // window and stays up until it is asked to quit; a first start registers the
 // project-file association in the registry store.
 #include "TestSupport.h"
+#include "platform/AppPaths.h"
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,7 +13,11 @@ TEST(StartUp, ExecutableStartsAndQuitsOnTerminate) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString config = testsupport::NewTempDir();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("KESTOVA_HOME", testsupport::NewTempDir());
+    // A program folder with the shipped command packages (without them the
+    // palette's error box would wait for a person).
+    const QString home = testsupport::NewTempDir();
+    ASSERT_TRUE(SeedFolder(QStringLiteral(KESTOVA_SOURCE_DIR "/data/packages"), home + "packages"));
+    env.insert("KESTOVA_HOME", home);
     env.insert("KESTOVA_CONFIG", config);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);

@@ -18,6 +18,9 @@
 
 void MainWinTest::SetUp() {
     home_ = testsupport::PrepareFreshSetup().home;
+    // A program folder holds the shipped command packages, which the main
+    // window's palette loads.
+    ASSERT_TRUE(SeedFolder(QStringLiteral(KESTOVA_SOURCE_DIR "/data/packages"), home_ + "packages"));
     dir_ = testsupport::NewTempDir();
     xdg_ = testsupport::NewTempDir();
     previousXdg_ = qgetenv("XDG_DATA_HOME");
@@ -71,6 +74,15 @@ void MainWinTest::DestroyForm() {
     form_ = nullptr;
 }
 
+void BlankTabTest::SetUp() {
+    MainWinTest::SetUp();
+    MakeForm();
+    ASSERT_NE(CurrentUser, nullptr);
+    Form().Newblank1Click();
+    ed = Form().ActiveEditor();
+    ASSERT_NE(ed, nullptr);
+}
+
 QStringList MainWinTest::Shown() const { return prompt_->Messages(); }
 
 QString MainWinTest::WriteFile(const QString &name, const QByteArray &bytes) {
@@ -121,4 +133,69 @@ SiteProject MakeSiteProject(const QString &dir, bool indexOpened) {
     }
     EXPECT_TRUE(p.SaveToFile(site.file));
     return site;
+}
+
+// ------------------------------------------------------------- marked texts
+
+// Text with markers: "[" and "]" around the selection, "|" for the caret
+// (without a selection).
+namespace {
+struct Marked {
+    QString text;
+    int selFrom = -1, selTo = -1, caret = -1;
+};
+
+Marked Parse(const QString &marked) {
+    Marked m;
+    for (QChar c : marked) {
+        if (c == '[')
+            m.selFrom = int(m.text.size());
+        else if (c == ']')
+            m.selTo = int(m.text.size());
+        else if (c == '|')
+            m.caret = int(m.text.size());
+        else
+            m.text += c;
+    }
+    return m;
+}
+
+void LineIndex(const QString &text, int offset, int &line, int &index) {
+    const QString before = text.left(offset);
+    line = int(before.count('\n'));
+    index = int(offset - (before.lastIndexOf('\n') + 1));
+}
+}  // namespace
+
+void LoadMarked(TMyEdit *ed, const QString &marked) {
+    const Marked m = Parse(marked);
+    ed->setText(m.text);
+    int l1, i1, l2, i2;
+    if (m.selFrom >= 0) {
+        LineIndex(m.text, m.selFrom, l1, i1);
+        LineIndex(m.text, m.selTo, l2, i2);
+        ed->setSelection(l1, i1, l2, i2);
+    } else {
+        LineIndex(m.text, m.caret >= 0 ? m.caret : int(m.text.size()), l1, i1);
+        ed->setCursorPosition(l1, i1);
+    }
+}
+
+QString ShowMarked(TMyEdit *ed) {
+    const QString text = ed->text();
+    auto offset = [&](int line, int index) {
+        int pos = 0;
+        for (int l = 0; l < line; ++l) pos = int(text.indexOf('\n', pos)) + 1;
+        return pos + index;
+    };
+    if (ed->hasSelectedText()) {
+        int l1, i1, l2, i2;
+        ed->getSelection(&l1, &i1, &l2, &i2);
+        const int a = offset(l1, i1), b = offset(l2, i2);
+        return text.left(a) + '[' + text.mid(a, b - a) + ']' + text.mid(b);
+    }
+    int line, index;
+    ed->getCursorPosition(&line, &index);
+    const int at = offset(line, index);
+    return text.left(at) + '|' + text.mid(at);
 }

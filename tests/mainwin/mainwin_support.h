@@ -58,6 +58,13 @@ private:
     TMainForm *form_ = nullptr;
 };
 
+// A main window after its first showing with one blank tab, ed.
+class BlankTabTest : public MainWinTest {
+protected:
+    void SetUp() override;
+    TMyEdit *ed = nullptr;
+};
+
 // A saved project in dir (ends with "/"): the root "WWW" (folder "www") with
 // the items index.html and style.css, and the template root "Template"; the
 // files are written too. indexOpened: index.html was open when it was saved.
@@ -70,3 +77,9 @@ SiteProject MakeSiteProject(const QString &dir, bool indexOpened = false);
 
 // Forms the start-up creates beside the main window; each test that needs
 // them creates and releases them itself.
+
+// Editor text with markers: "[" and "]" around the selection, "|" for the
+// caret (without a selection; at the end when there is none).
+void LoadMarked(TMyEdit *ed, const QString &marked);
+// The editor's text with "|" at the caret, or "[...]" around a selection.
+QString ShowMarked(TMyEdit *ed);

@@ -171,6 +171,8 @@ TEST_F(MainWinTest, ShippedLanguageFileTurnsTheMainWindowRussian) {
     for (QAction *top : f.menuBar()->actions()) {
         ASSERT_NE(top->menu(), nullptr);
         EXPECT_TRUE(HasCyrillic(top->menu()->title())) << top->menu()->title().toStdString();
+        // The Commands menu's sub-menus carry the command packages' own names.
+        if (top->menu() == f.CommandMPM) continue;
         for (QAction *a : top->menu()->actions()) {
             if (a->isSeparator()) continue;
             EXPECT_TRUE(HasCyrillic(a->text())) << a->text().toStdString();

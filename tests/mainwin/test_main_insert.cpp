@@ -6,85 +6,9 @@
 #include "utilities/sysprocs.h"
 #include <QTreeWidget>
 
-namespace {
-// Text with markers: "[" and "]" around the selection, "|" for the caret
-// (without a selection).
-struct Marked {
-    QString text;
-    int selFrom = -1, selTo = -1, caret = -1;
-};
-
-Marked Parse(const QString &marked) {
-    Marked m;
-    for (QChar c : marked) {
-        if (c == '[')
-            m.selFrom = int(m.text.size());
-        else if (c == ']')
-            m.selTo = int(m.text.size());
-        else if (c == '|')
-            m.caret = int(m.text.size());
-        else
-            m.text += c;
-    }
-    return m;
-}
-
-void LineIndex(const QString &text, int offset, int &line, int &index) {
-    const QString before = text.left(offset);
-    line = int(before.count('\n'));
-    index = int(offset - (before.lastIndexOf('\n') + 1));
-}
-
-// Puts the marked text into the editor with its selection or caret.
-void Load(TMyEdit *ed, const QString &marked) {
-    const Marked m = Parse(marked);
-    ed->setText(m.text);
-    int l1, i1, l2, i2;
-    if (m.selFrom >= 0) {
-        LineIndex(m.text, m.selFrom, l1, i1);
-        LineIndex(m.text, m.selTo, l2, i2);
-        ed->setSelection(l1, i1, l2, i2);
-    } else {
-        LineIndex(m.text, m.caret >= 0 ? m.caret : int(m.text.size()), l1, i1);
-        ed->setCursorPosition(l1, i1);
-    }
-}
-
-// The editor's text with "|" at the caret, or "[...]" around a selection.
-QString Show(TMyEdit *ed) {
-    const QString text = ed->text();
-    auto offset = [&](int line, int index) {
-        int pos = 0;
-        for (int l = 0; l < line; ++l) pos = int(text.indexOf('\n', pos)) + 1;
-        return pos + index;
-    };
-    if (ed->hasSelectedText()) {
-        int l1, i1, l2, i2;
-        ed->getSelection(&l1, &i1, &l2, &i2);
-        const int a = offset(l1, i1), b = offset(l2, i2);
-        return text.left(a) + '[' + text.mid(a, b - a) + ']' + text.mid(b);
-    }
-    int line, index;
-    ed->getCursorPosition(&line, &index);
-    const int at = offset(line, index);
-    return text.left(at) + '|' + text.mid(at);
-}
-}
-
 // ------------------------------------------------------------- InsertTag
 
-class InsertTagTest : public MainWinTest {
-protected:
-    void SetUp() override {
-        MainWinTest::SetUp();
-        MakeForm();
-        ASSERT_NE(CurrentUser, nullptr);
-        Form().Newblank1Click();
-        ed = Form().ActiveEditor();
-        ASSERT_NE(ed, nullptr);
-    }
-    TMyEdit *ed = nullptr;
-};
+using InsertTagTest = BlankTabTest;
 
 TEST_F(InsertTagTest, ModesOptionsAndCaretRules) {
     struct Case {
@@ -122,14 +46,14 @@ TEST_F(InsertTagTest, ModesOptionsAndCaretRules) {
     for (const Case &c : cases) {
         CurrentUser->SyntaxOpt.UseXHTML = c.xhtml;
         CurrentUser->SyntaxOpt.Lowercase = c.lower;
-        Load(ed, c.before);
+        LoadMarked(ed, c.before);
         Form().InsertTag(c.open, c.close, c.mode, c.caretBack, c.useSelection);
-        EXPECT_EQ(Show(ed), c.after) << c.what;
+        EXPECT_EQ(ShowMarked(ed), c.after) << c.what;
     }
 }
 
 TEST_F(InsertTagTest, OneUndoTakesTheInsertBack) {
-    Load(ed, "a [word] b");
+    LoadMarked(ed, "a [word] b");
     Form().InsertTag("<B>", "</B>", 2, 0, true);
     EXPECT_EQ(ed->text(), "a <B>word</B> b");
     ed->undo();
@@ -151,23 +75,23 @@ protected:
     TMyEdit *Document(const QString &path) {
         TMyEdit *ed = OpenItem(path);
         EXPECT_NE(ed, nullptr);
-        if (ed) Load(ed, "|");
+        if (ed) LoadMarked(ed, "|");
         return ed;
     }
     // A document outside the project.
     TMyEdit *Foreign() {
         TMyEdit *ed = OpenTab(WriteFile("loose.html", ""));
         EXPECT_NE(ed, nullptr);
-        if (ed) Load(ed, "|");
+        if (ed) LoadMarked(ed, "|");
         return ed;
     }
     // Runs a pop-up command for the node into the editor, starting from the
     // marked text.
     QString Run(TMyEdit *ed, void (TMainForm::*command)(), const QString &node, const QString &before = "|") {
-        Load(ed, before);
+        LoadMarked(ed, before);
         Pick(node);
         (Form().*command)();
-        return Show(ed);
+        return ShowMarked(ed);
     }
     static QString Url(const QString &path) { return "file://" + path; }
 };
@@ -306,21 +230,21 @@ TEST_F(TreeInsertTest, DroppingANodeActsOnTheDroppedNode) {
     ASSERT_NE(ed, nullptr);
     // The pop-up menu last opened on another node.
     Pick("Main/css/style.css");
-    Load(ed, "|");
+    LoadMarked(ed, "|");
     Form().DropNodeOnEditor(Node("Main/docs/old/archive.html"), ed);
-    EXPECT_EQ(Show(ed), "<A HREF=\"old/archive.html\">archive.html|</A>");
-    Load(ed, "|");
+    EXPECT_EQ(ShowMarked(ed), "<A HREF=\"old/archive.html\">archive.html|</A>");
+    LoadMarked(ed, "|");
     Form().DropNodeOnEditor(Node("Main/img"), ed);
-    EXPECT_EQ(Show(ed), "../img/|");
+    EXPECT_EQ(ShowMarked(ed), "../img/|");
     EXPECT_EQ(Form().PopupNode(), Node("Main/css/style.css"));
 
     // Dropped on a tab behind the active one: that tab is the target.
     TMyEdit *index = Document("Main/index.html");
     ASSERT_EQ(Form().ActiveEditor(), index);
-    Load(ed, "|");
+    LoadMarked(ed, "|");
     Form().DropNodeOnEditor(Node("Main/img/logo.png"), ed);
     EXPECT_EQ(Form().ActiveEditor(), ed);
-    EXPECT_EQ(Show(ed), "<A HREF=\"../img/logo.png\">logo.png|</A>");
+    EXPECT_EQ(ShowMarked(ed), "<A HREF=\"../img/logo.png\">logo.png|</A>");
     EXPECT_EQ(index->text(), "");
 }
 

@@ -325,15 +325,20 @@ TEST(LangApply, SetStrPropByNameSetsKnownTextsOnly) {
 // A memo-line value holding a line break replaces one line only (up to the
 // break), so the line count stays and applying again changes nothing.
 TEST(LangApply, MemoLineValueWithALineBreakStaysOneLine) {
+    // A CR already ends the INI line, so its value is read up to it; the
+    // other breaks stay in the value and are cut when it is applied.
     const struct {
         const char *name;
         QString value;
+        QString stored;
     } cases[] = {
-        {"CR", U("первая\rвторая")},
-        {"trailing CR", U("первая\r")},
-        {"line separator", U("первая") + QChar(QChar::LineSeparator) + U("вторая")},
-        {"paragraph separator", U("первая") + QChar(QChar::ParagraphSeparator) + U("вторая")},
-        {"frame mark", U("первая") + QChar(0xFDD0) + U("вторая")},
+        {"CR", U("первая\rвторая"), U("первая")},
+        {"trailing CR", U("первая\r"), U("первая")},
+        {"line separator", U("первая") + QChar(QChar::LineSeparator) + U("вторая"),
+         U("первая") + QChar(QChar::LineSeparator) + U("вторая")},
+        {"paragraph separator", U("первая") + QChar(QChar::ParagraphSeparator) + U("вторая"),
+         U("первая") + QChar(QChar::ParagraphSeparator) + U("вторая")},
+        {"frame mark", U("первая") + QChar(0xFDD0) + U("вторая"), U("первая") + QChar(0xFDD0) + U("вторая")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +350,7 @@ TEST(LangApply, MemoLineValueWithALineBreakStaysOneLine) {
         auto *rich = make<QTextEdit>(&form, "Rich");
         rich->setPlainText("a\nb\nc");
         auto lang = IniFile::FromText("[F]\nF.Plain.lines[0]=" + c.value + "\nF.Rich.lines[1]=" + c.value + "\n");
-        ASSERT_EQ(lang->ReadString("F", "F.Plain.lines[0]", ""), c.value.trimmed());
+        ASSERT_EQ(lang->ReadString("F", "F.Plain.lines[0]", ""), c.stored);
 
         ApplyLanguage({&form}, lang.get());
         EXPECT_EQ(plain->toPlainText(), U("первая\nb\nc"));
