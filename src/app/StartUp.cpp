@@ -1,6 +1,10 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "shelltree/ShellTree.h"
+#include "wizards/addfile.h"
+#include "wizards/doctor.h"
+#include "wizards/fileprop.h"
+#include "wizards/newdir.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -17,7 +21,10 @@ void RegisterDialogs(TMainForm &form) {
     //     });
     // Until then the command stays out of the menus and the welcome screen,
     // and its "masters" keyword does nothing.
-    (void)form;
+    form.SetLauncher(TDialogCommand::AddFiles, LaunchAddFiles);
+    form.SetLauncher(TDialogCommand::NewFolder, LaunchNewFolder);
+    form.SetLauncher(TDialogCommand::FileProperties, LaunchFileProperties);
+    form.SetLauncher(TDialogCommand::Doctor, LaunchDoctor);
 }
 
 void InstallDiskTree(TMainForm &form) {

@@ -50,6 +50,7 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildActions();
     BuildPanes();
     BuildMenus();
+    BuildProjectDialogCommands();
     BuildToolBars();
     BuildStatusBar();
     resize(1000, 700);

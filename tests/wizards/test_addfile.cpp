@@ -512,6 +512,7 @@ TEST_F(AddFileTest, PictureOfTheDialog) {
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(picture.width(), 600);
     EXPECT_GT(picture.height(), 400);
-    if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS"))
+    if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS")) {
         EXPECT_TRUE(picture.save(QStringLiteral(KESTOVA_SOURCE_DIR "/docs/add-files.png")));
+    }
 }
