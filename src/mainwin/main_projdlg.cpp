@@ -22,7 +22,7 @@ void TMainForm::BuildProjectDialogCommands() {
     AddUnit1 = NamedAction(this, "AddUnit1", tr("Add file..."));
     NewDirM = NamedAction(this, "NewDirM", tr("New folder..."));
     UnitInfo1 = NamedAction(this, "UnitInfo1", tr("Properties..."));
-    NewProjectUnit1 = NamedAction(this, "NewProjectUnit1", tr("&Add file..."));
+    NewProjectUnit1 = NamedAction(this, "NewProjectUnit1", tr("Add f&ile..."));
     Createnewfolder1 = NamedAction(this, "Createnewfolder1", tr("Create new &folder..."));
     Properties1 = NamedAction(this, "Properties1", tr("Pr&operties..."));
 
