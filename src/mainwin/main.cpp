@@ -50,9 +50,11 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildActions();
     BuildPanes();
     BuildMenus();
+    BuildRootCommands();
     BuildProjectDialogCommands();
     BuildToolBars();
     BuildStatusBar();
+    BuildPrefCommands();
     resize(1000, 700);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::OnApplicationStateChanged);
     FormCreate();

@@ -283,6 +283,15 @@ public:
     QAction *AddUnit1 = nullptr, *NewDirM = nullptr, *UnitInfo1 = nullptr, *NewProjectUnit1 = nullptr,
             *Createnewfolder1 = nullptr, *Properties1 = nullptr;
 
+    // ---- root commands (main_roots.cpp)
+    // The root dialog's argument for a new root (any other: the root of the
+    // node a tree command acts on).
+    static inline const QString NewRootArgument = QStringLiteral("new");
+    // A new root (the Roots menu) and the selected root's properties (the
+    // tree's pop-up menu), both through the RootDialog launcher.
+    void CreateRootMClick();
+    void RootPropMClick();
+
     // ---- command palette (main_palette.cpp)
     // Loads the packages in use (AllCmd) and builds a page of MenuPages and a
     // sub-menu of CommandMPM for each; package shortcuts that a main-menu
@@ -317,6 +326,15 @@ public:
     void InsertColorTag(const QString &tag);
     // Closes the main window once the current event is done.
     void CloseQueued();
+
+    // ---- preferences (main_pref.cpp)
+    void BuildPrefCommands();
+    void Preferences1Click();
+    // Creates the preferences dialog of the start-up, wired to this window.
+    class TPrefForm *CreatePrefForm();
+    // The preferences changed the package list or a command.
+    void PrefPackagesChanged();
+    QAction *Preferences1 = nullptr;
 
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
@@ -377,6 +395,7 @@ public:
             *Insertimage1 = nullptr, *InsertStyle1 = nullptr, *Removefolder1 = nullptr,
             *RemoveRoot1 = nullptr;
     QAction *Propertyes1 = nullptr;
+    QAction *CreateRootM = nullptr, *RootPropM = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -393,6 +412,7 @@ private:
     void BuildConsole();
     void BuildProjectDialogCommands();
     void BuildPalette();
+    void BuildRootCommands();
     void UpdateLaunchedCommands();
     // Releases the editor's own key bindings that palette commands use and
     // gives back the ones they no longer use.

@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 
 QColor WindowsColorToQColor(int color) {
-    if (color == clNoColor) return QColor();
+    if (color == clNoColor || color == clDefault) return QColor();
     if (color < 0) return QColor();   // a system colour: the theme decides
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }

@@ -8,6 +8,7 @@
 #include "mainwin/main.h"
 #include "mainwin/main_host.h"
 #include "mainwin/pass.h"
+#include "mainwin/pref.h"
 #include "mainwin/srcview.h"
 #include "mainwin/welcome.h"
 #include "model/ProjectEnv.h"
@@ -157,10 +158,11 @@ void TMainForm::showEvent(QShowEvent *e) {
 void TMainForm::FormShow() {
     if (formShown_) return;
     formShown_ = true;
+    if (PrefForm) PrefForm->EnablePackageEditor(!SdkPath.isEmpty());
     QCoreApplication::processEvents();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
-    if (LangIni) ApplyLanguage({this, SrcViewForm, WelcomeForm}, LangIni.get());
+    if (LangIni) ApplyLanguage({this, PrefForm, SrcViewForm, WelcomeForm}, LangIni.get());
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);
 
@@ -171,6 +173,7 @@ void TMainForm::FormShow() {
     CurrentUser = new TCurrentUser(AppOwner ? AppOwner->IniFile : TAppOnwer::DefaultIniFile(), login);
     if ((AppOwner && CurrentUser->Alias == AppOwner->Alias) || FirstRun) CurrentUser->IsOwner = true;
     CurrentUser->Load();
+    if (PrefForm) PrefForm->InitOptions();
     ApplyUserOptions();
     UpdateProjectEnv();
 
@@ -299,15 +302,27 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
     Step([] {
-        if (!AppOwner || !AppOwner->StoreSettings) return;
+        if (!AppOwner) return;
+        // Unticked "save": only that choice is kept for the next start.
+        if (!AppOwner->StoreSettings) {
+            AppOwner->SaveStoreFlag();
+            return;
+        }
         // What could not be written is said; the program closes all the same.
         QStringList unwritten;
         AppOwner->Save(&unwritten);
         for (const QString &what : unwritten) ShowError(kSaveError + what);
     });
+    Step([] {
+        if (PrefForm) PrefForm->GetMainWindowOpt();
+    });
     Step([this] { ReadToolBarLayout(); });
     Step([] {
-        if (CurrentUser && AppOwner && !AppOwner->AllProfiles && CurrentUser->StoreSettings) CurrentUser->Save();
+        if (!CurrentUser || !AppOwner || AppOwner->AllProfiles) return;
+        if (CurrentUser->StoreSettings)
+            CurrentUser->Save();
+        else
+            CurrentUser->SaveStoreFlag();
     });
     Step([this] {
         if (!SysUser) return;
@@ -315,7 +330,11 @@ void TMainForm::FormClose() {
         SysUser->WindowOpt.Save(placed, DialogFolder, -2);
     });
     Step([] {
-        if (SysUser && SysUser->StoreSettings) SysUser->Save();
+        if (!SysUser) return;
+        if (SysUser->StoreSettings)
+            SysUser->Save();
+        else
+            SysUser->SaveStoreFlag();
     });
 }
 
@@ -372,6 +391,7 @@ void TMainForm::AppEventsDeactivate() {
 
 void CreateStartUpForms(TMainForm &form) {
     FreeStartUpForms();
+    PrefForm = form.CreatePrefForm();
     SrcViewForm = new TSrcViewForm;
     WelcomeForm = new TWelcomeForm(&form);
     PassForm = new TPassForm;
@@ -384,6 +404,8 @@ void FreeStartUpForms() {
     WelcomeForm = nullptr;
     delete SrcViewForm;
     SrcViewForm = nullptr;
+    delete PrefForm;
+    PrefForm = nullptr;
 }
 
 void FreeProgram(TMainForm *form) {

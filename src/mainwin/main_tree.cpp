@@ -178,6 +178,7 @@ void TMainForm::SetTreePopupItems(QTreeWidgetItem *node) {
     InsertStyle1->setVisible(isUnit && type == 1);
     Removefolder1->setVisible(isFolder);
     RemoveRoot1->setVisible(isRoot);
+    RootPropM->setVisible(isRoot && HasLauncher(TDialogCommand::RootDialog));
     InsertURL1->setVisible(node != nullptr);
 }
 

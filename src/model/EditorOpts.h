@@ -17,6 +17,9 @@ class IniFile;
 // clNoColor means "no colour"; 0x80000000 + n is system colour n, which is
 // negative as a signed value and is stored in that signed decimal form.
 constexpr int clNoColor = 0x1FFFFFFF;
+// "The default colour" of a colour box: shown as the look's own colour, like
+// clNoColor (profiles written by other versions may hold it too).
+constexpr int clDefault = 0x20000000;
 constexpr int SystemColor(int n) { return int(0x80000000u + unsigned(n)); }
 constexpr int clWindow = SystemColor(5);
 constexpr int clWindowText = SystemColor(8);

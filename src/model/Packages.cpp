@@ -271,6 +271,7 @@ int TAllCmd::LoadPackage(const QString &fileName) {
         cmd.Marco = ReplaceAll(ini.ReadString(section, "Marco", QString()), kLineSep, "\r\n", true);
         cmd.MainGroup = ini.ReadInteger(section, "MainGroup", 1);
         cmd.PackName = name;
+        cmd.PackFile = fileName;
         cmd.CompIndex = i;
         cmd.CommandNumber = CmdBase + i;
         loaded.append(cmd);

@@ -32,6 +32,7 @@ public:
     QString Marco;           // macro text, lines separated by CR LF
     QString GroupName;
     QString PackName;
+    QString PackFile;        // the package file it was loaded from
     int MainGroup = 0;
     int CommandNumber = -1;  // through all packages, from 1
     int CompIndex = 0;       // the i of its "Comp<i>" section

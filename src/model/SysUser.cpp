@@ -131,6 +131,11 @@ void TSysUser::Load() {
             Backups = reg.ReadBool("Backups");
             StoreSettings = reg.ReadBool("StoreSettings");
         } catch (const ERegistryException &) {
+            // The store-settings choice may stand alone (SaveStoreFlag).
+            try {
+                StoreSettings = reg.ReadBool("StoreSettings");
+            } catch (const ERegistryException &) {
+            }
         }
         reg.CloseKey();
     }
@@ -176,6 +181,13 @@ void TSysUser::Save() const {
         reg.WriteString("project" + QString::number(i), RescentProjects.at(i));
     for (int i = 0; i < RescentFiles.size(); ++i)
         reg.WriteString("unit" + QString::number(i), RescentFiles.at(i));
+    reg.CloseKey();
+}
+
+void TSysUser::SaveStoreFlag() const {
+    TRegistry reg(RegHive::CurrentUser);
+    reg.OpenKey(kAppsKey, true);
+    reg.WriteBool("StoreSettings", StoreSettings);
     reg.CloseKey();
 }
 

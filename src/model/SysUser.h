@@ -82,6 +82,9 @@ public:
 
     void Load();
     void Save() const;
+    // Writes only the store-settings flag, so that "do not save" holds at
+    // the next start too.
+    void SaveStoreFlag() const;
     // Puts a file at the head of its recent list (projects: extension ".zrd"
     // exactly) and rebuilds the reopen sub-menu. An entry of the same path
     // (letter case included) moves to the head.

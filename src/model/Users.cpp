@@ -90,6 +90,7 @@ void TUser::Assign(const TUser &source) {
     ICQ = source.ICQ;
     URL = source.URL;
     Email = source.Email;
+    StoreSettings = source.StoreSettings;
 }
 
 void TUser::LoadFromIni(const IniFile &ini, const QString &section) {
@@ -237,6 +238,12 @@ bool TAppOnwer::Save(QStringList *unwritten) {
     return ok;
 }
 
+bool TAppOnwer::SaveStoreFlag() const {
+    ::IniFile ini(IniFile);
+    ini.WriteBool(OwnerSectionId, "StoreSettings", StoreSettings);
+    return FlushIni(ini);
+}
+
 // ------------------------------------------------------------- TCurrentUser
 
 TCurrentUser::TCurrentUser(const QString &iniFile, const QString &loginName) : IniFile(iniFile) {
@@ -277,5 +284,11 @@ bool TCurrentUser::Save() {
     ini.WriteInteger(Alias, "IEWidth", IEWidth);
     ini.WriteInteger(Alias, "IEHeight", IEHeight);
     ini.WriteInteger(Alias, "DoOnStart", DoOnStart);
+    return FlushIni(ini);
+}
+
+bool TCurrentUser::SaveStoreFlag() const {
+    ::IniFile ini(IniFile);
+    ini.WriteBool(Alias, "StoreSettings", StoreSettings);
     return FlushIni(ini);
 }

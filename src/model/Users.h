@@ -70,7 +70,7 @@ public:
     QString Org, Addr, Zip, Tel, Fax, Ctr, ICQ, URL, Email;
     bool StoreSettings = true;
 
-    // Copies the personal record and the password; StoreSettings stays.
+    // Copies the personal record, the password and StoreSettings.
     void Assign(const TUser &source);
     void LoadFromIni(const IniFile &ini, const QString &section);
     void SaveToIni(IniFile &ini, const QString &section) const;
@@ -110,6 +110,10 @@ public:
     // written, the file-type associations' failure included (which alone
     // does not make the result false).
     bool Save(QStringList *unwritten = nullptr);
+    // Writes only StoreSettings into the owner's section, so that "do not
+    // save" holds at the next start too. False when the file could not be
+    // written.
+    bool SaveStoreFlag() const;
 
     // The default users INI and the file-type table of the program folder.
     static QString DefaultIniFile();
@@ -139,4 +143,7 @@ public:
     // Writes the profile into the section [Alias]. False when the file could
     // not be written.
     bool Save();
+    // Writes only StoreSettings into the section [Alias] (see
+    // TAppOnwer::SaveStoreFlag).
+    bool SaveStoreFlag() const;
 };

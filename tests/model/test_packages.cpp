@@ -98,6 +98,7 @@ TEST_F(SettingsTest, APackageIsReadWithSeparatorsGlyphsShortcutsAndMacros) {
     EXPECT_EQ(first.Caption, "F");
     EXPECT_EQ(first.GroupName, "G");
     EXPECT_EQ(first.PackName, "Tools");
+    EXPECT_EQ(first.PackFile, dir + "tools.tlx");
     EXPECT_EQ(first.HotKey, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F));
     EXPECT_EQ(first.Marco, "a\r\nb\r\n");
     EXPECT_EQ(first.MainGroup, 1);
@@ -132,6 +133,7 @@ TEST_F(SettingsTest, APackageIsReadWithSeparatorsGlyphsShortcutsAndMacros) {
     ASSERT_EQ(all.LoadPackage(dir + "more.tlx"), 2);
     EXPECT_EQ(Numbers(all), (QList<int>{1, -1, 3, 4, 5, 6, 7}));
     EXPECT_EQ(all.Command(5)->PackName, "Uncnown");
+    EXPECT_EQ(all.Command(5)->PackFile, dir + "more.tlx");
     EXPECT_EQ(all.Command(6)->CompIndex, 2);
 }
 

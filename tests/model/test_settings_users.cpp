@@ -219,7 +219,7 @@ TEST(Users, AssignCopiesValuesAndNothingIsShared) {
     TUser b;
     b.Assign(a);
     EXPECT_EQ(b.Alias, "a");
-    EXPECT_TRUE(b.StoreSettings);   // not copied
+    EXPECT_FALSE(b.StoreSettings);   // the preferences copy their work back this way
     b.Password.SetPassword("changed");
     EXPECT_NE(a.Password.Password(), "changed");
 
@@ -253,6 +253,45 @@ TEST(Users, AssignCopiesValuesAndNothingIsShared) {
     work.FilesOpt.Types[0].Exts.Add("u");
     EXPECT_EQ(owner.FilesOpt.Types[0].Exts.Items[0].Opt.Mime, "text/t");
     EXPECT_EQ(owner.FilesOpt.Types[0].Exts.Count(), 1);
+}
+
+TEST_F(SettingsTest, TheStoreFlagAloneIsWrittenWhenSettingsAreNotSaved) {
+    const QString file = Home() + "init/profiles.ini";
+    {
+        IniFile ini(file);
+        ini.WriteString("dora", "First_Name", "Dora");
+        ini.WriteString(OwnerSectionId, "First_Name", "Owner");
+        ASSERT_TRUE(ini.Flush());
+    }
+    TCurrentUser user(file, "dora");
+    user.Load();
+    user.First_Name = "not saved";
+    user.StoreSettings = false;
+    ASSERT_TRUE(user.SaveStoreFlag());
+    TAppOnwer owner;
+    owner.First_Name = "not saved";
+    owner.StoreSettings = false;
+    ASSERT_TRUE(owner.SaveStoreFlag());
+    const IniFile ini(file, true);
+    EXPECT_EQ(ini.ReadSection("dora"), (QStringList{"First_Name", "StoreSettings"}));
+    EXPECT_EQ(ini.ReadString("dora", "First_Name", ""), "Dora");
+    EXPECT_EQ(ini.ReadString(OwnerSectionId, "First_Name", ""), "Owner");
+    TCurrentUser again(file, "dora");
+    again.Load();
+    EXPECT_FALSE(again.StoreSettings);
+    TAppOnwer ownerAgain;
+    ownerAgain.Load();
+    EXPECT_FALSE(ownerAgain.StoreSettings);
+
+    // Also when nothing else was ever saved.
+    TSysUser sys;
+    sys.StoreSettings = false;
+    sys.NCPath = "not saved";
+    sys.SaveStoreFlag();
+    TSysUser sysAgain;
+    sysAgain.Load();
+    EXPECT_FALSE(sysAgain.StoreSettings);
+    EXPECT_NE(sysAgain.NCPath, "not saved");
 }
 
 TEST_F(SettingsTest, OwnerOnAFirstRunUsesDefaultsAndTheShippedFileTypes) {

@@ -1,0 +1,42 @@
+#pragma once
+// Small parts the dialogs are built from.
+#include <QString>
+#include <QWidget>
+
+// The widget (or action, menu, ...) with its component name set.
+template <class T>
+T *Named(T *component, const char *name) {
+    component->setObjectName(QString::fromLatin1(name));
+    return component;
+}
+
+// A file-name edit with a browse button: the text is a path the user types
+// or picks in the open dialog, which starts in InitialDir and offers Filter
+// and DefaultExt. The dialogs use it for style sheets, pictures and insert
+// files.
+class QLineEdit;
+class QToolButton;
+
+class TFileNameEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFileNameEdit(QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+
+    QString InitialDir;
+    QString DefaultExt;
+    QString Filter;        // "Name|*.a;*.b|..." as the prompt service takes it
+
+    // Opens the open dialog; a chosen file becomes the text. True when one
+    // was chosen.
+    bool Browse();
+
+    QLineEdit *Edit = nullptr;
+    QToolButton *BrowseBtn = nullptr;
+
+signals:
+    // After the open dialog closed: accepted when a file was chosen.
+    void AfterDialog(bool accepted);
+};

@@ -1,0 +1,546 @@
+// The root dialog's form: its two pages, loading the project's or a root's
+// values, the page buttons and the small handlers. What it does to the
+// project is in rootwiz_apply.cpp.
+#include "wizards/rootwiz.h"
+#include "mainwin/main.h"
+#include "model/znclasses.h"
+#include "platform/AppPaths.h"
+#include "platform/Launch.h"
+#include "platform/Prompt.h"
+#include "utilities/IniLang.h"
+#include "utilities/qorStr.h"
+#include "utilities/ui/LangApply.h"
+#include "wizards/DialogParts.h"
+#include "wizards/ftpsetup.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kHelpContext = 34;
+const QString kNextCaption = QStringLiteral("&Далее >");
+const QString kDoneCaption = QStringLiteral("&Готово");
+const QString kAliasTaken = QStringLiteral("Корень с указанным именем уже существует!");
+const QString kNoProject = QStringLiteral("В настоящий момент вы работаете не с проектом!");
+
+TAddFileHook &DefaultAddFileHook() {
+    static TAddFileHook hook;
+    return hook;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *buddy) {
+    auto *l = Named(new QLabel(text, parent), name);
+    if (buddy) l->setBuddy(buddy);
+    return l;
+}
+
+// Colours in the page defaults are HTML texts; the colour dialog works on
+// colours. HTMLToColor gives a Windows colour value (red in the low byte).
+QColor ColorOfText(const QString &text) {
+    const int c = HTMLToColor(text);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+QString TextOfColor(const QColor &color) {
+    return ColorToHTML(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+}
+
+void SetRootDialogAddFileHook(TAddFileHook hook) { DefaultAddFileHook() = std::move(hook); }
+
+TNewRootForm::TNewRootForm(QWidget *parent, TProject *project, TMainForm *tree)
+    : QDialog(parent), AddFileHook(DefaultAddFileHook()), project_(project ? project : CurProject),
+      tree_(tree ? tree : MainForm) {
+    setObjectName(QStringLiteral("NewRootForm"));
+    setWindowTitle(QStringLiteral("Root Properties"));
+    setModal(true);
+    RootPages = Named(new QStackedWidget(this), "RootPages");
+    BuildFirstPage();
+    BuildDecorPage();
+    BuildButtons();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(RootPages, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(HelpBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(BackBtn);
+    buttons->addWidget(NextBtn);
+    buttons->addWidget(CancelBtn);
+    layout->addLayout(buttons);
+    FormCreate();
+}
+
+TNewRootForm::~TNewRootForm() = default;
+
+void TNewRootForm::BuildFirstPage() {
+    First = Named(new QWidget(RootPages), "First");
+    RootPages->addWidget(First);
+
+    DefRootNameEd = Named(new QLineEdit(QStringLiteral("Root"), First), "DefRootNameEd");
+    DefRootTypeBox = Named(new QComboBox(First), "DefRootTypeBox");
+    DefRootTypeBox->addItems({QStringLiteral("WWW (HTML)"), QStringLiteral("FTP"), QStringLiteral("CGI"),
+                              QStringLiteral("Images")});
+    WWWEd = Named(new QLineEdit(First), "WWWEd");
+    RootDirNameEd = Named(new QLineEdit(QStringLiteral("Root"), First), "RootDirNameEd");
+    UploadChk = Named(new QCheckBox(QStringLiteral("Upload to site"), First), "UploadChk");
+    FTPBtn = Named(new QPushButton(QStringLiteral("FTP settings..."), First), "FTPBtn");
+    RootNameLbl = label(First, "RootNameLbl", QStringLiteral("Root name:"), DefRootNameEd);
+    RootTypeLbl = label(First, "RootTypeLbl", QStringLiteral("Type:"), DefRootTypeBox);
+    WWWLbl = label(First, "WWWLbl", QStringLiteral("Web address:"), WWWEd);
+    RootDirLbl = label(First, "RootDirLbl", QStringLiteral("Folder:"), RootDirNameEd);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(RootNameLbl, 0, 0);
+    grid->addWidget(DefRootNameEd, 0, 1);
+    grid->addWidget(RootTypeLbl, 0, 2);
+    grid->addWidget(DefRootTypeBox, 0, 3);
+    grid->addWidget(WWWLbl, 1, 0);
+    grid->addWidget(WWWEd, 1, 1, 1, 3);
+    grid->addWidget(RootDirLbl, 2, 0);
+    grid->addWidget(RootDirNameEd, 2, 1, 1, 3);
+    grid->addWidget(UploadChk, 3, 1);
+    grid->addWidget(FTPBtn, 3, 3);
+    grid->setColumnStretch(1, 1);
+
+    SearchBox = Named(new QGroupBox(QStringLiteral("Search engines"), First), "SearchBox");
+    KeyChk = Named(new QCheckBox(QStringLiteral("Keywords"), SearchBox), "KeyChk");
+    KeyEd = Named(new QLineEdit(SearchBox), "KeyEd");
+    DescrChk = Named(new QCheckBox(QStringLiteral("Description"), SearchBox), "DescrChk");
+    DescrEd = Named(new QLineEdit(SearchBox), "DescrEd");
+    auto *search = new QGridLayout(SearchBox);
+    search->addWidget(KeyChk, 0, 0);
+    search->addWidget(KeyEd, 0, 1);
+    search->addWidget(DescrChk, 1, 0);
+    search->addWidget(DescrEd, 1, 1);
+    search->setColumnStretch(1, 1);
+
+    InsertBox = Named(new QGroupBox(QStringLiteral("Insert files"), First), "InsertBox");
+    ToHeadChk = Named(new QCheckBox(QStringLiteral("Insert into HEAD"), InsertBox), "ToHeadChk");
+    ToHeadFnEd = Named(new TFileNameEdit(InsertBox), "ToHeadFnEd");
+    ToBodyChk = Named(new QCheckBox(QStringLiteral("Insert into BODY"), InsertBox), "ToBodyChk");
+    ToBodyFnEd = Named(new TFileNameEdit(InsertBox), "ToBodyFnEd");
+    auto *inserts = new QGridLayout(InsertBox);
+    inserts->addWidget(ToHeadChk, 0, 0);
+    inserts->addWidget(ToHeadFnEd, 0, 1);
+    inserts->addWidget(ToBodyChk, 1, 0);
+    inserts->addWidget(ToBodyFnEd, 1, 1);
+    inserts->setColumnStretch(1, 1);
+
+    LocalBox = Named(new QGroupBox(QStringLiteral("Localization"), First), "LocalBox");
+    LangBox = Named(new QComboBox(LocalBox), "LangBox");
+    LangBox->setEditable(true);
+    LangBox->addItems({QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German"),
+                       QStringLiteral("Italian"), QStringLiteral("Russian"), QStringLiteral("Spanish")});
+    CharsetNameBox = Named(new QComboBox(LocalBox), "CharsetNameBox");
+    CharsetNameBox->setEditable(true);
+    CharsetNameBox->addItems({QStringLiteral("ISO-8859-1"), QStringLiteral("ISO-8859-2"), QStringLiteral("ISO-8859-4"),
+                              QStringLiteral("ISO-8859-5"), QStringLiteral("Windows-1250"),
+                              QStringLiteral("Windows-1251"), QStringLiteral("Windows-1252"),
+                              QStringLiteral("Windows-1257"), QStringLiteral("KOI8-R"), QStringLiteral("KOI8-U")});
+    LangLbl = label(LocalBox, "LangLbl", QStringLiteral("Language:"), LangBox);
+    CharsetLbl = label(LocalBox, "CharsetLbl", QStringLiteral("Charset:"), CharsetNameBox);
+    AddCharsetChk = Named(new QCheckBox(QStringLiteral("Add charset information to HEAD"), LocalBox), "AddCharsetChk");
+    AddCharsetChk->setChecked(true);
+    CharsetOnCreateR = Named(new QRadioButton(QStringLiteral("on file creating"), LocalBox), "CharsetOnCreateR");
+    CharsetOnCreateR->setChecked(true);
+    CharsetOnFtpR = Named(new QRadioButton(QStringLiteral("on FTP to server"), LocalBox), "CharsetOnFtpR");
+    ConvertOnFtpChk = Named(new QCheckBox(QStringLiteral("Convert text to the charset on FTP"), LocalBox),
+                            "ConvertOnFtpChk");
+    auto *local = new QGridLayout(LocalBox);
+    local->addWidget(LangLbl, 0, 0);
+    local->addWidget(LangBox, 0, 1);
+    local->addWidget(CharsetLbl, 0, 2);
+    local->addWidget(CharsetNameBox, 0, 3);
+    local->addWidget(AddCharsetChk, 1, 0, 1, 4);
+    local->addWidget(CharsetOnCreateR, 2, 1);
+    local->addWidget(CharsetOnFtpR, 2, 3);
+    local->addWidget(ConvertOnFtpChk, 3, 0, 1, 4);
+
+    auto *page = new QVBoxLayout(First);
+    page->addLayout(grid);
+    page->addWidget(SearchBox);
+    page->addWidget(InsertBox);
+    page->addWidget(LocalBox);
+    page->addStretch(1);
+
+    connect(UploadChk, &QCheckBox::toggled, this, [this] { UploadChkClick(); });
+    connect(FTPBtn, &QPushButton::clicked, this, &TNewRootForm::FTPBtnClick);
+}
+
+void TNewRootForm::BuildDecorPage() {
+    Decor = Named(new QWidget(RootPages), "Decor");
+    RootPages->addWidget(Decor);
+
+    ImportBox = Named(new QComboBox(Decor), "ImportBox");
+    ImportLbl = label(Decor, "ImportLbl", QStringLiteral("Take page defaults from:"), ImportBox);
+    NoDecorChk = Named(new QCheckBox(QStringLiteral("...and do not change here"), Decor), "NoDecorChk");
+
+    MainDecorBox = Named(new QGroupBox(QStringLiteral("Style"), Decor), "MainDecorBox");
+    UseCSSChk = Named(new QCheckBox(QStringLiteral("Use CSS"), MainDecorBox), "UseCSSChk");
+    UseCSSChk->setChecked(true);
+    CSSinFileChk = Named(new QCheckBox(QStringLiteral("Place the styles in a file:"), MainDecorBox), "CSSinFileChk");
+    CSSinFileChk->setChecked(true);
+    CSSfilenameEd = Named(new TFileNameEdit(MainDecorBox), "CSSfilenameEd");
+    ExportCSSChk = Named(new QCheckBox(QStringLiteral("Do not change the chosen style sheet"), MainDecorBox),
+                         "ExportCSSChk");
+    auto *style = new QGridLayout(MainDecorBox);
+    style->addWidget(UseCSSChk, 0, 0, 1, 2);
+    style->addWidget(CSSinFileChk, 1, 0);
+    style->addWidget(CSSfilenameEd, 1, 1);
+    style->addWidget(ExportCSSChk, 2, 1);
+    style->setColumnStretch(1, 1);
+
+    auto colorRow = [](QGridLayout *grid, int row, QLabel *lbl, QLineEdit *edit, QPushButton *btn) {
+        btn->setFixedWidth(btn->sizeHint().height() * 2);
+        grid->addWidget(lbl, row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(btn, row, 2);
+    };
+    auto colorEdit = [](QWidget *parent, const char *name, const char *text) {
+        auto *edit = Named(new QLineEdit(QString::fromLatin1(text), parent), name);
+        edit->setMaxLength(32);
+        return edit;
+    };
+
+    BgDecorBox = Named(new QGroupBox(QStringLiteral("Background"), Decor), "BgDecorBox");
+    BgColorEd = colorEdit(BgDecorBox, "BgColorEd", "#FFFFFF");
+    BgColorBtn = Named(new QPushButton(QStringLiteral("..."), BgDecorBox), "BgColorBtn");
+    BgColorLbl = label(BgDecorBox, "BgColorLbl", QStringLiteral("Colour:"), BgColorEd);
+    BgPicFnEd = Named(new TFileNameEdit(BgDecorBox), "BgPicFnEd");
+    BgPicLbl = label(BgDecorBox, "BgPicLbl", QStringLiteral("Picture:"), BgPicFnEd);
+    BgHorizPosBox = Named(new QComboBox(BgDecorBox), "BgHorizPosBox");
+    BgHorizPosBox->addItems({QStringLiteral("Default"), QStringLiteral("Left"), QStringLiteral("Center"),
+                             QStringLiteral("Right")});
+    BgVertPosBox = Named(new QComboBox(BgDecorBox), "BgVertPosBox");
+    BgVertPosBox->addItems({QStringLiteral("Default"), QStringLiteral("Top"), QStringLiteral("Center"),
+                            QStringLiteral("Bottom")});
+    BgRepeatBox = Named(new QComboBox(BgDecorBox), "BgRepeatBox");
+    BgRepeatBox->addItems({QStringLiteral("Default (X,Y)"), QStringLiteral("Horizontal (X)"),
+                           QStringLiteral("Vertical (Y)"), QStringLiteral("None")});
+    BgPosLbl = label(BgDecorBox, "BgPosLbl", QStringLiteral("Position:"), BgHorizPosBox);
+    BgFixChk = Named(new QCheckBox(QStringLiteral("Fixed (does not scroll)"), BgDecorBox), "BgFixChk");
+    auto *bg = new QGridLayout(BgDecorBox);
+    colorRow(bg, 0, BgColorLbl, BgColorEd, BgColorBtn);
+    bg->addWidget(BgPicLbl, 1, 0);
+    bg->addWidget(BgPicFnEd, 1, 1, 1, 2);
+    bg->addWidget(BgPosLbl, 2, 0);
+    auto *pos = new QHBoxLayout;
+    pos->addWidget(BgHorizPosBox);
+    pos->addWidget(BgVertPosBox);
+    pos->addWidget(BgRepeatBox);
+    bg->addLayout(pos, 2, 1, 1, 2);
+    bg->addWidget(BgFixChk, 3, 1, 1, 2);
+    bg->setColumnStretch(1, 1);
+
+    TextDecorBox = Named(new QGroupBox(QStringLiteral("Text"), Decor), "TextDecorBox");
+    TextColorEd = colorEdit(TextDecorBox, "TextColorEd", "#000000");
+    TextColorBtn = Named(new QPushButton(QStringLiteral("..."), TextDecorBox), "TextColorBtn");
+    TextColorLbl = label(TextDecorBox, "TextColorLbl", QStringLiteral("Colour:"), TextColorEd);
+    FontNameBox = Named(new QComboBox(TextDecorBox), "FontNameBox");
+    FontNameBox->setEditable(true);
+    FontNameBox->addItem(QString());
+    FontNameBox->addItems(QFontDatabase::families());
+    FontLbl = label(TextDecorBox, "FontLbl", QStringLiteral("Font:"), FontNameBox);
+    FontSzSpn = Named(new QSpinBox(TextDecorBox), "FontSzSpn");
+    FontSzSpn->setRange(0, 99);
+    FontSzBox = Named(new QComboBox(TextDecorBox), "FontSzBox");
+    FontSzBox->addItems({QStringLiteral("pt"), QStringLiteral("px"), QStringLiteral("em")});
+    auto *text = new QGridLayout(TextDecorBox);
+    colorRow(text, 0, TextColorLbl, TextColorEd, TextColorBtn);
+    text->addWidget(FontLbl, 1, 0);
+    auto *font = new QHBoxLayout;
+    font->addWidget(FontNameBox, 1);
+    font->addWidget(FontSzSpn);
+    font->addWidget(FontSzBox);
+    text->addLayout(font, 1, 1, 1, 2);
+    text->setColumnStretch(1, 1);
+
+    LinkDecorBox = Named(new QGroupBox(QStringLiteral("Links"), Decor), "LinkDecorBox");
+    LinkColorEd = colorEdit(LinkDecorBox, "LinkColorEd", "#0000FF");
+    LinkColorBtn = Named(new QPushButton(QStringLiteral("..."), LinkDecorBox), "LinkColorBtn");
+    LinkColorLbl = label(LinkDecorBox, "LinkColorLbl", QStringLiteral("Link:"), LinkColorEd);
+    VLinkColorEd = colorEdit(LinkDecorBox, "VLinkColorEd", "#7F007F");
+    VLinkColorBtn = Named(new QPushButton(QStringLiteral("..."), LinkDecorBox), "VLinkColorBtn");
+    VLinkColorLbl = label(LinkDecorBox, "VLinkColorLbl", QStringLiteral("Visited:"), VLinkColorEd);
+    ALinkColorEd = colorEdit(LinkDecorBox, "ALinkColorEd", "#FF0000");
+    ALinkColorBtn = Named(new QPushButton(QStringLiteral("..."), LinkDecorBox), "ALinkColorBtn");
+    ALinkColorLbl = label(LinkDecorBox, "ALinkColorLbl", QStringLiteral("Active:"), ALinkColorEd);
+    HLinkColorEd = colorEdit(LinkDecorBox, "HLinkColorEd", "#00FF00");
+    HLinkColorBtn = Named(new QPushButton(QStringLiteral("..."), LinkDecorBox), "HLinkColorBtn");
+    HLinkColorLbl = label(LinkDecorBox, "HLinkColorLbl", QStringLiteral("Hover:"), HLinkColorEd);
+    UndLinkChk = Named(new QCheckBox(QStringLiteral("Underline links"), LinkDecorBox), "UndLinkChk");
+    UndLinkChk->setChecked(true);
+    UndHLinkChk = Named(new QCheckBox(QStringLiteral("Reverse the underline on hover"), LinkDecorBox),
+                        "UndHLinkChk");
+    auto *links = new QGridLayout(LinkDecorBox);
+    colorRow(links, 0, LinkColorLbl, LinkColorEd, LinkColorBtn);
+    colorRow(links, 1, VLinkColorLbl, VLinkColorEd, VLinkColorBtn);
+    colorRow(links, 2, ALinkColorLbl, ALinkColorEd, ALinkColorBtn);
+    colorRow(links, 3, HLinkColorLbl, HLinkColorEd, HLinkColorBtn);
+    links->addWidget(UndLinkChk, 4, 0, 1, 3);
+    links->addWidget(UndHLinkChk, 5, 0, 1, 3);
+    links->setColumnStretch(1, 1);
+
+    auto *import = new QHBoxLayout;
+    import->addWidget(ImportLbl);
+    import->addWidget(ImportBox, 1);
+    import->addWidget(NoDecorChk);
+    auto *columns = new QGridLayout;
+    columns->addWidget(MainDecorBox, 0, 0, 1, 2);
+    columns->addWidget(BgDecorBox, 1, 0, 1, 2);
+    columns->addWidget(TextDecorBox, 2, 0);
+    columns->addWidget(LinkDecorBox, 2, 1, 2, 1);
+    columns->setRowStretch(3, 1);
+    auto *page = new QVBoxLayout(Decor);
+    page->addLayout(import);
+    page->addLayout(columns, 1);
+
+    connect(ImportBox, &QComboBox::activated, this, &TNewRootForm::ImportBoxChange);
+    connect(NoDecorChk, &QCheckBox::toggled, this, [this] { NoDecorChkClick(); });
+    const std::pair<QPushButton *, void (TNewRootForm::*)()> colorButtons[] = {
+        {BgColorBtn, &TNewRootForm::BgColorBtnClick},     {TextColorBtn, &TNewRootForm::TextColorBtnClick},
+        {LinkColorBtn, &TNewRootForm::LinkColorBtnClick}, {VLinkColorBtn, &TNewRootForm::VLinkColorBtnClick},
+        {ALinkColorBtn, &TNewRootForm::ALinkColorBtnClick}, {HLinkColorBtn, &TNewRootForm::HLinkColorBtnClick}};
+    for (const auto &[button, click] : colorButtons) connect(button, &QPushButton::clicked, this, click);
+}
+
+void TNewRootForm::BuildButtons() {
+    BackBtn = Named(new QPushButton(QStringLiteral("< &Назад"), this), "BackBtn");
+    NextBtn = Named(new QPushButton(kNextCaption, this), "NextBtn");
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelBtn");
+    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
+    NextBtn->setDefault(true);
+    connect(BackBtn, &QPushButton::clicked, this, &TNewRootForm::BackBtnClick);
+    connect(NextBtn, &QPushButton::clicked, this, &TNewRootForm::NextBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TNewRootForm::CancelBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TNewRootForm::HelpBtnClick);
+}
+
+// ------------------------------------------------------------- creating and showing
+
+void TNewRootForm::FormCreate() {
+    Done = false;
+    ShowPage(0);
+    if (!project_) return;
+    const QString alias = ProposeRootAlias(*project_);
+    DefRootNameEd->setText(alias);
+    RootDirNameEd->setText(alias);
+    DefRootTypeBox->setCurrentIndex(0);
+    WWWEd->setText(project_->ProjUrl);
+    WWWEd->setEnabled(!project_->ProjUrlOne);
+    LoadPageTexts(project_->Decoration, false);
+    ImportBox->clear();
+    ImportBox->addItems(project_->GetRootAliases());
+    ImportBox->addItem(QStringLiteral("Project default"));
+}
+
+void TNewRootForm::LoadPageTexts(const TDecoration &deco, bool russianForKoi8) {
+    KeyChk->setChecked(!deco.Keywords.isEmpty());
+    KeyEd->setText(deco.Keywords);
+    DescrChk->setChecked(!deco.Description.isEmpty());
+    DescrEd->setText(deco.Description);
+    ToHeadChk->setChecked(!deco.HeadIns.isEmpty());
+    ToBodyChk->setChecked(!deco.BodyIns.isEmpty());
+    if (deco.CodePage == 1251 || (russianForKoi8 && deco.CodePage == 8)) LangBox->setCurrentText(RussianLanguageName);
+    CharsetNameBox->setCurrentText(deco.CodePageName);
+    AddCharsetChk->setChecked(deco.AddCharset > 0);
+    if (deco.AddCharset == 1) CharsetOnCreateR->setChecked(true);
+    if (deco.AddCharset == 2) CharsetOnFtpR->setChecked(true);
+    ConvertOnFtpChk->setChecked(deco.ConvertOnFtp);
+}
+
+void TNewRootForm::showEvent(QShowEvent *event) {
+    // Once: showing the dialog again (after a child dialog, say) keeps the
+    // edits made so far.
+    if (!event->spontaneous() && !shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TNewRootForm::FormShow() {
+    if (LangIni) ApplyLanguage({this}, LangIni.get());
+    ShowPage(RootPages->currentIndex());
+    if (!project_) return;
+    if (Root) {
+        LoadDecoration(Root->Decoration);
+        NoDecorChk->setChecked(false);
+        NoDecorChk->setEnabled(false);
+        FTPInfo = Root->FTPInfo;
+        RootDirNameEd->setEnabled(false);
+        RootDirNameEd->setText(Root->RootDir);
+        DefRootNameEd->setText(Root->RootAlias);
+        // The template root keeps its own kind, which the list does not offer.
+        const bool isTemplate = Root->RootType == TemplateRootType;
+        DefRootTypeBox->setCurrentIndex(isTemplate ? -1 : Root->RootType);
+        DefRootTypeBox->setEnabled(!isTemplate);
+        WWWEd->setText(Root->RootURL);
+        WWWEd->setEnabled(!project_->ProjUrlOne);
+        LoadPageTexts(Root->Decoration, true);
+        UploadChk->setChecked(Root->Uploaded);
+        UploadChk->setEnabled(!isTemplate);
+    } else {
+        ImportBox->setCurrentIndex(ImportBox->count() - 1);
+        LoadDecoration(project_->Decoration);
+        NoDecorChk->setChecked(true);
+        FTPInfo = project_->FTPInfo;
+    }
+    NoDecorChkClick();
+    UploadChkClick();
+}
+
+void TNewRootForm::LoadDecoration(const TDecoration &deco) {
+    if (!project_) return;
+    const TProjectRoot *templ = project_->GetRoot(project_->TemplateRootId);
+    const QString insertFolder = templ ? templ->FullFolder : project_->GetRootDir();
+    ToHeadFnEd->InitialDir = insertFolder;
+    ToBodyFnEd->InitialDir = insertFolder;
+    BgPicFnEd->InitialDir = project_->GetRootDir();
+    CSSfilenameEd->InitialDir = project_->GetRootDir();
+    ToHeadFnEd->setText(deco.HeadIns.isEmpty() ? QString() : AddSlash(insertFolder) + deco.HeadIns);
+    ToBodyFnEd->setText(deco.BodyIns.isEmpty() ? QString() : AddSlash(insertFolder) + deco.BodyIns);
+    ToHeadChk->setChecked(!ToHeadFnEd->text().isEmpty());
+    ToBodyChk->setChecked(!ToBodyFnEd->text().isEmpty());
+    UseCSSChk->setChecked(deco.UseCSS);
+    const bool namesStyleSheet = deco.CSSFileID >= 0 || deco.CSSFileID == -2;
+    CSSfilenameEd->setText(namesStyleSheet ? deco.StyleFile : QString());
+    CSSfilenameEd->DefaultExt = AppOwner ? AppOwner->FilesOpt.GetDefExt(StyleSheetFileType) : QString();
+    BgHorizPosBox->setCurrentIndex(deco.DefBGPosX);
+    BgVertPosBox->setCurrentIndex(deco.DefBGPosY);
+    BgRepeatBox->setCurrentIndex(deco.DefBGRepeat);
+    ExportCSSChk->setChecked(true);
+    BgColorEd->setText(deco.BGColor);
+    BgPicFnEd->setText(deco.BGImage);
+    BgFixChk->setChecked(deco.DefBgNoScroll);
+    TextColorEd->setText(deco.TextStyle);
+    FontNameBox->setCurrentText(deco.DefFontName);
+    FontSzSpn->setValue(deco.DefFontSize);
+    if (!deco.DefFontSzType.isEmpty()) FontSzBox->setCurrentText(deco.DefFontSzType);
+    LinkColorEd->setText(deco.LinkStyle);
+    VLinkColorEd->setText(deco.VLinkStyle);
+    ALinkColorEd->setText(deco.ALinkStyle);
+    HLinkColorEd->setText(deco.HLinkStyle);
+    UndLinkChk->setChecked(deco.DefLinkUnderline);
+    UndHLinkChk->setChecked(deco.DefHLinkRev);
+}
+
+// ------------------------------------------------------------- pages and buttons
+
+void TNewRootForm::ShowPage(int page) {
+    RootPages->setCurrentIndex(page);
+    BackBtn->setEnabled(page > 0);
+    NextBtn->setText(page > 0 ? kDoneCaption : kNextCaption);
+}
+
+void TNewRootForm::NextBtnClick() {
+    if (!project_) return;
+    if (RootPages->currentIndex() == 0) {
+        if (!Root && !project_->IsRootAliasFree(DefRootNameEd->text())) {
+            ShowError(kAliasTaken);
+            return;
+        }
+        ShowPage(1);
+        return;
+    }
+    Done = true;
+    const bool applied = Root ? ApplyToRoot() : CreateRoot();
+    if (applied && !ResultRoot) ResultRoot = Root;
+    done(applied ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TNewRootForm::BackBtnClick() { ShowPage(0); }
+
+void TNewRootForm::CancelBtnClick() { reject(); }
+
+void TNewRootForm::HelpBtnClick() { ShowHelpContext(AppDir() + QStringLiteral("help/"), kHelpContext); }
+
+void TNewRootForm::ImportBoxChange(int index) {
+    if (!project_ || index < 0) return;
+    if (index < project_->Num_Roots())
+        LoadDecoration(project_->GetRoot(index)->Decoration);
+    else
+        LoadDecoration(project_->Decoration);
+}
+
+void TNewRootForm::NoDecorChkClick() {
+    const bool enabled = !NoDecorChk->isChecked();
+    for (QGroupBox *box : {MainDecorBox, BgDecorBox, TextDecorBox, LinkDecorBox}) box->setEnabled(enabled);
+}
+
+void TNewRootForm::UploadChkClick() { FTPBtn->setEnabled(UploadChk->isChecked()); }
+
+void TNewRootForm::FTPBtnClick() {
+    // Always the settings as edited so far: a second opening goes on from
+    // the first one's changes.
+    EditFtpSettings(this, FTPInfo);
+}
+
+void TNewRootForm::ChooseColor(QLineEdit *edit) {
+    QColor color = ColorOfText(edit->text());
+    if (Prompt().ChooseColor(color)) edit->setText(TextOfColor(color));
+}
+
+void TNewRootForm::BgColorBtnClick() { ChooseColor(BgColorEd); }
+void TNewRootForm::TextColorBtnClick() { ChooseColor(TextColorEd); }
+void TNewRootForm::LinkColorBtnClick() { ChooseColor(LinkColorEd); }
+void TNewRootForm::VLinkColorBtnClick() { ChooseColor(VLinkColorEd); }
+void TNewRootForm::ALinkColorBtnClick() { ChooseColor(ALinkColorEd); }
+void TNewRootForm::HLinkColorBtnClick() { ChooseColor(HLinkColorEd); }
+
+TDecorValues TNewRootForm::DecorValues() const {
+    TDecorValues v;
+    v.UseCSS = UseCSSChk->isChecked();
+    v.ExportCSS = ExportCSSChk->isChecked();
+    v.StyleFile = CSSfilenameEd->text();
+    v.BgColor = BgColorEd->text();
+    v.BgPicture = BgPicFnEd->text();
+    v.BgHorizPos = BgHorizPosBox->currentIndex();
+    v.BgVertPos = BgVertPosBox->currentIndex();
+    v.BgRepeat = BgRepeatBox->currentIndex();
+    v.BgFixed = BgFixChk->isChecked();
+    v.TextColor = TextColorEd->text();
+    v.FontName = FontNameBox->currentText();
+    v.FontSize = FontSzSpn->value();
+    v.FontUnit = FontSzBox->currentText();
+    v.LinkColor = LinkColorEd->text();
+    v.VLinkColor = VLinkColorEd->text();
+    v.ALinkColor = ALinkColorEd->text();
+    v.HLinkColor = HLinkColorEd->text();
+    v.UnderlineLinks = UndLinkChk->isChecked();
+    v.HoverReverse = UndHLinkChk->isChecked();
+    return v;
+}
+
+QString TNewRootForm::BuildDecoration() const { return BuildDecorationText(DecorValues(), Done); }
+
+TProjectRoot *RunRootDialog(QWidget *parent, TProjectRoot *root) {
+    if (!CurProject) return nullptr;
+    TNewRootForm dialog(parent);
+    dialog.Root = root;
+    dialog.exec();
+    return dialog.ResultRoot;
+}
+
+void LaunchRootDialog(TMainForm &form, const QString &argument) {
+    if (!CurProject) {
+        ShowMessage(kNoProject);
+        return;
+    }
+    TProjectRoot *root = nullptr;
+    if (argument != TMainForm::NewRootArgument) {
+        root = TMainForm::NodeRoot(form.TreeCommandNode());
+        if (!root) return;
+    }
+    RunRootDialog(&form, root);
+}
