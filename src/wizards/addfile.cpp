@@ -18,6 +18,7 @@
 #include "utilities/zltprocs.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/addfile_core.h"
+#include "wizards/DialogParts.h"
 #include "wizards/addfile_parts.h"
 #include "wizards/newdir_core.h"
 #include <QAction>
@@ -100,7 +101,7 @@ TAddFileForm::TAddFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
 
     loc_ = new TLocationBoxes(main, this, this, *this);
     FNEd->setText(QStringLiteral("untitled"));
-    NewRootBtn = NamedButton(this, "NewRootBtn", QStringLiteral("New..."));
+    NewRootBtn = Named(new QPushButton(QStringLiteral("New..."), this), "NewRootBtn");
     NewRootBtn->setVisible(false);
     OpenChk = new QCheckBox(QStringLiteral("Open for edit"), this);
     OpenChk->setObjectName(QStringLiteral("OpenChk"));
@@ -130,14 +131,14 @@ TAddFileForm::TAddFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
                        QStringLiteral("Archive"), QStringLiteral("Executable"), QStringLiteral("Over binary")});
     InfoBox = new QGroupBox(this);
     InfoBox->setObjectName(QStringLiteral("InfoBox"));
-    SizeLbl = NamedLabel(InfoBox, "SizeLbl", QStringLiteral("Size: 0 kb"));
+    SizeLbl = Named(new QLabel(QStringLiteral("Size: 0 kb"), InfoBox), "SizeLbl");
     SpeedButton1 = new QToolButton(InfoBox);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Source..."));
-    NextBtn = NamedButton(this, "NextBtn", QStringLiteral("&Ok"));
+    NextBtn = Named(new QPushButton(QStringLiteral("&Ok"), this), "NextBtn");
     NextBtn->setDefault(true);
-    CancelBtn = NamedButton(this, "CancelBtn", QStringLiteral("&Cancel"));
-    HelpBtn = NamedButton(this, "HelpBtn", QStringLiteral("&Help"));
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelBtn");
+    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
 
     BuildLayout();
 

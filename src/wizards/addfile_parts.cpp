@@ -2,6 +2,7 @@
 #include "mainwin/main.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
+#include "wizards/DialogParts.h"
 #include "wizards/newdir.h"
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,19 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-
-QLabel *NamedLabel(QWidget *parent, const char *name, const QString &text) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton *NamedButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 const TFilesOpt &OwnerFileTypes() {
     static const TFilesOpt none;
@@ -94,7 +82,7 @@ QComboBox *ListBox(QWidget *form, const char *name) {
     return box;
 }
 
-QPushButton *NewButton(QWidget *form, const char *name) { return NamedButton(form, name, QStringLiteral("New...")); }
+QPushButton *NewButton(QWidget *form, const char *name) { return Named(new QPushButton(QStringLiteral("New..."), form), name); }
 
 void SetList(QComboBox *box, const QStringList &items, int index) {
     const QSignalBlocker block(box);
@@ -106,15 +94,15 @@ void SetList(QComboBox *box, const QStringList &items, int index) {
 
 TLocationBoxes::TLocationBoxes(TMainForm *main, QWidget *form, QWidget *parent, TPlaceComponents &c)
     : QObject(form), c_(c), main_(main), form_(form) {
-    c.RootLbl = NamedLabel(parent, "RootLbl", QStringLiteral("Root:"));
+    c.RootLbl = Named(new QLabel(QStringLiteral("Root:"), parent), "RootLbl");
     c.RootBox = ListBox(parent, "RootBox");
-    c.DirLbl = NamedLabel(parent, "DirLbl", QStringLiteral("Folder:"));
+    c.DirLbl = Named(new QLabel(QStringLiteral("Folder:"), parent), "DirLbl");
     c.DirBox = ListBox(parent, "DirBox");
     c.NewDirBtn = NewButton(parent, "NewDirBtn");
-    c.SubDirLbl = NamedLabel(parent, "SubDirLbl", QStringLiteral("Sub-folder:"));
+    c.SubDirLbl = Named(new QLabel(QStringLiteral("Sub-folder:"), parent), "SubDirLbl");
     c.SubDirBox = ListBox(parent, "SubDirBox");
     c.NewSubDirBtn = NewButton(parent, "NewSubDirBtn");
-    c.FNLbl = NamedLabel(parent, "FNLbl", QStringLiteral("File name:"));
+    c.FNLbl = Named(new QLabel(QStringLiteral("File name:"), parent), "FNLbl");
     c.FNEd = new QLineEdit(parent);
     c.FNEd->setObjectName(QStringLiteral("FNEd"));
     c.FEBox = new QComboBox(parent);

@@ -18,10 +18,6 @@ class TMainForm;
 class TProjectRoot;
 class TDir;
 
-// Components of a form built in code, named for the language file. Buttons
-// are not default buttons by accident (autoDefault off).
-QLabel *NamedLabel(QWidget *parent, const char *name, const QString &text = QString());
-QPushButton *NamedButton(QWidget *parent, const char *name, const QString &text);
 // The owner's file-type table (an empty one before the settings exist).
 const TFilesOpt &OwnerFileTypes();
 

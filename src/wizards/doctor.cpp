@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
+#include "wizards/DialogParts.h"
 #include "wizards/addfile_parts.h"
 #include "wizards/doctor_core.h"
 #include <QButtonGroup>
@@ -21,12 +22,6 @@
 #include <vector>
 
 namespace {
-QCheckBox *NamedCheck(QWidget *parent, const char *name, const QString &text) {
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 bool Ask(const QString &text) { return AskYesNo(text) == MsgResult::Yes; }
 }
 
@@ -36,9 +31,9 @@ TDoctorForm::TDoctorForm(TMainForm *main, QWidget *parent) : QDialog(parent), ma
 
     CureGrp = new QGroupBox(QStringLiteral("To cure:"), this);
     CureGrp->setObjectName(QStringLiteral("CureGrp"));
-    FooFilesChk = NamedCheck(CureGrp, "FooFilesChk", QStringLiteral("Delete blank files from project"));
-    FooItemsChk = NamedCheck(CureGrp, "FooItemsChk", QStringLiteral("Delete non-existing files from project"));
-    DatesChk = NamedCheck(CureGrp, "DatesChk", QStringLiteral("Conform data modifycation"));
+    FooFilesChk = Named(new QCheckBox(QStringLiteral("Delete blank files from project"), CureGrp), "FooFilesChk");
+    FooItemsChk = Named(new QCheckBox(QStringLiteral("Delete non-existing files from project"), CureGrp), "FooItemsChk");
+    DatesChk = Named(new QCheckBox(QStringLiteral("Conform data modifycation"), CureGrp), "DatesChk");
     auto *cure = new QVBoxLayout(CureGrp);
     for (QCheckBox *c : {FooFilesChk, FooItemsChk, DatesChk}) cure->addWidget(c);
 
@@ -55,10 +50,10 @@ TDoctorForm::TDoctorForm(TMainForm *main, QWidget *parent) : QDialog(parent), ma
     }
     ActionButtons->button(AutoCure)->setChecked(true);
 
-    OkBtn = NamedButton(this, "OkBtn", QStringLiteral("&Ok"));
+    OkBtn = Named(new QPushButton(QStringLiteral("&Ok"), this), "OkBtn");
     OkBtn->setDefault(true);
-    CloseBtn = NamedButton(this, "CloseBtn", QStringLiteral("&Close"));
-    HelpBtn = NamedButton(this, "HelpBtn", QStringLiteral("&Help"));
+    CloseBtn = Named(new QPushButton(QStringLiteral("&Close"), this), "CloseBtn");
+    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {OkBtn, CloseBtn, HelpBtn}) buttons->addWidget(b);
     buttons->addStretch(1);

@@ -12,6 +12,7 @@
 #include "utilities/qorStr.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/addfile_core.h"
+#include "wizards/DialogParts.h"
 #include "wizards/addfile_parts.h"
 #include "wizards/fileprop_core.h"
 #include "wizards/newdir_core.h"
@@ -28,12 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QGroupBox *NamedGroup(QWidget *parent, const char *name, const QString &title) {
-    auto *g = new QGroupBox(title, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
 qint64 FileSize(const QString &path) {
     const QFileInfo fi(path);
     return fi.isFile() ? fi.size() : 0;
@@ -44,39 +39,39 @@ TFilePropForm::TFilePropForm(TMainForm *main, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FilePropForm"));
     setWindowTitle(QStringLiteral("File properties"));
 
-    LocationGrp = NamedGroup(this, "LocationGrp", QStringLiteral("Location"));
+    LocationGrp = Named(new QGroupBox(QStringLiteral("Location"), this), "LocationGrp");
     loc_ = new TLocationBoxes(main, this, LocationGrp, *this);
 
     TypeGrp = new TTypeGroup(QStringLiteral("Type of file"), 3, this);
     TypeGrp->setObjectName(QStringLiteral("TypeGrp"));
 
-    FileDatesGrp = NamedGroup(this, "FileDatesGrp", QStringLiteral("Dates"));
-    CreatedLbl = NamedLabel(FileDatesGrp, "CreatedLbl", QStringLiteral("Created: "));
-    ModifiedLbl = NamedLabel(FileDatesGrp, "ModifiedLbl", QStringLiteral("Modified: "));
-    SendedLbl = NamedLabel(FileDatesGrp, "SendedLbl", QStringLiteral("Sended: "));
+    FileDatesGrp = Named(new QGroupBox(QStringLiteral("Dates"), this), "FileDatesGrp");
+    CreatedLbl = Named(new QLabel(QStringLiteral("Created: "), FileDatesGrp), "CreatedLbl");
+    ModifiedLbl = Named(new QLabel(QStringLiteral("Modified: "), FileDatesGrp), "ModifiedLbl");
+    SendedLbl = Named(new QLabel(QStringLiteral("Sended: "), FileDatesGrp), "SendedLbl");
 
-    FileSizeGrp = NamedGroup(this, "FileSizeGrp", QStringLiteral("Size"));
-    ItselfSizeLbl = NamedLabel(FileSizeGrp, "ItselfSizeLbl", QStringLiteral("Size: "));
-    Time28Lbl = NamedLabel(FileSizeGrp, "Time28Lbl", QStringLiteral("Time of loading (28k): "));
-    Time56Lbl = NamedLabel(FileSizeGrp, "Time56Lbl", QStringLiteral("Time of loading (56k): "));
-    RecalcBtn = NamedButton(FileSizeGrp, "RecalcBtn", QStringLiteral("Recalc with images"));
+    FileSizeGrp = Named(new QGroupBox(QStringLiteral("Size"), this), "FileSizeGrp");
+    ItselfSizeLbl = Named(new QLabel(QStringLiteral("Size: "), FileSizeGrp), "ItselfSizeLbl");
+    Time28Lbl = Named(new QLabel(QStringLiteral("Time of loading (28k): "), FileSizeGrp), "Time28Lbl");
+    Time56Lbl = Named(new QLabel(QStringLiteral("Time of loading (56k): "), FileSizeGrp), "Time56Lbl");
+    RecalcBtn = Named(new QPushButton(QStringLiteral("Recalc with images"), FileSizeGrp), "RecalcBtn");
 
-    FTPPropGrp = NamedGroup(this, "FTPPropGrp", QStringLiteral("Publishing"));
+    FTPPropGrp = Named(new QGroupBox(QStringLiteral("Publishing"), this), "FTPPropGrp");
     ToFTPChk = new QCheckBox(QStringLiteral("Send to server"), FTPPropGrp);
     ToFTPChk->setObjectName(QStringLiteral("ToFTPChk"));
-    FullSizeLbl = NamedLabel(FTPPropGrp, "FullSizeLbl", QStringLiteral("Full size: "));
+    FullSizeLbl = Named(new QLabel(QStringLiteral("Full size: "), FTPPropGrp), "FullSizeLbl");
 
-    FileSysGrp = NamedGroup(this, "FileSysGrp", QStringLiteral("File system"));
-    LocationLbl = NamedLabel(FileSysGrp, "LocationLbl", QStringLiteral("Path: "));
+    FileSysGrp = Named(new QGroupBox(QStringLiteral("File system"), this), "FileSysGrp");
+    LocationLbl = Named(new QLabel(QStringLiteral("Path: "), FileSysGrp), "LocationLbl");
     LocationLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ModifiedSysLbl = NamedLabel(FileSysGrp, "ModifiedSysLbl", QStringLiteral("Modified: "));
-    FixDatesBtn = NamedButton(FileSysGrp, "FixDatesBtn", QStringLiteral("Fix dates"));
+    ModifiedSysLbl = Named(new QLabel(QStringLiteral("Modified: "), FileSysGrp), "ModifiedSysLbl");
+    FixDatesBtn = Named(new QPushButton(QStringLiteral("Fix dates"), FileSysGrp), "FixDatesBtn");
 
-    OkBtn = NamedButton(this, "OkBtn", QStringLiteral("&Ok"));
+    OkBtn = Named(new QPushButton(QStringLiteral("&Ok"), this), "OkBtn");
     OkBtn->setDefault(true);
-    CancelBtn = NamedButton(this, "CancelBtn", QStringLiteral("&Cancel"));
-    CloneBtn = NamedButton(this, "CloneBtn", QStringLiteral("C&lone"));
-    HelpBtn = NamedButton(this, "HelpBtn", QStringLiteral("&Help"));
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelBtn");
+    CloneBtn = Named(new QPushButton(QStringLiteral("C&lone"), this), "CloneBtn");
+    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
 
     BuildLayout();
 

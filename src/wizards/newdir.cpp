@@ -9,6 +9,7 @@
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/addfile.h"
+#include "wizards/DialogParts.h"
 #include "wizards/addfile_parts.h"
 #include "wizards/newdir_core.h"
 #include <QComboBox>
@@ -36,19 +37,19 @@ TNewDirForm::TNewDirForm(TMainForm *main, QWidget *parent) : QDialog(parent), ma
     setObjectName(QStringLiteral("NewDirForm"));
     setWindowTitle(QStringLiteral("Create new folder"));
 
-    RootLbl = NamedLabel(this, "RootLbl", QStringLiteral("Root for new folder (select)"));
+    RootLbl = Named(new QLabel(QStringLiteral("Root for new folder (select)"), this), "RootLbl");
     RootBox = MakeCombo(this, "RootBox", false);
-    DirLbl = NamedLabel(this, "DirLbl", QStringLiteral("Folder name (type or select)"));
+    DirLbl = Named(new QLabel(QStringLiteral("Folder name (type or select)"), this), "DirLbl");
     DirBox = MakeCombo(this, "DirBox", true);
-    SubDirLbl = NamedLabel(this, "SubDirLbl", QStringLiteral("Sub-folder name (type)"));
+    SubDirLbl = Named(new QLabel(QStringLiteral("Sub-folder name (type)"), this), "SubDirLbl");
     SubDirBox = MakeCombo(this, "SubDirBox", true);
     RootLbl->setBuddy(RootBox);
     DirLbl->setBuddy(DirBox);
     SubDirLbl->setBuddy(SubDirBox);
-    NextBtn = NamedButton(this, "NextBtn", QStringLiteral("&Ok"));
+    NextBtn = Named(new QPushButton(QStringLiteral("&Ok"), this), "NextBtn");
     NextBtn->setDefault(true);
-    CancelBtn = NamedButton(this, "CancelBtn", QStringLiteral("&Cancel"));
-    HelpBtn = NamedButton(this, "HelpBtn", QStringLiteral("&Help"));
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelBtn");
+    HelpBtn = Named(new QPushButton(QStringLiteral("&Help"), this), "HelpBtn");
 
     auto *boxes = new QVBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(RootLbl), static_cast<QWidget *>(RootBox),
