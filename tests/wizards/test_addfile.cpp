@@ -1,6 +1,8 @@
 // The add-files dialog: its decisions on tables (copies, kinds, names,
 // filters, the file list) and the form driven over the fixture site.
 #include "projdlg_fixture.h"
+#include "language_support.h"
+#include "platform/IniFile.h"
 #include "mainwin/srcview.h"
 #include "model/FilesOpt.h"
 #include "model/znclasses.h"
@@ -515,4 +517,11 @@ TEST_F(AddFileTest, PictureOfTheDialog) {
     if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS")) {
         EXPECT_TRUE(picture.save(QStringLiteral(KESTOVA_SOURCE_DIR "/docs/add-files.png")));
     }
+}
+
+TEST_F(AddFileTest, ShippedLanguageFileCoversTheDialog) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TAddFileForm form(&Form());
+    ExpectEveryTextHasAnEntry(form, *lang);
 }

@@ -2,6 +2,8 @@
 // over the fixture site with a blank, a missing and a changed file and a
 // root whose folder is gone; what it must never delete.
 #include "projdlg_fixture.h"
+#include "language_support.h"
+#include "platform/IniFile.h"
 #include "platform/DateTime.h"
 #include "wizards/doctor.h"
 #include "wizards/doctor_core.h"
@@ -230,4 +232,11 @@ TEST_F(DoctorTest, AnItemWithoutATreeNodeStays) {
     Run(TDoctorForm::AutoCure, false, true, false);
     EXPECT_EQ(QStringList({"Указанный файл не найден в проекте!", DoctorSummary(2)}), Shown());
     EXPECT_NE(RootAt(0)->FindUnitByPath(Site("www/img/anim.gif")), nullptr);
+}
+
+TEST_F(DoctorTest, ShippedLanguageFileCoversTheDialog) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TDoctorForm form(&Form());
+    ExpectEveryTextHasAnEntry(form, *lang);
 }

@@ -2,6 +2,8 @@
 // the form over the fixture site: showing an item, making its dates agree,
 // applying a type or upload flag, moving and cloning its file.
 #include "projdlg_fixture.h"
+#include "language_support.h"
+#include "platform/IniFile.h"
 #include "mainwin/MyEdit.h"
 #include "platform/DateTime.h"
 #include "wizards/addfile_core.h"
@@ -292,4 +294,11 @@ TEST_F(FilePropTest, TheCommandsShowTheNodesOrTheActiveDocumentsItem) {
     watch();
     LaunchFileProperties(Form(), QString());
     EXPECT_EQ(QString("index.html"), shown);
+}
+
+TEST_F(FilePropTest, ShippedLanguageFileCoversTheDialog) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TFilePropForm form(&Form());
+    ExpectEveryTextHasAnEntry(form, *lang);
 }

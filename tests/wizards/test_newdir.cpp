@@ -2,6 +2,8 @@
 // form over the fixture site: folders and sub-folders on disk, in the
 // project and in the tree, refusals, and what callers read back.
 #include "projdlg_fixture.h"
+#include "language_support.h"
+#include "platform/IniFile.h"
 #include "wizards/addfile.h"
 #include "wizards/newdir.h"
 #include "wizards/newdir_core.h"
@@ -180,4 +182,11 @@ TEST_F(NewDirTest, TheCommandOpensOnTheNodesRootAndFolder) {
     LaunchNewFolder(Form(), QString());
     EXPECT_EQ(QString("Main"), root);
     EXPECT_EQ(QString("docs"), dir);
+}
+
+TEST_F(NewDirTest, ShippedLanguageFileCoversTheDialog) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TNewDirForm form(&Form());
+    ExpectEveryTextHasAnEntry(form, *lang);
 }
