@@ -5,6 +5,7 @@
 #include "wizards/doctor.h"
 #include "wizards/fileprop.h"
 #include "wizards/newdir.h"
+#include "wizards/projprop.h"
 #include "wizards/rootwiz.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
@@ -25,6 +26,7 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::AddFiles, LaunchAddFiles);
     form.SetLauncher(TDialogCommand::NewFolder, LaunchNewFolder);
     form.SetLauncher(TDialogCommand::FileProperties, LaunchFileProperties);
+    form.SetLauncher(TDialogCommand::ProjectProperties, LaunchProjectProperties);
     form.SetLauncher(TDialogCommand::Doctor, LaunchDoctor);
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
 }

@@ -13,10 +13,11 @@ TEST(RegisterDialogs, TheProjectDialogsHaveTheirLaunchers) {
     auto *form = new TMainForm;
     RegisterDialogs(*form);
     for (TDialogCommand c : {TDialogCommand::AddFiles, TDialogCommand::NewFolder, TDialogCommand::FileProperties,
-                             TDialogCommand::Doctor})
+                             TDialogCommand::ProjectProperties, TDialogCommand::Doctor})
         EXPECT_TRUE(form->HasLauncher(c)) << int(c);
     EXPECT_TRUE(form->AddUnit1->isVisible());
     EXPECT_TRUE(form->Createnewfolder1->isVisible());
+    EXPECT_TRUE(form->Properties1->isVisible());
     FreeProgram(form);
     SetPrompt(previous);
 }

@@ -1,15 +1,37 @@
 // The project-properties dialog: its values and the insert-file rules on
 // the fixture project, and the form driven over the fixture site.
 #include "projdlg_fixture.h"
+#include "language_support.h"
 #include "platform/FileIO.h"
+#include "platform/IniFile.h"
+#include "utilities/qorStr.h"
 #include "wizards/addfile_core.h"
+#include "wizards/ftpsetup.h"
+#include "wizards/projprop.h"
 #include "wizards/projprop_core.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 using testsupport::WriteBytes;
 
 class ProjPropTest : public ProjDlgTest {
 protected:
     QString Tmpl(const QString &name = QString()) { return Site("Template/" + name); }
+    std::unique_ptr<TProjPropForm> Open() {
+        auto dlg = std::make_unique<TProjPropForm>(&Form());
+        dlg->FormShow();
+        return dlg;
+    }
+    // The fixture as the project wizard leaves it: the head insert file is
+    // the template root's item headins.txt.
+    void SetUp() override {
+        ProjDlgTest::SetUp();
+        CurProject->Decoration.HeadIns = "headins.txt";
+        CurProject->Modified = false;
+    }
 };
 
 TEST_F(ProjPropTest, ValuesGoBackAsTheBoxesSay) {
@@ -109,4 +131,160 @@ TEST_F(ProjPropTest, InsertFilesLiveInTheTemplateRoot) {
             EXPECT_EQ(c.target, plan.Target);
         }
     }
+}
+
+TEST_F(ProjPropTest, OkWithoutChangesChangesNothing) {
+    const QString text = CurProject->BuildFileText(QString());
+    const int items = CurProject->CountAllUnits();
+    const QString rootDir = CurProject->GetRootDir();
+    auto dlg = Open();
+    EXPECT_EQ(QString("Fixture site"), dlg->ProjNameEd->text());
+    EXPECT_EQ(QString("headins.txt"), dlg->ToHeadFnEd->text());
+    EXPECT_TRUE(dlg->ToHeadChk->isChecked());
+    EXPECT_FALSE(dlg->ToBodyChk->isChecked());
+    EXPECT_EQ(QString("Русский"), dlg->LangBox->currentText());
+    EXPECT_EQ(Tmpl(), AddSlash(dlg->ToHeadFnEd->InitialDir));
+    dlg->OkBtnClick();
+    EXPECT_EQ(QDialog::Accepted, dlg->result());
+    EXPECT_EQ(text, CurProject->BuildFileText(QString()));
+    EXPECT_EQ(items, CurProject->CountAllUnits());
+    EXPECT_EQ(rootDir, CurProject->GetRootDir());
+    EXPECT_FALSE(CurProject->Modified);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+}
+
+TEST_F(ProjPropTest, AChosenInsertFileBecomesAnItemOfTheTemplateRoot) {
+    const QString foot = WriteFile("elsewhere/foot.html", "<P>foot</P>");
+    auto dlg = Open();
+    Prompts().PushFiles({foot});
+    ASSERT_TRUE(dlg->ToBodyFnEd->Browse());
+    EXPECT_TRUE(dlg->ToBodyChk->isChecked());
+    dlg->OkBtnClick();
+    EXPECT_EQ(QString("foot.html"), CurProject->Decoration.BodyIns);
+    EXPECT_EQ(QByteArray("<P>foot</P>"), Read(Tmpl("foot.html")));
+    TUnit *u = Unit("Template/foot.html");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(2, u->RootIndex);
+    EXPECT_EQ(Tmpl("foot.html"), u->FilePath);
+    EXPECT_EQ(0, u->UnitType.TypeIndex);
+    EXPECT_FALSE(u->Opened);
+    EXPECT_TRUE(CurProject->Modified);
+    EXPECT_EQ(QString("headins.txt"), CurProject->Decoration.HeadIns);
+}
+
+TEST_F(ProjPropTest, AnInsertFileThatCannotBePlacedChangesNothing) {
+    const QString other = WriteFile("elsewhere/headins.txt", "another head");
+    const QByteArray before = Read(Tmpl("headins.txt"));
+    // A file that is not there, and a file of the template root's item's
+    // name from elsewhere: the item is the one the project keeps.
+    auto dlg = Open();
+    dlg->ToBodyChk->setChecked(true);
+    dlg->ToBodyFnEd->setText(Site("nowhere.html"));
+    dlg->OkBtnClick();
+    EXPECT_EQ(QStringList({"Ошибка при копировании файла " + Site("nowhere.html")}), Shown());
+    EXPECT_TRUE(CurProject->Decoration.BodyIns.isEmpty());
+
+    ASSERT_TRUE(testsupport::WriteBytes(Tmpl("loose.txt"), "user's file"));
+    const QString loose = WriteFile("elsewhere/loose.txt", "chosen");
+    Prompts().Clear();
+    Prompts().PushAnswer(MsgResult::No);
+    auto again = Open();
+    again->ToBodyChk->setChecked(true);
+    again->ToBodyFnEd->setText(loose);
+    again->OkBtnClick();
+    EXPECT_EQ(QStringList({OverwriteQuestion(Tmpl("loose.txt"))}), Shown());
+    EXPECT_EQ(QByteArray("user's file"), Read(Tmpl("loose.txt")));
+    EXPECT_TRUE(CurProject->Decoration.BodyIns.isEmpty());
+    EXPECT_EQ(nullptr, Unit("Template/loose.txt"));
+
+    Prompts().Clear();
+    auto third = Open();
+    third->ToHeadFnEd->setText(other);
+    third->OkBtnClick();
+    EXPECT_EQ(QString("headins.txt"), CurProject->Decoration.HeadIns);
+    EXPECT_EQ(before, Read(Tmpl("headins.txt")));
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+}
+
+TEST_F(ProjPropTest, ClearedBoxesAndTheAddressGoBack) {
+    CurProject->Decoration.Keywords = "old words";
+    auto dlg = Open();
+    EXPECT_TRUE(dlg->KeyChk->isChecked());
+    dlg->KeyChk->setChecked(false);
+    dlg->ToHeadChk->setChecked(false);
+    dlg->WWWEd->setText("http://new.example.org");
+    dlg->LangBox->setCurrentText("English");
+    dlg->AddCharsetChk->setChecked(true);
+    dlg->CharsetOnFtpR->setChecked(true);
+    dlg->OkBtnClick();
+    const TDecoration &d = CurProject->Decoration;
+    EXPECT_TRUE(d.Keywords.isEmpty());
+    EXPECT_TRUE(d.HeadIns.isEmpty());
+    EXPECT_EQ(0, d.CodePage);
+    EXPECT_EQ(2, d.AddCharset);
+    EXPECT_EQ(QString("http://new.example.org"), CurProject->ProjUrl);
+    EXPECT_NE(Unit("Template/headins.txt"), nullptr);   // the item and its file stay
+    EXPECT_TRUE(QFileInfo::exists(Tmpl("headins.txt")));
+
+    CurProject->ProjUrlOne = true;
+    auto locked = Open();
+    EXPECT_FALSE(locked->WWWEd->isEnabled());
+}
+
+TEST_F(ProjPropTest, FtpSettingsReachTheProjectOnlyWithOk) {
+    auto edit = [](const char *host) {
+        OnNextModal<TFtpSetupForm>([host](TFtpSetupForm &f) {
+            f.HostEd->setText(host);
+            f.OkBtn->click();
+        });
+    };
+    {
+        auto dlg = Open();
+        edit("ftp.one.example");
+        dlg->FTPBtnClick();
+        EXPECT_EQ(QString("ftp.one.example"), dlg->FTPCopy.FTPServer);
+        // Reopened, the FTP dialog shows the edit so far.
+        QString shown;
+        OnNextModal<TFtpSetupForm>([&shown](TFtpSetupForm &f) { shown = f.HostEd->text(); });
+        dlg->FTPBtnClick();
+        EXPECT_EQ(QString("ftp.one.example"), shown);
+        EXPECT_EQ(QString("ftp.one.example"), dlg->FTPCopy.FTPServer);
+        dlg->CancelBtnClick();
+    }
+    EXPECT_TRUE(CurProject->FTPInfo.FTPServer.isEmpty());
+    auto dlg = Open();
+    edit("ftp.two.example");
+    dlg->FTPBtnClick();
+    dlg->OkBtnClick();
+    EXPECT_EQ(QString("ftp.two.example"), CurProject->FTPInfo.FTPServer);
+}
+
+TEST_F(ProjPropTest, ApplyToAllAsksFirst) {
+    CurProject->ProjUrl = "http://site.example";
+    auto dlg = Open();
+    dlg->KeyChk->setChecked(true);
+    dlg->KeyEd->setText("shared words");
+    Prompts().PushAnswer(MsgResult::No);
+    dlg->ApplyBtnClick();
+    EXPECT_EQ(QStringList({"Применить изменения ко всем корням проекта?"}), Shown());
+    EXPECT_NE(QDialog::Accepted, dlg->result());
+    EXPECT_TRUE(CurProject->Decoration.Keywords.isEmpty());
+    EXPECT_TRUE(RootAt(0)->Decoration.Keywords.isEmpty());
+    EXPECT_FALSE(CurProject->Modified);
+
+    Prompts().PushAnswer(MsgResult::Yes);
+    dlg->ApplyBtnClick();
+    EXPECT_EQ(QDialog::Accepted, dlg->result());
+    for (const auto &r : CurProject->Roots) {
+        EXPECT_EQ(QString("shared words"), r->Decoration.Keywords);
+        EXPECT_EQ(QString("headins.txt"), r->Decoration.HeadIns);
+        EXPECT_EQ(QString("http://site.example"), r->RootURL);
+    }
+}
+
+TEST_F(ProjPropTest, ShippedLanguageFileCoversTheDialog) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TProjPropForm form(&Form());
+    ExpectEveryTextHasAnEntry(form, *lang);
 }
