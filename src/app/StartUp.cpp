@@ -29,6 +29,16 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::ProjectProperties, LaunchProjectProperties);
     form.SetLauncher(TDialogCommand::Doctor, LaunchDoctor);
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
+    // A new root's style sheet or background picture from outside the
+    // project joins it through the add-files dialog.
+    SetRootDialogAddFileHook([&form](QWidget *parent, const TAddFileRequest &request) {
+        TAddFileOffer offer;
+        offer.Root = request.Root;
+        offer.File = request.File;
+        offer.TypeIndex = request.TypeIndex;
+        offer.AllowOpen = request.AllowOpen;
+        return RunAddFileDialog(&form, parent, offer);
+    });
 }
 
 void InstallDiskTree(TMainForm &form) {

@@ -4,6 +4,7 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "platform/ScriptedPrompt.h"
+#include "wizards/rootwiz.h"
 #include <gtest/gtest.h>
 #include <QAction>
 
@@ -18,6 +19,9 @@ TEST(RegisterDialogs, TheProjectDialogsHaveTheirLaunchers) {
     EXPECT_TRUE(form->AddUnit1->isVisible());
     EXPECT_TRUE(form->Createnewfolder1->isVisible());
     EXPECT_TRUE(form->Properties1->isVisible());
+    // The root dialog reaches the add-files dialog.
+    TProject project(QStringLiteral("P"), QString(), testsupport::NewTempDir() + "p.zrd", QString(), false);
+    EXPECT_TRUE(bool(TNewRootForm(nullptr, &project, form).AddFileHook));
     FreeProgram(form);
     SetPrompt(previous);
 }
