@@ -240,3 +240,15 @@ TEST_F(DoctorTest, ShippedLanguageFileCoversTheDialog) {
     TDoctorForm form(&Form());
     ExpectEveryTextHasAnEntry(form, *lang);
 }
+
+TEST_F(DoctorTest, TheItemAfterARemovedOneIsStillExamined) {
+    // page.html and archive.html are neighbours in the root's item list.
+    ASSERT_TRUE(WriteBytes(Site("www/docs/old/archive.html"), ""));
+    Prompts().PushAnswer(MsgResult::No);
+    Run(TDoctorForm::AutoCure, true, false, false);
+    EXPECT_EQ(QStringList({DoctorSummary(3)}), Shown());
+    EXPECT_EQ(nullptr, Unit("Main/docs/page.html"));
+    EXPECT_EQ(nullptr, Unit("Main/docs/old/archive.html"));
+    EXPECT_FALSE(QFileInfo::exists(Site("www/docs/old/archive.html")));
+    EXPECT_NE(Unit("Main/img/logo.png"), nullptr);
+}
