@@ -51,10 +51,12 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildPanes();
     BuildMenus();
     BuildRootCommands();
+    BuildMarkupCommands();
     BuildProjectDialogCommands();
     BuildToolBars();
     BuildStatusBar();
     BuildPrefCommands();
+    BuildPreviewCommands();
     resize(1000, 700);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::OnApplicationStateChanged);
     FormCreate();

@@ -336,6 +336,47 @@ public:
     void PrefPackagesChanged();
     QAction *Preferences1 = nullptr;
 
+    // ---- preview, external programs, text tools, charset menu (main_preview.cpp)
+    void BuildPreviewCommands();
+    void Netscape1Click();
+    void MSIE1Click();
+    void OverBr1MClick();
+    void OverBr2MClick();
+    // Saves the active document (keeping its modified state) and gives the
+    // address to show; false, nothing shown, without a document, file or save.
+    bool PreviewPrepare(QString &address);
+    void OpenWithProgram(QTreeWidgetItem *node, const QString &program);
+    void Netscape2Click();
+    void MSIE2Click();
+    void GrafEditor1Click();
+    void GrafEditor2Click();
+    void Sendfile1Click();
+    void Send1Click();
+    void FTPConnectClick();
+    void FreeHosting1Click();
+    // True when the editor has a selection, or the user chose to act on the
+    // whole text (then all selected).
+    bool SelectionOrWhole(TMyEdit *ed);
+    void ApplyTextTool(QString (*tool)(const QString &));
+    void ConvertCharset(QByteArray (*forward)(const QByteArray &), QByteArray (*back)(const QByteArray &));
+    void HelpContentsClick();
+    void HelpcontextClick();
+    bool OpenMakerPage(const QString &page);
+    void MGoVendorURLClick();
+    void Releasenotes1Click();
+    void Forum1Click();
+    void Testingarea1Click();
+    // Reloads "Russian.loc" and applies it to the open forms; hides Test1.
+    void N10Click();
+    QMenu *Test1 = nullptr;
+    QAction *N10 = nullptr;
+    QMenu *View1 = nullptr, *OpenWith1 = nullptr, *TextTools1 = nullptr, *CarsetConversion = nullptr;
+    QAction *Netscape1 = nullptr, *MSIE1 = nullptr, *OverBr1M = nullptr, *OverBr2M = nullptr,
+            *Netscape2 = nullptr, *MSIE2 = nullptr, *GrafEditor1 = nullptr, *GrafEditor2 = nullptr,
+            *Send1 = nullptr, *Sendfile1 = nullptr, *HelpContents = nullptr, *Helpcontext = nullptr,
+            *MGoVendorURL = nullptr, *Releasenotes1 = nullptr, *Forum1 = nullptr, *Testingarea1 = nullptr,
+            *FTPConnect = nullptr, *FreeHosting1 = nullptr;
+
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
     // The target of a line; false for a line without one.
@@ -375,6 +416,7 @@ public:
     QMenu *Project1 = nullptr;
     QMenu *Roots1 = nullptr;
     QMenu *Help1 = nullptr;
+    QMenu *Insert1 = nullptr;   // the markup dialogs (main_markup.cpp)
     QMenu *CommandMPM = nullptr;
     QMenu *Rescent1 = nullptr;
     QMenu *ProjTreePop = nullptr;
@@ -413,6 +455,7 @@ private:
     void BuildProjectDialogCommands();
     void BuildPalette();
     void BuildRootCommands();
+    void BuildMarkupCommands();
     void UpdateLaunchedCommands();
     // Releases the editor's own key bindings that palette commands use and
     // gives back the ones they no longer use.

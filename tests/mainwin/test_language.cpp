@@ -6,6 +6,7 @@
 #include "mainwin/about.h"
 #include "mainwin/main.h"
 #include "mainwin/pass.h"
+#include "mainwin/ie.h"
 #include "mainwin/pref.h"
 #include "mainwin/srcview.h"
 #include "mainwin/welcome.h"
@@ -54,6 +55,8 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversEveryFormBuiltSoFar) {
     ExpectEveryTextHasAnEntry(srcView, *lang);
     TPrefForm pref(nullptr);
     ExpectEveryTextHasAnEntry(pref, *lang);
+    TIEForm preview;
+    ExpectEveryTextHasAnEntry(preview, *lang);
 }
 
 TEST_F(MainWinTest, ShippedLanguageFileTurnsTheMainWindowRussian) {
