@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "publish/PublishCommands.h"
 #include "shelltree/ShellTree.h"
 #include "wizards/addfile.h"
 #include "wizards/doctor.h"
@@ -15,6 +16,9 @@
 #include "wizards/links.h"
 #include "wizards/rootwiz.h"
 #include "wizards/tablemain.h"
+#include "wizards/filewiz.h"
+#include "wizards/newfile.h"
+#include "wizards/newproj.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
@@ -70,6 +74,10 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::ProjectProperties, LaunchProjectProperties);
     form.SetLauncher(TDialogCommand::Doctor, LaunchDoctor);
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
+    form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
+    form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
+    form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
+    RegisterPublishDialogs(form);
     // A new root's style sheet or background picture from outside the
     // project joins it through the add-files dialog.
     SetRootDialogAddFileHook([&form](QWidget *parent, const TAddFileRequest &request) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 // The widget (or action, menu, ...) with its component name set.
 template <class T>
@@ -10,6 +11,31 @@ T *Named(T *component, const char *name) {
     component->setObjectName(QString::fromLatin1(name));
     return component;
 }
+
+// The question "Перезаписать существующий файл <path>?"; true on Yes.
+bool AskOverwrite(const QString &path);
+
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+// Opens the colour dialog on the colour an edit holds ("#RRGGBB") and writes
+// the chosen one back; nothing changes when it is cancelled.
+void ChooseColorInto(QLineEdit *edit);
+
+// The button row of the wizards: Help (and any extra widgets) on the left,
+// "< Назад" (disabled), "Далее >" (default) and Cancel on the right; added
+// to layout.
+struct TWizardButtons {
+    QPushButton *Help, *Back, *Next, *Cancel;
+};
+TWizardButtons AddWizardButtons(QWidget *dialog, QBoxLayout *layout, QWidget *extra = nullptr);
+
+class QMenu;
+// The browse menu of the page-defaults dialogs: Netscape1, MSIE1, OverPM1 and
+// OverPM2 (the last two only while the machine-wide settings name the first
+// or second browser of the user's choice); each calls show with its
+// browser's path.
+QMenu *MakeBrowseMenu(QWidget *owner, const std::function<void(const QString &program)> &show);
 
 // A file-name edit with a browse button: the text is a path the user types
 // or picks in the open dialog, which starts in InitialDir and offers Filter

@@ -298,8 +298,8 @@ TCSSBForm::TCSSBForm(TMainForm *main) : QDialog(main), main_(main) {
         for (QWidget *w : {static_cast<QWidget *>(BlockGrp), static_cast<QWidget *>(AlignChk), static_cast<QWidget *>(IndentChk)})
             w->setEnabled(on);
     });
-    for (auto [button, edit] : {std::pair{ColorBtn, ColorEd}, std::pair{BgColorBtn, BgColorEd}})
-        connect(button, &QPushButton::clicked, this, [edit] {
+    for (const auto &pair : {std::pair{ColorBtn, ColorEd}, std::pair{BgColorBtn, BgColorEd}})
+        connect(pair.first, &QPushButton::clicked, this, [edit = pair.second] {
             QColor color(edit->text().startsWith(QLatin1Char('#')) ? edit->text() : QLatin1Char('#') + edit->text());
             if (!color.isValid()) color = Qt::black;
             if (Prompt().ChooseColor(color)) edit->setText(color.name().toUpper());

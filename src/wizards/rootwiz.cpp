@@ -47,13 +47,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *b
 
 // Colours in the page defaults are HTML texts; the colour dialog works on
 // colours. HTMLToColor gives a Windows colour value (red in the low byte).
-QColor ColorOfText(const QString &text) {
-    const int c = HTMLToColor(text);
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-QString TextOfColor(const QColor &color) {
-    return ColorToHTML(color.red() | (color.green() << 8) | (color.blue() << 16));
-}
 }
 
 void SetRootDialogAddFileHook(TAddFileHook hook) { DefaultAddFileHook() = std::move(hook); }
@@ -439,8 +432,7 @@ void TNewRootForm::FTPBtnClick() {
 }
 
 void TNewRootForm::ChooseColor(QLineEdit *edit) {
-    QColor color = ColorOfText(edit->text());
-    if (Prompt().ChooseColor(color)) edit->setText(TextOfColor(color));
+    ChooseColorInto(edit);
 }
 
 void TNewRootForm::BgColorBtnClick() { ChooseColor(BgColorEd); }
