@@ -504,12 +504,15 @@ bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &
     return root != nullptr;
 }
 
-void LaunchAddFiles(TMainForm &form, const QString &) {
+void LaunchAddFiles(TMainForm &form, const QString &argument) {
     if (!CurProject) {
         ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
         return;
     }
     TAddFileOffer offer;
-    if (!CommandLocation(form, offer.Root, offer.Dir, offer.SubDir)) return;
+    const bool placed = CommandLocation(form, offer.Root, offer.Dir, offer.SubDir);
+    // A caller's file is offered without a place too: the user picks the root.
+    if (!placed && argument.isEmpty()) return;
+    offer.File = argument;
     RunAddFileDialog(&form, &form, offer);
 }

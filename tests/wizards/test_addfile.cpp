@@ -479,6 +479,23 @@ TEST_F(AddFileTest, TheCommandOpensOnTheNodeOrTheActiveDocumentsPlace) {
     EXPECT_EQ(QString("lib"), seen.dir);
 }
 
+TEST_F(AddFileTest, TheCommandsArgumentIsAFileToOffer) {
+    const QString page = Outside("offered.html", "<P>offered</P>");
+    // Nothing selected and no document: the file is offered all the same.
+    Tree().setCurrentItem(nullptr);
+    Form().SetPopupNode(nullptr);
+    QStringList selected;
+    OnNextModal<TAddFileForm>([&selected](TAddFileForm &d) {
+        selected = d.FileListBox->SelectedNames();
+        d.RootBox->setCurrentIndex(0);
+        d.RootBoxChange();
+        d.NextBtnClick();
+    });
+    LaunchAddFiles(Form(), page);
+    EXPECT_EQ(QStringList({"offered.html"}), selected);
+    EXPECT_NE(Unit("Main/offered.html"), nullptr);
+}
+
 TEST_F(AddFileTest, ACallersFileComesPreselectedWithItsKind) {
     const QString pic = Outside("back.gif", "GIF89a");
     OnNextModal<TAddFileForm>([this](TAddFileForm &d) {
