@@ -2,6 +2,11 @@
 #include "mainwin/main.h"
 #include "publish/PublishCommands.h"
 #include "shelltree/ShellTree.h"
+#include "wizards/addfile.h"
+#include "wizards/doctor.h"
+#include "wizards/fileprop.h"
+#include "wizards/newdir.h"
+#include "wizards/projprop.h"
 #include "wizards/JSMaster.h"
 #include "wizards/blockprop.h"
 #include "wizards/cssb.h"
@@ -63,11 +68,26 @@ void RegisterDialogs(TMainForm &form) {
         TFontForm dialog(&main);
         dialog.exec();
     });
+    form.SetLauncher(TDialogCommand::AddFiles, LaunchAddFiles);
+    form.SetLauncher(TDialogCommand::NewFolder, LaunchNewFolder);
+    form.SetLauncher(TDialogCommand::FileProperties, LaunchFileProperties);
+    form.SetLauncher(TDialogCommand::ProjectProperties, LaunchProjectProperties);
+    form.SetLauncher(TDialogCommand::Doctor, LaunchDoctor);
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
     form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
     form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
     form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
     RegisterPublishDialogs(form);
+    // A new root's style sheet or background picture from outside the
+    // project joins it through the add-files dialog.
+    SetRootDialogAddFileHook([&form](QWidget *parent, const TAddFileRequest &request) {
+        TAddFileOffer offer;
+        offer.Root = request.Root;
+        offer.File = request.File;
+        offer.TypeIndex = request.TypeIndex;
+        offer.AllowOpen = request.AllowOpen;
+        return RunAddFileDialog(&form, parent, offer);
+    });
 }
 
 void InstallDiskTree(TMainForm &form) {

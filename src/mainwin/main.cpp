@@ -52,6 +52,7 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildMenus();
     BuildRootCommands();
     BuildMarkupCommands();
+    BuildProjectDialogCommands();
     BuildToolBars();
     BuildStatusBar();
     BuildPrefCommands();

@@ -14,6 +14,7 @@
 //   main_launch.cpp   the table of dialog launchers (mainwin/Launchers.h)
 //   main_palette.cpp  the command palette, the Commands menu and their shortcuts
 //   main_console.cpp  the console, the macro runs and the "masters" dialogs
+//   main_projdlg.cpp  the commands of the project dialogs (add file, new folder, properties)
 #include "mainwin/Launchers.h"
 #include "model/ProjectHost.h"
 
@@ -225,6 +226,11 @@ public:
     QTreeWidgetItem *PopupNode() const { return FPopupNode; }
     void SetPopupNode(QTreeWidgetItem *node) { FPopupNode = node; }
     // (tree: further declarations of main_tree.cpp go here)
+    // The main menu's way to a tree command: the node of the active
+    // document's item, or the tree's selection when the tree has the focus,
+    // becomes the node the command acts on. False (after saying why) when
+    // neither gives one.
+    bool MenuCommandNode();
     // Makes the remembered pop-up node the selected one again (when set) and
     // returns the selected node: the node a tree command acts on.
     QTreeWidgetItem *TreeCommandNode();
@@ -266,6 +272,16 @@ public:
     void New1Click();
     void Propertyes1Click();
     void Doctor1Click();
+
+    // ---- the project dialogs' commands (main_projdlg.cpp)
+    void AddUnit1Click();
+    void NewDirMClick();
+    void UnitInfo1Click();
+    void NewProjectUnit1Click();
+    void Createnewfolder1Click();
+    void Properties1Click();
+    QAction *AddUnit1 = nullptr, *NewDirM = nullptr, *UnitInfo1 = nullptr, *NewProjectUnit1 = nullptr,
+            *Createnewfolder1 = nullptr, *Properties1 = nullptr;
 
     // ---- root commands (main_roots.cpp)
     // The root dialog's argument for a new root (any other: the root of the
@@ -436,6 +452,7 @@ private:
     void BuildStatusBar();
     void BuildProjImages();
     void BuildConsole();
+    void BuildProjectDialogCommands();
     void BuildPalette();
     void BuildRootCommands();
     void BuildMarkupCommands();

@@ -1,6 +1,7 @@
 #pragma once
 // Small parts the dialogs are built from.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -65,4 +66,39 @@ public:
 signals:
     // After the open dialog closed: accepted when a file was chosen.
     void AfterDialog(bool accepted);
+};
+
+// The page-default boxes the root dialog and the project-properties dialog
+// share: keywords and description, the files inserted into the head and the
+// body of new pages, and the language with the charset and its handling. A
+// form that shows them derives from this, so they are its own members.
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+struct TPageDefaultBoxes {
+    QGroupBox *SearchBox = nullptr;
+    QCheckBox *KeyChk = nullptr;
+    QLineEdit *KeyEd = nullptr;
+    QCheckBox *DescrChk = nullptr;
+    QLineEdit *DescrEd = nullptr;
+    QGroupBox *InsertBox = nullptr;
+    QCheckBox *ToHeadChk = nullptr;
+    TFileNameEdit *ToHeadFnEd = nullptr;
+    QCheckBox *ToBodyChk = nullptr;
+    TFileNameEdit *ToBodyFnEd = nullptr;
+    QGroupBox *LocalBox = nullptr;
+    QLabel *LangLbl = nullptr;
+    QComboBox *LangBox = nullptr;        // editable: "English" ... "Spanish"
+    QLabel *CharsetLbl = nullptr;
+    QComboBox *CharsetNameBox = nullptr; // editable: the charsets given
+    QCheckBox *AddCharsetChk = nullptr;  // ticked
+    QRadioButton *CharsetOnCreateR = nullptr;   // chosen
+    QRadioButton *CharsetOnFtpR = nullptr;
+    QCheckBox *ConvertOnFtpChk = nullptr;
+
+    // Makes the three boxes (with their layouts) as children of parent.
+    void BuildPageDefaultBoxes(QWidget *parent, const QStringList &charsets);
 };
