@@ -12,6 +12,7 @@
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), Project(project)
@@ -67,6 +69,19 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     Connect1 = new QPushButton(QStringLiteral("FTP client"), this);
     Connect1->setObjectName(QStringLiteral("Connect1"));
+    const auto button = [this](const char *name, const char *text) {
+        auto *b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    SellAllRBtn = button("SellAllRBtn", "Select All");
+    DeselAllRBtn = button("DeselAllRBtn", "Deselect All");
+    SelAllUBtn = button("SelAllUBtn", "Select All");
+    DeselAllUBtn = button("DeselAllUBtn", "Deselect All");
+    SelFilesChk = new QCheckBox(QStringLiteral("Enable to select"), this);
+    SelFilesChk->setObjectName(QStringLiteral("SelFilesChk"));
+    SelAllUBtn->setEnabled(false);
+    DeselAllUBtn->setEnabled(false);
 
     auto *dates = new QHBoxLayout;
     auto *fromLbl = new QLabel(QStringLiteral("From"), this);
@@ -78,6 +93,14 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     dates->addWidget(toLbl);
     dates->addWidget(ToDate);
     dates->addWidget(ApplyTime);
+    auto *rootButtons = new QHBoxLayout;
+    rootButtons->addWidget(SellAllRBtn);
+    rootButtons->addWidget(DeselAllRBtn);
+    auto *fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(SelFilesChk);
+    fileButtons->addWidget(SelAllUBtn);
+    fileButtons->addWidget(DeselAllUBtn);
+    fileButtons->addStretch();
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(FilesQtyLbl);
     bottom->addWidget(FilesSzLbl);
@@ -88,10 +111,12 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     auto *right = new QVBoxLayout;
     right->addLayout(dates);
     right->addWidget(Connect1, 0, Qt::AlignLeft);
+    right->addLayout(rootButtons);
     right->addStretch();
     grid->addLayout(right, 0, 1);
-    grid->addWidget(ListV, 1, 0, 1, 2);
-    grid->addLayout(bottom, 2, 0, 1, 2);
+    grid->addLayout(fileButtons, 1, 0, 1, 2);
+    grid->addWidget(ListV, 2, 0, 1, 2);
+    grid->addLayout(bottom, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     RootV->setMaximumWidth(150);
     RootV->setMaximumHeight(90);
@@ -100,6 +125,19 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     connect(OkBtn, &QPushButton::clicked, this, &TFTPWizForm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFTPWizForm::reject);
     connect(Connect1, &QPushButton::clicked, this, &TFTPWizForm::Connect1Click);
+    connect(ListV, &QTreeWidget::itemChanged, this, &TFTPWizForm::ListVChange);
+    connect(SelFilesChk, &QCheckBox::clicked, this, &TFTPWizForm::SelFilesChkClick);
+    const auto setRoots = [this](bool on) {
+        for (int i = 0; i < RootV->count(); ++i) RootV->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    };
+    const auto setFiles = [this](bool on) {
+        for (int i = 0; i < ListV->topLevelItemCount(); ++i)
+            ListV->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    };
+    connect(SellAllRBtn, &QPushButton::clicked, this, [setRoots] { setRoots(true); });
+    connect(DeselAllRBtn, &QPushButton::clicked, this, [setRoots] { setRoots(false); });
+    connect(SelAllUBtn, &QPushButton::clicked, this, [setFiles] { setFiles(true); });
+    connect(DeselAllUBtn, &QPushButton::clicked, this, [setFiles] { setFiles(false); });
     if (LangIni)
         ApplyLanguage({this}, LangIni.get());
 }
@@ -149,10 +187,37 @@ void TFTPWizForm::ApplyTimeClick()
                                                 DateTimeToQt(u->ModifiedTime).toString(fmt),
                                                 u->UploadTime <= 0 ? QStringLiteral("?")
                                                                    : DateTimeToQt(u->UploadTime).toString(fmt)});
-        row->setCheckState(0, Qt::Checked);
+        row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(u)));
+        if (SelFilesChk->isChecked()) row->setCheckState(0, Qt::Checked);
     }
     FilesQtyLbl->setText(QString::number(items.size()));
     FilesSzLbl->setText(QString::number(total) + QStringLiteral(" bytes"));
+}
+
+void TFTPWizForm::ListVChange(QTreeWidgetItem *entry, int column)
+{
+    const QVariant state = entry->data(0, Qt::CheckStateRole);
+    if (column != 0 || !state.isValid())
+        return;
+    if (auto *unit = reinterpret_cast<TUnit *>(entry->data(0, Qt::UserRole).value<quintptr>()))
+        unit->Marked = state.toInt() == Qt::Checked;
+}
+
+void TFTPWizForm::SelFilesChkClick()
+{
+    // The boxes show each item's Marked flag; hiding them keeps the choice.
+    const bool on = SelFilesChk->isChecked();
+    SelAllUBtn->setEnabled(on);
+    DeselAllUBtn->setEnabled(on);
+    for (int i = 0; i < ListV->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *entry = ListV->topLevelItem(i);
+        const auto *unit = reinterpret_cast<const TUnit *>(entry->data(0, Qt::UserRole).value<quintptr>());
+        const QSignalBlocker quiet(ListV);
+        if (on)
+            entry->setCheckState(0, unit && unit->Marked ? Qt::Checked : Qt::Unchecked);
+        else
+            entry->setData(0, Qt::CheckStateRole, QVariant());
+    }
 }
 
 void TFTPWizForm::OkBtnClick()

@@ -3,11 +3,13 @@
 // range (from the project's last upload to now by default), and the run.
 #include <QDialog>
 
+class QCheckBox;
 class QDateTimeEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TProject;
 
 class TFTPWizForm : public QDialog {
@@ -25,11 +27,17 @@ public:
     QPushButton *OkBtn;
     QPushButton *CancelBtn;
     QPushButton *Connect1;     // hands the current root to the external FTP client
+    QPushButton *SellAllRBtn, *DeselAllRBtn;   // tick or untick every root
+    QCheckBox *SelFilesChk;                    // the file list shows check boxes while ticked
+    QPushButton *SelAllUBtn, *DeselAllUBtn;    // tick or untick every listed file
 
     void ApplyTimeClick();
     void OkBtnClick();
     bool IsRootChecked(int rootIndex) const;
     void Connect1Click();
+    // A listed file's check box decides whether its item is sent.
+    void ListVChange(QTreeWidgetItem *entry, int column);
+    void SelFilesChkClick();
     bool Sending() const { return Busy; }
 
 protected:

@@ -9,6 +9,7 @@
 #include "model/Users.h"
 #include "publish/ftpwiz.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,44 @@ TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)
     EXPECT_GE(pr.p->Last_FTP, before - 1.0 / 86400);
     EXPECT_LE(pr.p->Last_FTP, Now());
     EXPECT_EQ(wiz.ListV->topLevelItemCount(), 0) << "nothing is due after the run";
+}
+
+// With file selection on, an unticked file is not sent and stays unstamped;
+// hiding the boxes keeps the choice, and the select buttons tick every entry.
+TEST(PublishWizard, OnlyTheTickedFilesAreSent)
+{
+    const QString site = NewTempDir();
+    TestFtpServer server(site);
+    ASSERT_TRUE(server.Running());
+    Project pr;
+    const TDateTime now = Now();
+    pr.p->Last_FTP = now - 10 * Day;
+    TProjectRoot *www = pr.AddRoot("WWW", server.Port);
+    TUnit *keep = pr.AddItem(www, "", "keep.html", "<p>keep</p>", now - Day);
+    TUnit *skip = pr.AddItem(www, "", "skip.html", "<p>skip</p>", now - Day);
+    PromptGuard prompt;
+
+    TFTPWizForm wiz(*pr.p);
+    wiz.show();
+    wiz.ApplyTimeClick();
+    ASSERT_EQ(wiz.ListV->topLevelItemCount(), 2);
+    EXPECT_FALSE(wiz.ListV->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid()) << "no boxes until asked";
+    wiz.SelFilesChk->click();
+    EXPECT_EQ(wiz.ListV->topLevelItem(1)->checkState(0), Qt::Checked);
+    wiz.DeselAllUBtn->click();
+    EXPECT_FALSE(keep->Marked);
+    wiz.SelAllUBtn->click();
+    EXPECT_TRUE(keep->Marked);
+    wiz.ListV->topLevelItem(1)->setCheckState(0, Qt::Unchecked);   // skip.html
+    EXPECT_FALSE(skip->Marked);
+    wiz.SelFilesChk->click();   // boxes hidden, the choice kept
+    EXPECT_FALSE(skip->Marked);
+
+    wiz.OkBtnClick();
+    EXPECT_EQ(ReadBytes(site + "keep.html"), QByteArray("<p>keep</p>"));
+    EXPECT_FALSE(QFile::exists(site + "skip.html"));
+    EXPECT_GT(keep->UploadTime, 0.0);
+    EXPECT_EQ(skip->UploadTime, 0.0);
 }
 
 TEST(PublishWizard, AFailedRootKeepsTheLastUploadTimeAndItsItemsDue)
