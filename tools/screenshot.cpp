@@ -3,12 +3,18 @@
 // and writes a picture of the window. With --console, the text is selected
 // in the active document (--select) and the console runs the line on it.
 // With --disk, the Disk page shows its folder tree with that folder selected.
+// With --preview, the text is added to the active document before its end
+// tag "</BODY>" and the picture is of the preview window showing it.
 //   kestova_screenshot OUT.png PROJECT.zrd [FILE...] [--select TEXT] [--console LINE] [--disk FOLDER]
+//                      [--preview TEXT]
 // Run it under xvfb-run (or with QT_QPA_PLATFORM=offscreen); the project's
 // folder is used as it is, so pass a copy.
 #include "app/StartUp.h"
 #include "mainwin/MyEdit.h"
+#include "mainwin/ie.h"
 #include "mainwin/main.h"
+#include "model/SysUser.h"
+#include "model/znclasses.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/ScriptedPrompt.h"
@@ -25,11 +31,11 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
-    QString select, console, disk;
-    for (const char *option : {"--select", "--console", "--disk"}) {
+    QString select, console, disk, preview;
+    for (const char *option : {"--select", "--console", "--disk", "--preview"}) {
         const qsizetype at = args.indexOf(QString::fromLatin1(option));
         if (at < 0 || at + 1 >= args.size()) continue;
-        (option[2] == 's' ? select : option[2] == 'c' ? console : disk) = args.at(at + 1);
+        (option[2] == 's' ? select : option[2] == 'c' ? console : option[2] == 'd' ? disk : preview) = args.at(at + 1);
         args.remove(at, 2);
     }
     if (args.size() < 3) {
@@ -80,7 +86,28 @@ int main(int argc, char **argv) {
             QThread::msleep(20);
         }
     }
-    const bool ok = form.grab().save(out);
+    QWidget *shot = &form;
+    if (!preview.isEmpty()) {
+        if (TMyEdit *ed = form.ActiveEditor()) {
+            QString text = ed->DocumentText();
+            const qsizetype end = text.lastIndexOf(QStringLiteral("</BODY>"), -1, Qt::CaseInsensitive);
+            text.insert(end < 0 ? text.size() : end, preview);
+            ed->SetDocumentText(text);
+        }
+        SysUser->IEint = true;
+        form.MSIE1Click();
+        if (IEForm) {
+            bool loaded = false;
+            QObject::connect(IEForm->Page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+            for (int i = 0; i < 1000 && !loaded; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (int i = 0; i < 50; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(20);
+            }
+            shot = IEForm;
+        }
+    }
+    const bool ok = shot->grab().save(out);
     std::fprintf(stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));
     CloseProject();
     return ok ? 0 : 1;

@@ -1,24 +1,93 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "publish/PublishCommands.h"
 #include "shelltree/ShellTree.h"
+#include "wizards/addfile.h"
+#include "wizards/doctor.h"
+#include "wizards/fileprop.h"
+#include "wizards/newdir.h"
+#include "wizards/projprop.h"
+#include "wizards/JSMaster.h"
+#include "wizards/blockprop.h"
+#include "wizards/cssb.h"
+#include "wizards/font.h"
+#include "wizards/insertimg.h"
+#include "wizards/insobj.h"
+#include "wizards/links.h"
 #include "wizards/rootwiz.h"
+#include "wizards/tablemain.h"
+#include "wizards/filewiz.h"
+#include "wizards/newfile.h"
+#include "wizards/newproj.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
 #include <QApplication>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <memory>
 
 void RegisterDialogs(TMainForm &form) {
-    // Each dialog command of mainwin/Launchers.h gets its launcher here when
-    // its dialog is built, for example:
-    //     form.SetLauncher(TDialogCommand::TableMaster, [](TMainForm &main, const QString &) {
-    //         TTableForm dialog(&main);
-    //         dialog.exec();
-    //     });
-    // Until then the command stays out of the menus and the welcome screen,
-    // and its "masters" keyword does nothing.
+    // Each dialog command of mainwin/Launchers.h gets its launcher here; a
+    // command without one stays out of the menus and the welcome screen, and
+    // its "masters" keyword does nothing.
+    form.SetLauncher(TDialogCommand::LinkMaster, [](TMainForm &main, const QString &text) {
+        TLinkForm dialog(&main);
+        dialog.TextEd->setText(text);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::TableMaster, [](TMainForm &main, const QString &) {
+        TTableForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::CSSMaster, [](TMainForm &main, const QString &) {
+        TCSSBForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::ImageMaster, [](TMainForm &main, const QString &) {
+        TInsertImgForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::JSMaster, [](TMainForm &main, const QString &) {
+        TJSMasterForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::BlockMaster, [](TMainForm &main, const QString &tag) {
+        TBlockPropForm dialog(&main);
+        dialog.TagName = tag.toUpper();
+        dialog.setWindowTitle(QStringLiteral("Мастер: ") + dialog.TagName);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::ObjectMaster, [](TMainForm &main, const QString &kind) {
+        TInsObjForm dialog(&main);
+        dialog.TagName = kind.toUpper();
+        dialog.setWindowTitle(QStringLiteral("Мастер: ") + dialog.TagName);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::FontMaster, [](TMainForm &main, const QString &) {
+        TFontForm dialog(&main);
+        dialog.exec();
+    });
+    form.SetLauncher(TDialogCommand::AddFiles, LaunchAddFiles);
+    form.SetLauncher(TDialogCommand::NewFolder, LaunchNewFolder);
+    form.SetLauncher(TDialogCommand::FileProperties, LaunchFileProperties);
+    form.SetLauncher(TDialogCommand::ProjectProperties, LaunchProjectProperties);
+    form.SetLauncher(TDialogCommand::Doctor, LaunchDoctor);
     form.SetLauncher(TDialogCommand::RootDialog, LaunchRootDialog);
+    form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
+    form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
+    form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
+    RegisterPublishDialogs(form);
+    // A new root's style sheet or background picture from outside the
+    // project joins it through the add-files dialog.
+    SetRootDialogAddFileHook([&form](QWidget *parent, const TAddFileRequest &request) {
+        TAddFileOffer offer;
+        offer.Root = request.Root;
+        offer.File = request.File;
+        offer.TypeIndex = request.TypeIndex;
+        offer.AllowOpen = request.AllowOpen;
+        return RunAddFileDialog(&form, parent, offer);
+    });
 }
 
 void InstallDiskTree(TMainForm &form) {

@@ -51,10 +51,13 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildPanes();
     BuildMenus();
     BuildRootCommands();
+    BuildMarkupCommands();
+    BuildProjectDialogCommands();
     BuildToolBars();
     BuildFindCommands();
     BuildStatusBar();
     BuildPrefCommands();
+    BuildPreviewCommands();
     resize(1000, 700);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::OnApplicationStateChanged);
     FormCreate();

@@ -14,6 +14,7 @@
 //   main_launch.cpp   the table of dialog launchers (mainwin/Launchers.h)
 //   main_palette.cpp  the command palette, the Commands menu and their shortcuts
 //   main_console.cpp  the console, the macro runs and the "masters" dialogs
+//   main_projdlg.cpp  the commands of the project dialogs (add file, new folder, properties)
 #include "mainwin/Launchers.h"
 #include "model/ProjectHost.h"
 
@@ -232,6 +233,11 @@ public:
     QTreeWidgetItem *PopupNode() const { return FPopupNode; }
     void SetPopupNode(QTreeWidgetItem *node) { FPopupNode = node; }
     // (tree: further declarations of main_tree.cpp go here)
+    // The main menu's way to a tree command: the node of the active
+    // document's item, or the tree's selection when the tree has the focus,
+    // becomes the node the command acts on. False (after saying why) when
+    // neither gives one.
+    bool MenuCommandNode();
     // Makes the remembered pop-up node the selected one again (when set) and
     // returns the selected node: the node a tree command acts on.
     QTreeWidgetItem *TreeCommandNode();
@@ -273,6 +279,16 @@ public:
     void New1Click();
     void Propertyes1Click();
     void Doctor1Click();
+
+    // ---- the project dialogs' commands (main_projdlg.cpp)
+    void AddUnit1Click();
+    void NewDirMClick();
+    void UnitInfo1Click();
+    void NewProjectUnit1Click();
+    void Createnewfolder1Click();
+    void Properties1Click();
+    QAction *AddUnit1 = nullptr, *NewDirM = nullptr, *UnitInfo1 = nullptr, *NewProjectUnit1 = nullptr,
+            *Createnewfolder1 = nullptr, *Properties1 = nullptr;
 
     // ---- root commands (main_roots.cpp)
     // The root dialog's argument for a new root (any other: the root of the
@@ -327,6 +343,47 @@ public:
     void PrefPackagesChanged();
     QAction *Preferences1 = nullptr;
 
+    // ---- preview, external programs, text tools, charset menu (main_preview.cpp)
+    void BuildPreviewCommands();
+    void Netscape1Click();
+    void MSIE1Click();
+    void OverBr1MClick();
+    void OverBr2MClick();
+    // Saves the active document (keeping its modified state) and gives the
+    // address to show; false, nothing shown, without a document, file or save.
+    bool PreviewPrepare(QString &address);
+    void OpenWithProgram(QTreeWidgetItem *node, const QString &program);
+    void Netscape2Click();
+    void MSIE2Click();
+    void GrafEditor1Click();
+    void GrafEditor2Click();
+    void Sendfile1Click();
+    void Send1Click();
+    void FTPConnectClick();
+    void FreeHosting1Click();
+    // True when the editor has a selection, or the user chose to act on the
+    // whole text (then all selected).
+    bool SelectionOrWhole(TMyEdit *ed);
+    void ApplyTextTool(QString (*tool)(const QString &));
+    void ConvertCharset(QByteArray (*forward)(const QByteArray &), QByteArray (*back)(const QByteArray &));
+    void HelpContentsClick();
+    void HelpcontextClick();
+    bool OpenMakerPage(const QString &page);
+    void MGoVendorURLClick();
+    void Releasenotes1Click();
+    void Forum1Click();
+    void Testingarea1Click();
+    // Reloads "Russian.loc" and applies it to the open forms; hides Test1.
+    void N10Click();
+    QMenu *Test1 = nullptr;
+    QAction *N10 = nullptr;
+    QMenu *View1 = nullptr, *OpenWith1 = nullptr, *TextTools1 = nullptr, *CarsetConversion = nullptr;
+    QAction *Netscape1 = nullptr, *MSIE1 = nullptr, *OverBr1M = nullptr, *OverBr2M = nullptr,
+            *Netscape2 = nullptr, *MSIE2 = nullptr, *GrafEditor1 = nullptr, *GrafEditor2 = nullptr,
+            *Send1 = nullptr, *Sendfile1 = nullptr, *HelpContents = nullptr, *Helpcontext = nullptr,
+            *MGoVendorURL = nullptr, *Releasenotes1 = nullptr, *Forum1 = nullptr, *Testingarea1 = nullptr,
+            *FTPConnect = nullptr, *FreeHosting1 = nullptr;
+
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
     // Appends many lines at once and scrolls once, to the last: a search
@@ -378,6 +435,7 @@ public:
     QMenu *Project1 = nullptr;
     QMenu *Roots1 = nullptr;
     QMenu *Help1 = nullptr;
+    QMenu *Insert1 = nullptr;   // the markup dialogs (main_markup.cpp)
     QMenu *CommandMPM = nullptr;
     QMenu *Rescent1 = nullptr;
     QMenu *ProjTreePop = nullptr;
@@ -414,8 +472,10 @@ private:
     void BuildFindCommands();
     void BuildProjImages();
     void BuildConsole();
+    void BuildProjectDialogCommands();
     void BuildPalette();
     void BuildRootCommands();
+    void BuildMarkupCommands();
     void UpdateLaunchedCommands();
     // Releases the editor's own key bindings that palette commands use and
     // gives back the ones they no longer use.

@@ -28,22 +28,8 @@ QString RelativeAddress(const TUnit *target, const TUnit *current) {
 // " WIDTH=\"w\" HEIGHT=\"h\"" for a picture, read with the reader its
 // extension names; empty when the file is missing or gives no size.
 QString PictureSizeText(const QString &path) {
-    const QFileInfo fi(path);
-    if (!fi.isFile()) return QString();
-    const QString ext = fi.suffix().toLower();
     quint16 width = 0, height = 0;
-    try {
-        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") ||
-            ext == QLatin1String("jfif"))
-            GetJPEGSize(path, width, height);
-        else if (ext == QLatin1String("gif"))
-            GetGIFSize(path, width, height);
-        else if (ext == QLatin1String("png"))
-            GetPNGSize(path, width, height);
-    } catch (const std::exception &) {
-        return QString();
-    }
-    if (width == 0 || height == 0) return QString();
+    if (!ReadPictureSize(path, width, height)) return QString();
     return QStringLiteral(" WIDTH=\"") + QString::number(width) + QStringLiteral("\" HEIGHT=\"") +
            QString::number(height) + QStringLiteral("\"");
 }
@@ -59,6 +45,16 @@ void MoveCaretChars(TMyEdit *ed, int n) {
 
 // ------------------------------------------------------------- InsertTag
 
+namespace {
+// True when the text is one start tag ("<IMG ...>"): only such a tag is
+// closed as an empty element; an end tag or a whole element never is.
+bool IsLoneStartTag(const QString &text) {
+    return text.startsWith(QLatin1Char('<')) && !text.startsWith(QStringLiteral("</")) &&
+           text.endsWith(QLatin1Char('>')) && !text.endsWith(QStringLiteral("/>")) &&
+           text.indexOf(QLatin1Char('<'), 1) < 0;
+}
+}  // namespace
+
 void TMainForm::InsertTag(const QString &open, const QString &close, int mode, int caretBack, bool useSelection) {
     TMyEdit *ed = ActiveEditor();
     if (!ed) return;
@@ -66,7 +62,7 @@ void TMainForm::InsertTag(const QString &open, const QString &close, int mode, i
     if (CurrentUser && CurrentUser->SyntaxOpt.UseXHTML) {
         if (mode == 1)
             mode = 2;
-        else if (mode == 0 && !o.isEmpty())
+        else if (mode == 0 && IsLoneStartTag(o))
             o = o.left(o.size() - 1) + QStringLiteral(" />");
     }
     if (CurrentUser && CurrentUser->SyntaxOpt.Lowercase) {

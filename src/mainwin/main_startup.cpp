@@ -7,6 +7,7 @@
 #include "mainwin/about.h"
 #include "mainwin/find.h"
 #include "mainwin/main.h"
+#include "mainwin/PlacedWindow.h"
 #include "mainwin/main_host.h"
 #include "mainwin/pass.h"
 #include "mainwin/pref.h"
@@ -34,22 +35,6 @@
 #include <QToolBar>
 
 namespace {
-// The main window as its placement record sees it.
-class PlacedMainWindow : public IPlacedWindow {
-public:
-    explicit PlacedMainWindow(QMainWindow &w) : w_(w) {}
-    QString WindowName() const override { return QStringLiteral("MainForm"); }
-    bool IsMaximized() const override { return w_.isMaximized(); }
-    QRect Bounds() const override { return w_.isMaximized() ? w_.normalGeometry() : w_.geometry(); }
-    void SetBounds(const QRect &r) override {
-        if (r.width() > 0 && r.height() > 0) w_.setGeometry(r);
-    }
-    void Maximize() override { w_.setWindowState(w_.windowState() | Qt::WindowMaximized); }
-
-private:
-    QMainWindow &w_;
-};
-
 // Runs one step of the shut-down; a registry or file failure in one step
 // does not stop the others.
 template <typename F>
@@ -120,7 +105,7 @@ void TMainForm::FormCreate() {
         SysUser->Load();
     }
 
-    PlacedMainWindow placed(*this);
+    TPlacedWindow placed(*this, QStringLiteral("MainForm"));
     if (SysUser->WindowOpt.Load(placed)) SysUser->WindowOpt.Apply(placed);
     DialogFolder = SysUser->WindowOpt.Path;
     DialogFilter = GetOpenDialogFilter() + QStringLiteral("All|*.*");
@@ -327,7 +312,7 @@ void TMainForm::FormClose() {
     });
     Step([this] {
         if (!SysUser) return;
-        PlacedMainWindow placed(*this);
+        TPlacedWindow placed(*this, QStringLiteral("MainForm"));
         SysUser->WindowOpt.Save(placed, DialogFolder, -2);
     });
     Step([] {

@@ -332,30 +332,34 @@ void TMainForm::RemoveRoot1Click() {
 
 // ------------------------------------------------------------- main menu
 
-void TMainForm::Removefile1Click() {
-    if (!CurProject) return;
+bool TMainForm::MenuCommandNode() {
     QWidget *active = focusWidget();
     if (TMyEdit *ed = EditorOf(active)) {
         if (!ed->IsProjectDocument()) {
             ShowMessage(QStringLiteral("Указанный файл не входит в проект!"));
-            return;
+            return false;
         }
         QTreeWidgetItem *node = FindUnitNode(ed->UnitIndex, ed->RootIndex);
         if (!node) {
             ShowError(QStringLiteral("Указанный файл не найден в проекте!"));
-            return;
+            return false;
         }
         // The command acts on the document's node, not on a node the pop-up
         // menu remembered earlier.
         ProjTree->setCurrentItem(node);
         SetPopupNode(node);
-        RemoveUnit1Click();
-    } else if (IsWithin(active, ProjTree)) {
-        SetPopupNode(ProjTree->currentItem());
-        RemoveUnit1Click();
-    } else {
-        ShowMessage(kChooseFirst);
+        return true;
     }
+    if (IsWithin(active, ProjTree)) {
+        SetPopupNode(ProjTree->currentItem());
+        return true;
+    }
+    ShowMessage(kChooseFirst);
+    return false;
+}
+
+void TMainForm::Removefile1Click() {
+    if (CurProject && MenuCommandNode()) RemoveUnit1Click();
 }
 
 void TMainForm::RemoveRootMClick() {

@@ -1,6 +1,7 @@
 #include "utilities/GoToWeb.h"
 #include "platform/Launch.h"
 #include "platform/Registry.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,13 +24,27 @@ QString defaultValue(TRegistry &reg) {
     }
 }
 
-// The default value of a classes-root key; false when the key is missing or
-// the value empty.
+int nextWord(const QString &line, int pos, QString &word);
+
+// True when the command starts this program itself: the program's own file
+// associations may name it as the HTML program, and a page must never be
+// handed back to the editor as if it were a browser.
+bool isOwnProgram(const QString &command) {
+    QString program;
+    if (nextWord(command, 0, program) < 0 || program.isEmpty()) return false;
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    if (self.isEmpty()) return false;
+    if (!program.contains(QLatin1Char('/'))) program = QStandardPaths::findExecutable(program);
+    return !program.isEmpty() && QFileInfo(program).canonicalFilePath() == self;
+}
+
+// The default value of a classes-root key; false when the key is missing,
+// the value empty or the command this program's own.
 bool readCommandKey(TRegistry &reg, const QString &key, QString &command) {
     if (!reg.OpenKey(QLatin1Char('\\') + key, false)) return false;
     command = defaultValue(reg);
     reg.CloseKey();
-    return !command.isEmpty();
+    return !command.isEmpty() && !isOwnProgram(command);
 }
 
 // The registered open command of the HTML extensions, or empty.
@@ -194,6 +209,7 @@ QString GetDefaultBrowserCommand() {
     if (command.isEmpty()) {
         const QString entry = g_entryQuery ? g_entryQuery() : askXdgMime();
         command = DesktopEntryExec(entry);
+        if (isOwnProgram(command)) command.clear();
     }
     if (command.trimmed().isEmpty()) command = QStringLiteral("xdg-open");
     return RemovePercentParams(command);

@@ -8,6 +8,8 @@
 // 2. the desktop's default application for text/html (its desktop entry's
 //    Exec line);
 // 3. xdg-open.
+// A command that would start this program itself (its own file associations
+// may name it for HTML files) is passed over: web pages always go to a browser.
 // The program is started with an argument vector, never through a shell.
 #include <QObject>
 #include <QString>

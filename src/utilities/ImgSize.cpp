@@ -1,5 +1,6 @@
 #include "utilities/ImgSize.h"
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -118,4 +119,25 @@ void GetGIFSize(const QString &fileName, quint16 &width, quint16 &height) {
         }
         // Any other byte is not a block start; step over it.
     }
+}
+
+bool ReadPictureSize(const QString &fileName, quint16 &width, quint16 &height) {
+    width = height = 0;
+    const QFileInfo fi(fileName);
+    if (!fi.isFile()) return false;
+    const QString ext = fi.suffix().toLower();
+    try {
+        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") ||
+            ext == QLatin1String("jfif"))
+            GetJPEGSize(fileName, width, height);
+        else if (ext == QLatin1String("gif"))
+            GetGIFSize(fileName, width, height);
+        else if (ext == QLatin1String("png"))
+            GetPNGSize(fileName, width, height);
+    } catch (const std::exception &) {
+        width = height = 0;
+    }
+    if (width != 0 && height != 0) return true;
+    width = height = 0;
+    return false;
 }

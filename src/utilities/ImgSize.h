@@ -37,3 +37,8 @@ void GetPNGSize(const QString &fileName, quint16 &width, quint16 &height);
 // screen). Sets both outputs to 0 first; a file that cannot be opened or is
 // not a GIF gives 0 x 0. Never raises an error.
 void GetGIFSize(const QString &fileName, quint16 &width, quint16 &height);
+
+// The size of a picture, read with the reader its extension names (JPEG,
+// GIF, PNG). False, with both sizes 0, when the file is missing, of another
+// kind or gives no size.
+bool ReadPictureSize(const QString &fileName, quint16 &width, quint16 &height);

@@ -47,13 +47,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *b
 
 // Colours in the page defaults are HTML texts; the colour dialog works on
 // colours. HTMLToColor gives a Windows colour value (red in the low byte).
-QColor ColorOfText(const QString &text) {
-    const int c = HTMLToColor(text);
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-QString TextOfColor(const QColor &color) {
-    return ColorToHTML(color.red() | (color.green() << 8) | (color.blue() << 16));
-}
 }
 
 void SetRootDialogAddFileHook(TAddFileHook hook) { DefaultAddFileHook() = std::move(hook); }
@@ -112,59 +105,11 @@ void TNewRootForm::BuildFirstPage() {
     grid->addWidget(FTPBtn, 3, 3);
     grid->setColumnStretch(1, 1);
 
-    SearchBox = Named(new QGroupBox(QStringLiteral("Search engines"), First), "SearchBox");
-    KeyChk = Named(new QCheckBox(QStringLiteral("Keywords"), SearchBox), "KeyChk");
-    KeyEd = Named(new QLineEdit(SearchBox), "KeyEd");
-    DescrChk = Named(new QCheckBox(QStringLiteral("Description"), SearchBox), "DescrChk");
-    DescrEd = Named(new QLineEdit(SearchBox), "DescrEd");
-    auto *search = new QGridLayout(SearchBox);
-    search->addWidget(KeyChk, 0, 0);
-    search->addWidget(KeyEd, 0, 1);
-    search->addWidget(DescrChk, 1, 0);
-    search->addWidget(DescrEd, 1, 1);
-    search->setColumnStretch(1, 1);
-
-    InsertBox = Named(new QGroupBox(QStringLiteral("Insert files"), First), "InsertBox");
-    ToHeadChk = Named(new QCheckBox(QStringLiteral("Insert into HEAD"), InsertBox), "ToHeadChk");
-    ToHeadFnEd = Named(new TFileNameEdit(InsertBox), "ToHeadFnEd");
-    ToBodyChk = Named(new QCheckBox(QStringLiteral("Insert into BODY"), InsertBox), "ToBodyChk");
-    ToBodyFnEd = Named(new TFileNameEdit(InsertBox), "ToBodyFnEd");
-    auto *inserts = new QGridLayout(InsertBox);
-    inserts->addWidget(ToHeadChk, 0, 0);
-    inserts->addWidget(ToHeadFnEd, 0, 1);
-    inserts->addWidget(ToBodyChk, 1, 0);
-    inserts->addWidget(ToBodyFnEd, 1, 1);
-    inserts->setColumnStretch(1, 1);
-
-    LocalBox = Named(new QGroupBox(QStringLiteral("Localization"), First), "LocalBox");
-    LangBox = Named(new QComboBox(LocalBox), "LangBox");
-    LangBox->setEditable(true);
-    LangBox->addItems({QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German"),
-                       QStringLiteral("Italian"), QStringLiteral("Russian"), QStringLiteral("Spanish")});
-    CharsetNameBox = Named(new QComboBox(LocalBox), "CharsetNameBox");
-    CharsetNameBox->setEditable(true);
-    CharsetNameBox->addItems({QStringLiteral("ISO-8859-1"), QStringLiteral("ISO-8859-2"), QStringLiteral("ISO-8859-4"),
-                              QStringLiteral("ISO-8859-5"), QStringLiteral("Windows-1250"),
-                              QStringLiteral("Windows-1251"), QStringLiteral("Windows-1252"),
-                              QStringLiteral("Windows-1257"), QStringLiteral("KOI8-R"), QStringLiteral("KOI8-U")});
-    LangLbl = label(LocalBox, "LangLbl", QStringLiteral("Language:"), LangBox);
-    CharsetLbl = label(LocalBox, "CharsetLbl", QStringLiteral("Charset:"), CharsetNameBox);
-    AddCharsetChk = Named(new QCheckBox(QStringLiteral("Add charset information to HEAD"), LocalBox), "AddCharsetChk");
-    AddCharsetChk->setChecked(true);
-    CharsetOnCreateR = Named(new QRadioButton(QStringLiteral("on file creating"), LocalBox), "CharsetOnCreateR");
-    CharsetOnCreateR->setChecked(true);
-    CharsetOnFtpR = Named(new QRadioButton(QStringLiteral("on FTP to server"), LocalBox), "CharsetOnFtpR");
-    ConvertOnFtpChk = Named(new QCheckBox(QStringLiteral("Convert text to the charset on FTP"), LocalBox),
-                            "ConvertOnFtpChk");
-    auto *local = new QGridLayout(LocalBox);
-    local->addWidget(LangLbl, 0, 0);
-    local->addWidget(LangBox, 0, 1);
-    local->addWidget(CharsetLbl, 0, 2);
-    local->addWidget(CharsetNameBox, 0, 3);
-    local->addWidget(AddCharsetChk, 1, 0, 1, 4);
-    local->addWidget(CharsetOnCreateR, 2, 1);
-    local->addWidget(CharsetOnFtpR, 2, 3);
-    local->addWidget(ConvertOnFtpChk, 3, 0, 1, 4);
+    BuildPageDefaultBoxes(First, {QStringLiteral("ISO-8859-1"), QStringLiteral("ISO-8859-2"),
+                                  QStringLiteral("ISO-8859-4"), QStringLiteral("ISO-8859-5"),
+                                  QStringLiteral("Windows-1250"), QStringLiteral("Windows-1251"),
+                                  QStringLiteral("Windows-1252"), QStringLiteral("Windows-1257"),
+                                  QStringLiteral("KOI8-R"), QStringLiteral("KOI8-U")});
 
     auto *page = new QVBoxLayout(First);
     page->addLayout(grid);
@@ -487,8 +432,7 @@ void TNewRootForm::FTPBtnClick() {
 }
 
 void TNewRootForm::ChooseColor(QLineEdit *edit) {
-    QColor color = ColorOfText(edit->text());
-    if (Prompt().ChooseColor(color)) edit->setText(TextOfColor(color));
+    ChooseColorInto(edit);
 }
 
 void TNewRootForm::BgColorBtnClick() { ChooseColor(BgColorEd); }

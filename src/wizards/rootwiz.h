@@ -11,6 +11,7 @@
 //
 // RunRootDialog does the same in one call. The dialog needs an open project.
 #include "model/znPclasses.h"
+#include "wizards/DialogParts.h"
 #include "wizards/rootwiz_core.h"
 #include <QDialog>
 #include <functional>
@@ -43,7 +44,7 @@ using TAddFileHook = std::function<QString(QWidget *parent, const TAddFileReques
 // such files are not added and the texts are stored as typed).
 void SetRootDialogAddFileHook(TAddFileHook hook);
 
-class TNewRootForm : public QDialog {
+class TNewRootForm : public QDialog, public TPageDefaultBoxes {
     Q_OBJECT
 public:
     // Proposes a free alias and takes the defaults of project (the open
@@ -118,25 +119,6 @@ public:
     QLineEdit *RootDirNameEd = nullptr;
     QCheckBox *UploadChk = nullptr;
     QPushButton *FTPBtn = nullptr;
-    QGroupBox *SearchBox = nullptr;
-    QCheckBox *KeyChk = nullptr;
-    QLineEdit *KeyEd = nullptr;
-    QCheckBox *DescrChk = nullptr;
-    QLineEdit *DescrEd = nullptr;
-    QGroupBox *InsertBox = nullptr;
-    QCheckBox *ToHeadChk = nullptr;
-    TFileNameEdit *ToHeadFnEd = nullptr;
-    QCheckBox *ToBodyChk = nullptr;
-    TFileNameEdit *ToBodyFnEd = nullptr;
-    QGroupBox *LocalBox = nullptr;
-    QLabel *LangLbl = nullptr;
-    QComboBox *LangBox = nullptr;
-    QLabel *CharsetLbl = nullptr;
-    QComboBox *CharsetNameBox = nullptr;
-    QCheckBox *AddCharsetChk = nullptr;
-    QRadioButton *CharsetOnCreateR = nullptr;
-    QRadioButton *CharsetOnFtpR = nullptr;
-    QCheckBox *ConvertOnFtpChk = nullptr;
 
     QLabel *ImportLbl = nullptr;
     QComboBox *ImportBox = nullptr;

@@ -34,7 +34,8 @@ QString ProposeRootAlias(const TProject &project) {
 }
 
 QString DecorPictureRef(const QString &picture, bool finished) {
-    if (!finished) return QUrl::fromLocalFile(picture).toString();
+    // Encoded, so that a space or "#" in the path stays part of the address.
+    if (!finished) return QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded);
     // A local path (a Windows one too) leaves its file name; a relative link
     // ("img/bg.gif", "../bg.gif") stays whole.
     const bool localPath = QDir::isAbsolutePath(picture) || picture.contains(QLatin1Char('\\')) ||

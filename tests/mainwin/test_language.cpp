@@ -7,6 +7,7 @@
 #include "mainwin/find.h"
 #include "mainwin/main.h"
 #include "mainwin/pass.h"
+#include "mainwin/ie.h"
 #include "mainwin/pref.h"
 #include "mainwin/srcview.h"
 #include "mainwin/welcome.h"
@@ -57,6 +58,8 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversEveryFormBuiltSoFar) {
     ExpectEveryTextHasAnEntry(pref, *lang);
     TFindForm find;
     ExpectEveryTextHasAnEntry(find, *lang);
+    TIEForm preview;
+    ExpectEveryTextHasAnEntry(preview, *lang);
 }
 
 TEST_F(MainWinTest, ShippedLanguageFileTurnsTheMainWindowRussian) {

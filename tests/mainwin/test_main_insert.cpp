@@ -42,6 +42,10 @@ TEST_F(InsertTagTest, ModesOptionsAndCaretRules) {
          "<font color=\"RED\">|</font>"},
         {"characters, not bytes", "привет |", "<B>", "</B>", 2, 0, true, false, false, "привет <B>|</B>"},
         {"XHTML leaves an empty opening tag alone", "a|", "", "", 0, 0, true, true, false, "a|"},
+        {"XHTML never closes an end tag", "|", "</DIV>", "", 0, 0, true, true, false, "</DIV>|"},
+        {"XHTML never closes a whole element", "[x]", "<DIV STYLE=\"a\"></DIV>", "", 0, 0, true, true, false,
+         "<DIV STYLE=\"a\"></DIV>x|"},
+        {"XHTML keeps an element already closed", "|", "<BR/>", "", 0, 0, true, true, false, "<BR/>|"},
     };
     for (const Case &c : cases) {
         CurrentUser->SyntaxOpt.UseXHTML = c.xhtml;

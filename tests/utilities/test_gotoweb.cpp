@@ -5,6 +5,7 @@
 #include "platform/Launch.h"
 #include "platform/Registry.h"
 #include "utilities/GoToWeb.h"
+#include <QCoreApplication>
 #include <QDir>
 
 using testsupport::NewTempDir;
@@ -235,4 +236,24 @@ TEST_F(GoToWebTest, GoToURLUsesXdgOpenWhenNoBrowserIsKnown) {
     EXPECT_TRUE(web.GoToURL());
     EXPECT_EQ(startedProgram, "xdg-open");
     EXPECT_EQ(startedArgs, QStringList{"https://example.org/"});
+}
+
+TEST_F(GoToWebTest, ThisProgramIsNeverTakenForTheBrowser) {
+    // The program's own association for .html files names this executable.
+    const QString self = QCoreApplication::applicationFilePath();
+    setDefault(".html", "OtherHTML");
+    setDefault("OtherHTML\\shell\\open\\command", self + " \"%1\"");
+    EXPECT_EQ(GetDefaultBrowserCommand(), "xdg-open");
+    // So does the desktop's default entry: passed over too.
+    entry = "self.desktop";
+    writeEntry(userApplications(), "self.desktop", ("[Desktop Entry]\nExec=" + self + " %f\n").toUtf8());
+    EXPECT_EQ(GetDefaultBrowserCommand(), "xdg-open");
+    // Another program registered for the extension is used.
+    setDefault(".htm", "BrowserHTML");
+    setDefault("BrowserHTML\\shell\\open\\command", "/bin/real-browser %1");
+    TGoToWeb web;
+    web.SetUrl("https://kestova.example/");
+    EXPECT_TRUE(web.GoToURL());
+    EXPECT_EQ(startedProgram, "/bin/real-browser");
+    EXPECT_EQ(startedArgs, QStringList{"https://kestova.example/"});
 }

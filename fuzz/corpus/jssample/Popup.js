@@ -1,0 +1,9 @@
+/*
+Opens a page in a small window of its own:
+openPopup("help.html", 400, 300).
+*/
+function openPopup(url, width, height) {
+  var w = window.open(url, "popup", "width=" + width + ",height=" + height + ",resizable=yes,scrollbars=yes");
+  if (w) w.focus();
+  return false;
+}

@@ -1,0 +1,205 @@
+#include "publish/FtpSession.h"
+
+#include "publish/FtpPlan.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+#include <cstring>
+#include <vector>
+
+struct TFtpSessionCallbacks {
+    static size_t Read(char *buf, size_t size, size_t n, void *ud)
+    {
+        auto *s = static_cast<TFtpSession *>(ud);
+        const qint64 k = std::min<qint64>(qint64(size * n), s->Data.size() - s->ReadPos);
+        std::memcpy(buf, s->Data.constData() + s->ReadPos, size_t(k));
+        s->ReadPos += k;
+        return size_t(k);
+    }
+    static int Progress(void *ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
+    {
+        auto *s = static_cast<TFtpSession *>(ud);
+        if (s->AbortFlag)
+            return 1;
+        if (s->OnProgress && !s->OnProgress(qint64(ulnow), qint64(ultotal)))
+            s->AbortFlag = true;
+        return s->AbortFlag ? 1 : 0;
+    }
+    static int Debug(CURL *, curl_infotype type, char *data, size_t n, void *ud)
+    {
+        if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+            return 0;
+        auto *s = static_cast<TFtpSession *>(ud);
+        const QString text = QString::fromUtf8(data, qsizetype(n));
+        for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (type == CURLINFO_HEADER_IN)
+                s->ReplyLine = line;
+            if (type == CURLINFO_HEADER_OUT && line.startsWith(QStringLiteral("PASS ")))
+                line = QStringLiteral("PASS ***");
+            if (s->OnLog)
+                s->OnLog((type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ")) + line);
+        }
+        return 0;
+    }
+    // Before each transfer: refuse any connection but the one opened first.
+    static int Prereq(void *ud, char *, char *, int, int localPort)
+    {
+        auto *s = static_cast<TFtpSession *>(ud);
+        if (s->AbortFlag)
+            return CURL_PREREQFUNC_ABORT;
+        if (s->LocalPort < 0)
+            s->LocalPort = localPort;
+        return localPort == s->LocalPort ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    }
+};
+
+TFtpSession::TFtpSession() = default;
+
+TFtpSession::~TFtpSession()
+{
+    if (Curl)
+        curl_easy_cleanup(static_cast<CURL *>(Curl));
+}
+
+bool TFtpSession::Fail(const QString &message)
+{
+    IsDead = true;
+    Error = message;
+    return false;
+}
+
+void TFtpSession::Abort()
+{
+    AbortFlag = true;
+    IsDead = true;
+}
+
+bool TFtpSession::Connect(const TFTPInfo &info)
+{
+    if (Curl)
+        curl_easy_cleanup(static_cast<CURL *>(Curl));
+    Curl = nullptr;
+    IsDead = true;
+    AbortFlag = false;
+    LocalPort = -1;
+    Error.clear();
+    for (const QString &t : {info.FTPServer, info.FTPDir, info.FTPuser, info.FTPpass,
+                             info.ProxyServer, info.ProxyUser, info.ProxyPass})
+        if (HasControlChars(t))
+            return Fail(QStringLiteral("Invalid character in the connection settings"));
+    if (info.FTPServer.isEmpty())
+        return Fail(QStringLiteral("No FTP server given"));
+    CURL *c = curl_easy_init();
+    if (!c)
+        return Fail(QStringLiteral("Cannot start the FTP client"));
+    Curl = c;
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(info.FTPServer);
+    url.setPort(info.FTPport > 0 ? info.FTPport : 21);
+    BaseUrl = url.toString(QUrl::FullyEncoded) + QLatin1Char('/');
+    auto str = [c](CURLoption o, const QString &v) {
+        curl_easy_setopt(c, o, v.toUtf8().constData());   // libcurl copies strings
+    };
+    str(CURLOPT_USERNAME, info.FTPuser);
+    str(CURLOPT_PASSWORD, info.FTPpass);
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &TFtpSessionCallbacks::Read);
+    curl_easy_setopt(c, CURLOPT_READDATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TFtpSessionCallbacks::Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &TFtpSessionCallbacks::Debug);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &TFtpSessionCallbacks::Prereq);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
+    long proxyType = -1;
+    if (info.FTPuseproxy) {
+        switch (info.SocksType) {
+        case 1: proxyType = CURLPROXY_SOCKS4; break;
+        case 2: proxyType = CURLPROXY_SOCKS4A; break;
+        case 3: proxyType = CURLPROXY_SOCKS5_HOSTNAME; break;
+        default: break;
+        }
+    }
+    if (proxyType >= 0) {
+        str(CURLOPT_PROXY, info.ProxyServer + QLatin1Char(':') + QString::number(info.SocksPort));
+        curl_easy_setopt(c, CURLOPT_PROXYTYPE, proxyType);
+        if (info.UsePLogin) {
+            str(CURLOPT_PROXYUSERNAME, info.ProxyUser);
+            str(CURLOPT_PROXYPASSWORD, info.ProxyPass);
+        }
+    } else {
+        curl_easy_setopt(c, CURLOPT_PROXY, "");   // never a proxy from the environment
+    }
+    str(CURLOPT_URL, BaseUrl);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    QStringList quote;
+    if (!info.FTPDir.isEmpty())
+        quote << QStringLiteral("CWD ") + info.FTPDir;
+    IsDead = false;
+    return Perform(quote, {});
+}
+
+bool TFtpSession::Perform(const QStringList &quote, const QStringList &postQuote)
+{
+    CURL *c = static_cast<CURL *>(Curl);
+    curl_slist *q = nullptr, *pq = nullptr;
+    for (const QString &s : quote)
+        q = curl_slist_append(q, s.toUtf8().constData());
+    for (const QString &s : postQuote)
+        pq = curl_slist_append(pq, s.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_QUOTE, q);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, pq);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(q);
+    curl_slist_free_all(pq);
+    if (rc == CURLE_OK)
+        return true;
+    QString msg = AbortFlag ? QStringLiteral("Aborted") : QString::fromUtf8(curl_easy_strerror(rc));
+    if (!ReplyLine.isEmpty() && !AbortFlag)
+        msg += QStringLiteral(": ") + ReplyLine;
+    return Fail(msg);
+}
+
+bool TFtpSession::Send(const QStringList &folderCommands, const QString &name, const QByteArray &bytes,
+                       bool ascii, const QStringList &postQuote)
+{
+    if (IsDead || !Curl)
+        return Fail(AbortFlag ? QStringLiteral("Aborted") : QStringLiteral("The connection is closed"));
+    for (const QString &cmd : folderCommands + postQuote)
+        if (HasControlChars(cmd))
+            return Fail(QStringLiteral("Invalid character in a command"));
+    if (!IsSafeRemoteName(name))
+        return Fail(QStringLiteral("Invalid file name: ") + name);
+    CURL *c = static_cast<CURL *>(Curl);
+    const QByteArray url = BaseUrl.toUtf8() + QUrl::toPercentEncoding(name);
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(bytes.size()));
+    Data = bytes;
+    ReadPos = 0;
+    const bool ok = Perform(folderCommands, postQuote);
+    Data.clear();
+    if (!ok)
+        return false;
+    curl_off_t sent = -1;
+    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &sent);
+    // In ASCII mode the client adds a CR before each LF on the wire.
+    const curl_off_t wire = curl_off_t(bytes.size()) + (ascii ? curl_off_t(bytes.count('\n')) : 0);
+    if (sent != wire && sent != curl_off_t(bytes.size()))
+        return Fail(QStringLiteral("The transfer of %1 was incomplete (%2 of %3 bytes)").arg(name).arg(qint64(sent)).arg(bytes.size()));
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// One FTP control connection over libcurl, kept for a whole run: log in, move
+// to the site folder, then send prepared bytes under a name in the current
+// remote folder after a list of folder commands. No widgets.
+//
+// The session refuses to work on a connection other than the one it opened:
+// libcurl would silently reconnect after a dropped connection and put the
+// next files into the login folder. Any failure or abort makes the session
+// dead; a dead session sends nothing more.
+#include "model/znPclasses.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TFtpSession {
+public:
+    TFtpSession();
+    ~TFtpSession();
+    TFtpSession(const TFtpSession &) = delete;
+    TFtpSession &operator=(const TFtpSession &) = delete;
+
+    // Called while bytes go out (done, total); return false to abort.
+    std::function<bool(qint64, qint64)> OnProgress;
+    // Every command line sent (">") and reply line received ("<").
+    std::function<void(const QString &)> OnLog;
+
+    // Connects, logs in and enters info.FTPDir when not empty. False with
+    // LastError on failure.
+    bool Connect(const TFTPInfo &info);
+    // Runs the folder commands, then stores bytes under name in the folder
+    // reached; postQuote runs after a confirmed transfer (a leading "*" makes
+    // a command's failure harmless). True only when the server confirmed the
+    // whole transfer.
+    bool Send(const QStringList &folderCommands, const QString &name, const QByteArray &bytes,
+              bool ascii, const QStringList &postQuote = {});
+    // Asks the running or next transfer to stop; the session becomes dead.
+    void Abort();
+    bool Aborted() const { return AbortFlag; }
+    bool Dead() const { return IsDead; }
+    const QString &LastError() const { return Error; }
+
+private:
+    bool Perform(const QStringList &quote, const QStringList &postQuote);
+    bool Fail(const QString &message);
+
+    void *Curl = nullptr;
+    QString BaseUrl;
+    QString Error;
+    bool IsDead = true;
+    bool AbortFlag = false;
+    long LocalPort = -1;        // the control connection this session opened
+    QByteArray Data;
+    qint64 ReadPos = 0;
+    QString ReplyLine;          // last reply text, for messages
+
+    friend struct TFtpSessionCallbacks;
+};

@@ -1,0 +1,63 @@
+#include "publish/PublishCommands.h"
+
+#include "mainwin/Launchers.h"
+#include "mainwin/MyEdit.h"
+#include "mainwin/main.h"
+#include "platform/Prompt.h"
+#include "publish/ftpwiz.h"
+#include "publish/ftpwork.h"
+
+#include <QFileInfo>
+
+namespace {
+const char *NoProject = "В настоящий момент вы работаете не с проектом!";
+
+void OpenWizard(TMainForm &form)
+{
+    if (!CurProject) {
+        ShowMessage(QString::fromUtf8(NoProject));
+        return;
+    }
+    TFTPWizForm wizard(*CurProject, &form);
+    wizard.ApplyTimeClick();
+    wizard.exec();
+}
+} // namespace
+
+bool SendSingleUnit(TUnit &unit)
+{
+    TProjectRoot *root = CurProject ? CurProject->GetRoot(unit.RootIndex) : nullptr;
+    if (!root)
+        return false;
+    TFTPWorkForm work;
+    work.FTPInfo = root->FTPInfo;
+    work.RootName = root->RootAlias;
+    if (!work.ConnectSite()) {
+        ShowError(work.LastError());
+        return false;
+    }
+    work.SetTotalMax(QFileInfo(unit.FilePath).size());
+    work.show();
+    const bool ok = work.SendUnit(unit, root->Decoration, root->FullFolder);
+    work.close();
+    if (!ok)
+        ShowError(work.LastError());
+    return ok;
+}
+
+void RegisterPublishDialogs(TMainForm &form)
+{
+    form.SetLauncher(TDialogCommand::Publish, [](TMainForm &main, const QString &) { OpenWizard(main); });
+    form.SetLauncher(TDialogCommand::Send, [](TMainForm &main, const QString &) { OpenWizard(main); });
+    form.SetLauncher(TDialogCommand::SendFile, [](TMainForm &main, const QString &) {
+        TMyEdit *editor = main.ActiveEditor();
+        if (!editor)
+            return;
+        if (!CurProject) {
+            ShowMessage(QString::fromUtf8(NoProject));
+            return;
+        }
+        if (TUnit *unit = CurProject->GetUnit(editor->RootIndex, editor->UnitIndex))
+            SendSingleUnit(*unit);
+    });
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The publishing commands of the main window: publish and send open the
+// publish wizard on the open project; send-file sends the active document's
+// item alone.
+class TMainForm;
+class TUnit;
+
+void RegisterPublishDialogs(TMainForm &form);
+// Sends one item of the open project over its root's connection; false
+// (after a message) when it was not sent.
+bool SendSingleUnit(TUnit &unit);

@@ -1,0 +1,134 @@
+#include "publish/ftpwork.h"
+
+#include "platform/Prompt.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Bars count KiB when a figure would not fit an int.
+int BarValue(qint64 v, qint64 max) { return int(max > INT_MAX ? v / 1024 : v); }
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FTPWorkForm"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(false);
+    resize(360, 122);
+    auto *lay = new QVBoxLayout(this);
+    TotalLbl = new QLabel(this);
+    TotalLbl->setObjectName(QStringLiteral("TotalLbl"));
+    TotalLbl->setAlignment(Qt::AlignCenter);
+    ProgressMain = new QProgressBar(this);
+    ProgressMain->setObjectName(QStringLiteral("ProgressMain"));
+    ProgressMain->setTextVisible(false);
+    CurrentLbl = new QLabel(this);
+    CurrentLbl->setObjectName(QStringLiteral("CurrentLbl"));
+    CurrentLbl->setAlignment(Qt::AlignCenter);
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setTextVisible(false);
+    Button1 = new QPushButton(QStringLiteral("Abort"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    for (QWidget *w : {static_cast<QWidget *>(TotalLbl), static_cast<QWidget *>(ProgressMain),
+                       static_cast<QWidget *>(CurrentLbl), static_cast<QWidget *>(Progress)})
+        lay->addWidget(w);
+    lay->addWidget(Button1, 0, Qt::AlignCenter);
+    connect(Button1, &QPushButton::clicked, this, &TFTPWorkForm::Button1Click);
+    Uploader.Session.OnProgress = [this](qint64 done, qint64 total) { return FTPWork(done, total); };
+    Uploader.Session.OnLog = [this](const QString &line) { Log << line; };
+    setWindowTitle(QStringLiteral("Идет загрузка по FTP, ждите..."));
+    if (LangIni)
+        ApplyLanguage({this}, LangIni.get());
+}
+
+void TFTPWorkForm::showEvent(QShowEvent *event)
+{
+    FileSize = 0;
+    ProgressBase = 0;
+    QDialog::showEvent(event);
+}
+
+void TFTPWorkForm::closeEvent(QCloseEvent *event)
+{
+    Uploader.Session.Abort();
+    QDialog::closeEvent(event);
+}
+
+void TFTPWorkForm::SetTotalMax(qint64 bytes)
+{
+    TotalMax = bytes;
+    ProgressMain->setMaximum(BarValue(bytes, bytes));
+}
+
+bool TFTPWorkForm::ConnectSite()
+{
+    WaitCursor wait;
+    const bool ok = Uploader.ConnectSite(FTPInfo);
+    if (ok && !Uploader.Notice.isEmpty())
+        ShowMessage(Uploader.Notice);
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+bool TFTPWorkForm::SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder)
+{
+    QCoreApplication::processEvents();
+    FileName = unit.FilePath;
+    Begun = false;
+    bool ok;
+    {
+        WaitCursor wait;
+        ok = Uploader.SendUnit(unit, decoration, rootFolder);
+    }
+    // The end of a transfer: the file's bar empties, the total moves on.
+    ProgressBase += FileSize;
+    ProgressMain->setValue(BarValue(std::min(ProgressBase, TotalMax), TotalMax));
+    Progress->setValue(0);
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+bool TFTPWorkForm::FTPWork(qint64 done, qint64 total)
+{
+    if (!Begun && total > 0) {
+        Begun = true;
+        // Small files show their size on disk (the announced count may include line-end changes).
+        FileSize = total < 1000 ? QFileInfo(FileName).size() : total;
+        Progress->setMaximum(int(std::min<qint64>(FileSize, INT_MAX)));
+        Progress->setValue(0);
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - LastPaint >= 50 || (Begun && done >= total)) {
+        LastPaint = now;
+        Progress->setValue(int(std::min(done, FileSize)));
+        CurrentLbl->setText(FileName + QStringLiteral(": ") + QString::number(done) + QLatin1Char('/')
+                            + QString::number(FileSize));
+        const qint64 pos = std::min(ProgressBase + done, TotalMax);
+        ProgressMain->setValue(BarValue(pos, TotalMax));
+        TotalLbl->setText(RootName + QStringLiteral(": ") + QString::number(pos) + QLatin1Char('/')
+                          + QString::number(TotalMax));
+        QCoreApplication::processEvents();
+    }
+    return !Uploader.Session.Aborted();
+}
+
+void TFTPWorkForm::Button1Click()
+{
+    Uploader.Session.Abort();
+    close();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The upload window: one FTP connection (TFtpUploader) with two progress
+// bars, the file in transfer and all chosen files of the root, and an Abort
+// button that stops the transfer and ends the connection. Modeless; the
+// caller drives it with ConnectSite and SendUnit.
+#include "publish/FtpUploader.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TFTPWorkForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFTPWorkForm(QWidget *parent = nullptr);
+
+    QLabel *TotalLbl;
+    QProgressBar *ProgressMain;
+    QLabel *CurrentLbl;
+    QProgressBar *Progress;
+    QPushButton *Button1;
+
+    TFTPInfo FTPInfo;       // set before ConnectSite
+    QString FileName;       // the item's file, set before SendUnit
+    QString RootName;       // caption prefix of TotalLbl
+    qint64 FileSize = 0;
+    qint64 ProgressBase = 0;
+    qint64 TotalMax = 0;    // bytes of all chosen files of the root
+
+    // Raise nothing: false with LastError() on failure.
+    bool ConnectSite();
+    bool SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder);
+    QString LastError() const { return Uploader.LastError(); }
+    QString CurDir() const { return Uploader.CurDir; }
+    QString CurSubDir() const { return Uploader.CurSubDir; }
+    bool Aborted() const { return Uploader.Session.Aborted(); }
+    // The command log of the connection (for tests and diagnostics).
+    QStringList Log;
+
+    void Button1Click();
+    void SetTotalMax(qint64 bytes);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool FTPWork(qint64 done, qint64 total);
+    TFtpUploader Uploader;
+    qint64 LastPaint = 0;
+    bool Begun = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Copying a file next to the document that will refer to it (a table's
+// background picture, a picture or script chosen outside the project). The
+// copy never lands on the file itself, never replaces a different file
+// without the user's yes, and goes through a temporary file, so a failed
+// copy leaves the old target whole.
+#include <QString>
+
+enum class TCopyResult {
+    Copied,      // the file was copied; the target holds it now
+    SameFile,    // the file already is the target: nothing to copy
+    Declined,    // the target exists and the user kept it
+    Failed,      // reading or writing failed (the user was told)
+    NoDocument,  // the document has no file yet: there is no folder to copy to
+};
+
+// The path the copy of source gets beside docFileName (its folder + the
+// source's file name); empty when the document has no file name.
+QString CopyTargetBeside(const QString &source, const QString &docFileName);
+
+// Copies source beside docFileName, asking "Перезаписать существующий файл
+// <target>?" before replacing a different existing file. target receives the
+// copy's path (also for SameFile and Declined).
+TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target);
+
+// The file URL of a local file ("file:///..." with its characters encoded).
+QString LocalFileURL(const QString &path);
+
+// True when the result leaves a file the document can refer to by its name.
+inline bool CopyUsable(TCopyResult r) { return r == TCopyResult::Copied || r == TCopyResult::SameFile; }

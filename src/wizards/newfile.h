@@ -1,0 +1,76 @@
+#pragma once
+// The new-file dialog: a file made from a template, either as a new item of
+// the open project (root, folder, sub-folder) or anywhere on disk. Page-wizard
+// templates (".zlt") hand over to the page wizard instead of being copied.
+#include "wizards/templates.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTreeWidget;
+class TDir;
+class TMainForm;
+class TProjectRoot;
+
+class TNewFileForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TNewFileForm(TMainForm *main, QWidget *parent = nullptr);
+
+    // Optional preselection, set before the dialog is shown.
+    TProjectRoot *Root = nullptr;
+    TDir *Dir = nullptr;
+    QString SubDir;
+
+    // The number of templates listed for the current tab.
+    int FillTemplateList();
+    // True when a plain template was created.
+    bool CreateFile();
+
+    void FormShow();
+    void FileExtTabChange();
+    void ListViewSelectItem();
+    void NextBtnClick();
+    void BackBtnClick();
+    void RootBoxChange();
+    void DirBoxChange();
+    void DelTemplateClick();
+    // A new folder (or sub-folder of the chosen folder) through the new-folder
+    // dialog; the lists are filled again, keeping the choice.
+    void NewDirBtnClick();
+    void NewSubDirBtnClick();
+
+    QStackedWidget *Notebook;
+    QTabBar *FileExtTab;
+    QTreeWidget *ListView;
+    QCheckBox *IncludeChk;
+    QLabel *PreviewImg, *NoImageLbl;
+    QPlainTextEdit *CommentsMemo;
+    QComboBox *RootBox, *DirBox, *SubDirBox, *ProjExtBox, *FreeExtBox;
+    QLineEdit *ProjFileNameEd, *FolderEd, *FreeFileNameEd;
+    QPushButton *BrowseBtn, *BackBtn, *NextBtn, *CancelBtn, *HelpBtn, *DelTemplateBtn, *NewDirBtn, *NewSubDirBtn;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    const TTemplateEntry *Selected() const;
+    QString TypedName() const;
+    bool LocationOk(QString &name);
+    bool CopyAssociated(const QStringList &files, const QString &folder);
+    bool OpenPageWizard(const QString &fileName);
+
+    TMainForm *main_;
+    QList<TTemplateEntry> entries_;
+    bool shown_ = false;
+};
+
+// The launcher of the main window's new-file command.
+void LaunchNewFile(TMainForm &form, const QString &argument);

@@ -1,0 +1,184 @@
+// The preview window on the built-in browser: pages that open script boxes
+// load without blocking, new-window links stay in the view, the caption and
+// address follow the page, and the sizes follow the user's settings.
+#include "mainwin_support.h"
+#include "mainwin/ie.h"
+#include "mainwin/main.h"
+#include "model/SysUser.h"
+#include "model/Users.h"
+#include "model/znclasses.h"
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <csignal>
+
+namespace {
+// Waits for the page's next load to finish; false when none did in time.
+bool WaitLoaded(QSignalSpy &spy, int count = 1) {
+    for (int i = 0; i < 300 && spy.count() < count; ++i) spy.wait(100);
+    return spy.count() >= count;
+}
+}  // namespace
+
+class IEFormTest : public MainWinTest {
+protected:
+    void SetUp() override {
+        MainWinTest::SetUp();
+        MakeForm();
+        ASSERT_NE(CurrentUser, nullptr);
+    }
+};
+
+TEST_F(IEFormTest, ScriptBoxesAreAnsweredByThePageAndTheCaptionFollowsTheTitle) {
+    const QString page = WriteFile("boxes.html",
+        "<html><head><title>Boxes</title></head><body><script>"
+        "alert('hello');"
+        "var ok = confirm('sure?');"
+        "var name = prompt('name?', 'guest');"
+        "document.title = 'Done ' + ok + ' ' + name;"
+        "</script></body></html>");
+    TIEForm f;
+    EXPECT_EQ(f.windowTitle(), "Browsing...");
+    EXPECT_EQ(f.AddressBar->text(), "Loading...");
+    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    f.show();
+    f.Navigate(page);
+    ASSERT_TRUE(WaitLoaded(loaded));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(f.Page->ScriptDialogs, (QStringList{"alert: hello", "confirm: sure?", "prompt: name?"}));
+    QTRY_COMPARE_WITH_TIMEOUT(f.windowTitle(), QString("Просмотр: Done true guest"), 5000);
+    EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+}
+
+TEST_F(IEFormTest, ANewWindowLinkOpensInTheSameView) {
+    const QString second = WriteFile("second.html", "<html><head><title>Second</title></head></html>");
+    const QString first = WriteFile("first.html",
+        "<html><head><title>First</title></head><body>"
+        "<a id='l' target='_blank' href='second.html'>next</a></body></html>");
+    TIEForm f;
+    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    f.show();
+    f.Navigate(first);
+    ASSERT_TRUE(WaitLoaded(loaded));
+    f.Page->runJavaScript("document.getElementById('l').click();");
+    ASSERT_TRUE(WaitLoaded(loaded, 2));
+    EXPECT_EQ(f.IE->url(), QUrl::fromLocalFile(second));
+    QTRY_COMPARE_WITH_TIMEOUT(f.windowTitle(), QString("Просмотр: Second"), 5000);
+    // Back returns to the first page now that there is history.
+    Prompts().Clear();
+    f.BackBtnClick();
+    EXPECT_TRUE(Shown().isEmpty());
+    ASSERT_TRUE(WaitLoaded(loaded, 3));
+    EXPECT_EQ(f.IE->url(), QUrl::fromLocalFile(first));
+}
+
+TEST_F(IEFormTest, BackAndForwardWithoutHistorySayWhy) {
+    TIEForm f;
+    f.BackBtnClick();
+    f.FwdBtnClick();
+    EXPECT_EQ(Shown(), (QStringList{"MSIE: Невозможно вернуться!", "MSIE: Невозможно перейти вперед!"}));
+    EXPECT_EQ(f.AddressBar->text(), "Loading...");
+}
+
+TEST_F(IEFormTest, SizesFollowTheUsersPreviewSizeAndThePresets) {
+    CurrentUser->IEWidth = 700;
+    CurrentUser->IEHeight = 500;
+    TIEForm f;
+    EXPECT_EQ(f.WindowSize(), QSize(700, 500));
+    struct Case {
+        void (TIEForm::*click)();
+        QSize size;
+    };
+    for (const Case &c : {Case{&TIEForm::Btn640Click, {640, 480}}, Case{&TIEForm::Btn800Click, {800, 600}},
+                          Case{&TIEForm::Btn1000Click, {1024, 768}}}) {
+        (f.*c.click)();
+        EXPECT_EQ(f.WindowSize(), c.size);
+    }
+    // Custom without Shift: back to the user's size; with Shift: the group.
+    f.CustomSzBtnMouseUp(Qt::NoModifier);
+    EXPECT_EQ(f.WindowSize(), QSize(700, 500));
+    f.Btn800Click();
+    f.CustomSzBtnMouseUp(Qt::ShiftModifier);
+    EXPECT_FALSE(f.SizeGrp->isHidden());
+    EXPECT_EQ(f.WSpn->value(), 800);
+    EXPECT_EQ(f.HSpn->value(), 600);
+    // Apply without "default": resized, the user's size kept.
+    f.DefChk->setChecked(false);
+    f.WSpn->setValue(900);
+    f.HSpn->setValue(650);
+    f.AppyBtnClick();
+    EXPECT_TRUE(f.SizeGrp->isHidden());
+    EXPECT_EQ(f.WindowSize(), QSize(900, 650));
+    EXPECT_EQ(CurrentUser->IEWidth, 700);
+    // With "default": stored.
+    f.CustomSzBtnMouseUp(Qt::ShiftModifier);
+    f.DefChk->setChecked(true);
+    f.WSpn->setValue(820);
+    f.AppyBtnClick();
+    EXPECT_EQ(CurrentUser->IEWidth, 820);
+    EXPECT_EQ(CurrentUser->IEHeight, 650);
+}
+
+TEST_F(IEFormTest, WithoutAUserSizeTheStoredPlacementStaysAndCloseOnlyHides) {
+    CurrentUser->IEWidth = 0;
+    CurrentUser->IEHeight = 0;
+    {
+        TIEForm f;
+        f.setGeometry(30, 40, 610, 420);
+        f.show();
+        f.close();
+        EXPECT_TRUE(f.isHidden());
+    }
+    TIEForm g;
+    EXPECT_EQ(g.geometry().size(), QSize(610, 420));
+    g.CustomSzBtnMouseUp(Qt::NoModifier);
+    EXPECT_EQ(g.geometry().size(), QSize(610, 420));
+}
+
+TEST_F(IEFormTest, PreviewCommandCreatesTheWindowOnceAndShowsTheDocument) {
+    SysUser->IEint = true;
+    const QString page = WriteFile("doc.html", "<html><head><title>Doc</title></head></html>");
+    OpenTab(page);
+    ASSERT_EQ(IEForm, nullptr);
+    Form().MSIE1Click();
+    ASSERT_NE(IEForm, nullptr);
+    TIEForm *first = IEForm;
+    EXPECT_TRUE(first->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QString("Просмотр: Doc"), 15000);
+    first->close();
+    Form().MSIE1Click();
+    EXPECT_EQ(IEForm, first);
+    EXPECT_TRUE(first->isVisible());
+    // No browser was started for it.
+    EXPECT_FALSE(Launched().join('\n').contains(page)) << Launched().join(" | ").toStdString();
+    delete IEForm;
+}
+
+TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
+    const QString page = WriteFile("alive.html", "<html><head><title>Alive</title></head></html>");
+    TIEForm f;
+    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    QSignalSpy died(f.Page, &QWebEnginePage::renderProcessTerminated);
+    f.show();
+    f.Navigate(page);
+    ASSERT_TRUE(WaitLoaded(loaded));
+    const qint64 pid = f.Page->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    for (int i = 0; i < 100 && died.isEmpty(); ++i) died.wait(100);
+    ASSERT_FALSE(died.isEmpty());
+    EXPECT_TRUE(f.AddressBar->text().startsWith("Страница не может быть показана")) << f.AddressBar->text().toStdString();
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+    const int before = loaded.count();
+    f.RefreshBtnClick();
+    ASSERT_TRUE(WaitLoaded(loaded, before + 1));
+    EXPECT_TRUE(loaded.last().first().toBool());
+    EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
+    EXPECT_GT(f.Page->renderProcessPid(), 0);
+}

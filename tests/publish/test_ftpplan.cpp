@@ -1,0 +1,79 @@
+// The folder walk, the name checks, the charset tag and the login notice.
+#include "publish/FtpPlan.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+static std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
+
+TEST(FolderWalk, MovesBetweenPlacesOfTheSite)
+{
+    struct Case { QString curDir, curSub, dir, sub; QStringList want; };
+    const Case cases[] = {
+        {"", "", "", "", {}},
+        {"", "", "img", "", {"*MKD img", "CWD img"}},
+        {"img", "", "img", "icons", {"*MKD icons", "CWD icons"}},
+        {"img", "icons", "cgi-bin", "", {"CDUP", "CDUP", "*MKD cgi-bin", "CWD cgi-bin"}},
+        {"img", "icons", "", "", {"CDUP", "CDUP"}},
+        {"img", "icons", "img", "icons", {}},
+        {"img", "icons", "img", "", {"CDUP"}},
+        {"img", "a", "img", "b", {"CDUP", "*MKD b", "CWD b"}},
+        {"Img", "", "img", "", {"CDUP", "*MKD img", "CWD img"}},   // case matters
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PlanFolderWalk(c.curDir, c.curSub, c.dir, c.sub), c.want)
+            << c.curDir << "/" << c.curSub << " -> " << c.dir << "/" << c.sub;
+}
+
+TEST(RemoteNames, RefusesNamesThatLeaveTheFolderOrSplitACommand)
+{
+    for (const QString &bad : QStringList{"", ".", "..", "a/b", "a\\b", "x\r\nDELE v", QString("a") + QChar(0) + "b",
+                              "tab\there", "del\x7f"})
+        EXPECT_FALSE(IsSafeRemoteName(bad)) << bad;
+    for (const QString &good : QStringList{"index.html", "a b.htm", "Документ.html", "..a", "x.."})
+        EXPECT_TRUE(IsSafeRemoteName(good)) << good;
+}
+
+TEST(CharsetTag, InsertsOrCompletesTheContentTypeTag)
+{
+    const QString tag1251 = "<meta http-equiv=\"content-type\" content=\"text/html; Charset=windows-1251\">\r\n";
+    const QString tagKoi = "<meta http-equiv=\"content-type\" content=\"text/html; Charset=koi8-r\">\r\n";
+    const QString plain = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html\">";
+    struct Case { QString in, name, want; };
+    const Case cases[] = {
+        {"<HTML>\r\n<HEAD>\r\n<TITLE>x</TITLE>\r\n", "windows-1251",
+         "<HTML>\r\n<HEAD>" + tag1251 + "\r\n<TITLE>x</TITLE>\r\n"},
+        {"hello\r\n", "koi8-r", tagKoi + "hello\r\n"},
+        {"<html>text", "koi8-r", "<html>" + tagKoi + "text"},
+        // a plain tag after the head position only gets the charset
+        {"<html><head>\r\n" + plain + "\r\n", "koi8-r",
+         "<html><head>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; Charset=koi8-r\">\r\n"},
+        // the same tag right at the head position gets a second tag before it
+        {"<html><head>" + plain, "koi8-r", "<html><head>" + tagKoi + plain},
+        // a tag naming a charset already gets a second one
+        {"<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=x\">", "koi8-r",
+         "<html><head>" + tagKoi + "<meta http-equiv=\"content-type\" content=\"text/html; charset=x\">"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AddCharsetTag(c.in, c.name), c.want) << c.in;
+}
+
+TEST(LineEnds, AsciiTextHoldsEachLineEndOnceAsLf)
+{
+    EXPECT_EQ(ToLf("a\nb\r\nc\rd\n\r\n\r\r\n"), QByteArray("a\nb\nc\nd\n\n\n\n"));
+    EXPECT_EQ(ToLf(""), QByteArray());
+}
+
+TEST(LoginNotice, ShowsTheLinesAfterTheMarkerOnce)
+{
+    TNoticeWatch w;
+    EXPECT_EQ(w.Feed("331 pw"), "");
+    EXPECT_EQ(w.Feed("230-Welcome"), "");
+    EXPECT_EQ(w.Feed("230--</H|W\\>-"), "");
+    EXPECT_EQ(w.Feed("230-Trial ends 2001-12-31"), "");
+    EXPECT_EQ(w.Feed("230 Login ok"), "Trial ends 2001-12-31\nLogin ok");
+    EXPECT_EQ(w.Feed("230 Login ok"), "");
+    TNoticeWatch plain;
+    EXPECT_EQ(plain.Feed("230-Welcome"), "");
+    EXPECT_EQ(plain.Feed("230 ok"), "");
+}

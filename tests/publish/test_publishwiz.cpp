@@ -1,0 +1,315 @@
+// The publish wizard and the run over real FTP servers on 127.0.0.1.
+#include "ftp_server_support.h"
+
+#include "TestSupport.h"
+#include "model/znPclasses.h"
+#include "platform/ScriptedPrompt.h"
+#include "publish/PublishRun.h"
+#include "publish/PublishCommands.h"
+#include "model/Users.h"
+#include "publish/ftpwiz.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using testsupport::NewTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+const TDateTime Day = 1.0;
+
+TEST(PublishListing, DueItemsByDateRangeAndUploadTime)
+{
+    const TDateTime from = 45000, to = 45010;
+    struct Case { TDateTime modified, uploaded; bool published, want; };
+    const Case cases[] = {
+        {45005, 45001, true, true},     // changed after its upload
+        {45005, 45005, true, true},     // same moment still counts as changed
+        {45005, 45006, true, false},    // sent after the change
+        {from, 0, true, true},          // range ends are inside
+        {to, 0, true, true},
+        {from - 0.001, 0, true, false},
+        {to + 0.001, 0, true, false},
+        {45005, 0, false, false},       // not on the site
+    };
+    for (const Case &c : cases) {
+        TUnit u(0);
+        u.ModifiedTime = c.modified;
+        u.UploadTime = c.uploaded;
+        u.Published = c.published;
+        EXPECT_EQ(IsListed(u, from, to), c.want) << c.modified << " " << c.uploaded;
+    }
+}
+
+struct Project {
+    QString folder = NewTempDir();
+    std::unique_ptr<TProject> p = std::make_unique<TProject>("Site", "", folder + "site.zrd", "", false);
+
+    TProjectRoot *AddRoot(const QString &alias, int port, bool uploaded = true)
+    {
+        auto r = std::make_unique<TProjectRoot>();
+        r->RootAlias = alias;
+        r->RootID = p->Num_Roots();
+        r->Uploaded = uploaded;
+        r->FullFolder = folder + alias + "/";
+        QDir().mkpath(r->FullFolder);
+        r->FTPInfo.FTPServer = "127.0.0.1";
+        r->FTPInfo.FTPport = port;
+        r->FTPInfo.FTPuser = "u";
+        r->FTPInfo.FTPpass = "p";
+        p->Roots.push_back(std::move(r));
+        return p->Roots.back().get();
+    }
+    TUnit *AddItem(TProjectRoot *root, const QString &dir, const QString &name, const QByteArray &bytes,
+                   TDateTime modified)
+    {
+        auto u = std::make_unique<TUnit>(0);
+        u->Name = name;
+        u->Dir = dir;
+        u->RootIndex = root->RootID;
+        u->FilePath = root->FullFolder + (dir.isEmpty() ? "" : dir + "/") + name;
+        u->UnitType.TypeIndex = name.endsWith(".html") ? 0 : 12;
+        u->ModifiedTime = modified;
+        u->UploadTime = 0;
+        WriteBytes(u->FilePath, bytes);
+        root->Units.push_back(std::move(u));
+        return root->Units.back().get();
+    }
+};
+
+struct PromptGuard {
+    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
+    std::shared_ptr<IPrompt> old = SetPrompt(prompt);
+    ~PromptGuard() { SetPrompt(old); }
+};
+} // namespace
+
+TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)
+{
+    const QString siteA = NewTempDir(), siteB = NewTempDir();
+    TestFtpServer a(siteA), b(siteB);
+    ASSERT_TRUE(a.Running() && b.Running());
+    Project pr;
+    const TDateTime now = Now();
+    pr.p->Last_FTP = now - 10 * Day;
+    TProjectRoot *www = pr.AddRoot("WWW", a.Port);
+    TProjectRoot *img = pr.AddRoot("IMG", b.Port);
+    pr.AddRoot("Local", a.Port, false);   // not on the site: never offered
+    TUnit *index = pr.AddItem(www, "", "index.html", "<p>home</p>", now - Day);
+    TUnit *page = pr.AddItem(www, "docs", "a.html", "<p>a</p>", now - 2 * Day);
+    TUnit *old = pr.AddItem(www, "", "old.html", "<p>old</p>", now - 20 * Day);   // before the range
+    TUnit *pic = pr.AddItem(img, "pics", "p.gif", QByteArray(3000, '\xff'), now - Day);
+    PromptGuard prompt;
+    prompt.prompt->PushAnswer(MsgResult::Yes);   // "close the wizard?"
+
+    TFTPWizForm wiz(*pr.p);
+    ASSERT_EQ(wiz.RootV->count(), 2);
+    wiz.show();
+    wiz.ApplyTimeClick();
+    EXPECT_EQ(wiz.ListV->topLevelItemCount(), 3);
+    EXPECT_EQ(wiz.FilesQtyLbl->text(), "3");
+    EXPECT_EQ(wiz.FilesSzLbl->text(), QString::number(11 + 8 + 3000) + " bytes");
+    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(0), "[WWW]/docs");
+    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(4), "?");
+    if (qEnvironmentVariableIsSet("KESTOVA_SCREENSHOT"))
+        wiz.grab().save(qEnvironmentVariable("KESTOVA_SCREENSHOT"));
+
+    const TDateTime before = Now();
+    wiz.OkBtnClick();
+    EXPECT_EQ(wiz.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadBytes(siteA + "index.html"), QByteArray("<p>home</p>"));
+    EXPECT_EQ(ReadBytes(siteA + "docs/a.html"), QByteArray("<p>a</p>"));
+    EXPECT_FALSE(QFile::exists(siteA + "old.html"));
+    EXPECT_EQ(ReadBytes(siteB + "pics/p.gif"), QByteArray(3000, '\xff'));
+    for (TUnit *u : {index, page, pic})
+        EXPECT_GE(u->UploadTime, before - 1.0 / 86400) << u->Name;
+    EXPECT_EQ(old->UploadTime, 0.0);
+    EXPECT_GE(pr.p->Last_FTP, before - 1.0 / 86400);
+    EXPECT_LE(pr.p->Last_FTP, Now());
+    EXPECT_EQ(wiz.ListV->topLevelItemCount(), 0) << "nothing is due after the run";
+}
+
+// With file selection on, an unticked file is not sent and stays unstamped;
+// hiding the boxes keeps the choice, and the select buttons tick every entry.
+TEST(PublishWizard, OnlyTheTickedFilesAreSent)
+{
+    const QString site = NewTempDir();
+    TestFtpServer server(site);
+    ASSERT_TRUE(server.Running());
+    Project pr;
+    const TDateTime now = Now();
+    pr.p->Last_FTP = now - 10 * Day;
+    TProjectRoot *www = pr.AddRoot("WWW", server.Port);
+    TUnit *keep = pr.AddItem(www, "", "keep.html", "<p>keep</p>", now - Day);
+    TUnit *skip = pr.AddItem(www, "", "skip.html", "<p>skip</p>", now - Day);
+    PromptGuard prompt;
+
+    TFTPWizForm wiz(*pr.p);
+    wiz.show();
+    wiz.ApplyTimeClick();
+    ASSERT_EQ(wiz.ListV->topLevelItemCount(), 2);
+    EXPECT_FALSE(wiz.ListV->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid()) << "no boxes until asked";
+    wiz.SelFilesChk->click();
+    EXPECT_EQ(wiz.ListV->topLevelItem(1)->checkState(0), Qt::Checked);
+    wiz.DeselAllUBtn->click();
+    EXPECT_FALSE(keep->Marked);
+    wiz.SelAllUBtn->click();
+    EXPECT_TRUE(keep->Marked);
+    wiz.ListV->topLevelItem(1)->setCheckState(0, Qt::Unchecked);   // skip.html
+    EXPECT_FALSE(skip->Marked);
+    wiz.SelFilesChk->click();   // boxes hidden, the choice kept
+    EXPECT_FALSE(skip->Marked);
+
+    wiz.OkBtnClick();
+    EXPECT_EQ(ReadBytes(site + "keep.html"), QByteArray("<p>keep</p>"));
+    EXPECT_FALSE(QFile::exists(site + "skip.html"));
+    EXPECT_GT(keep->UploadTime, 0.0);
+    EXPECT_EQ(skip->UploadTime, 0.0);
+}
+
+TEST(PublishWizard, AFailedRootKeepsTheLastUploadTimeAndItsItemsDue)
+{
+    const QString siteA = NewTempDir(), siteB = NewTempDir();
+    TestFtpServer bad(siteA, "r451"), good(siteB);
+    ASSERT_TRUE(bad.Running() && good.Running());
+    Project pr;
+    const TDateTime now = Now(), last = now - 10 * Day;
+    pr.p->Last_FTP = last;
+    TProjectRoot *r1 = pr.AddRoot("WWW", bad.Port);
+    TProjectRoot *r2 = pr.AddRoot("IMG", good.Port);
+    TUnit *lost = pr.AddItem(r1, "", "a.html", "<p>a</p>", now - Day);
+    TUnit *after = pr.AddItem(r1, "", "b.html", "<p>b</p>", now - Day);
+    TUnit *sent = pr.AddItem(r2, "", "c.gif", "GIF", now - Day);
+    PromptGuard prompt;
+    prompt.prompt->PushAnswer(MsgResult::Yes);   // go on with the next root
+    prompt.prompt->PushAnswer(MsgResult::No);    // keep the wizard open
+
+    TFTPWizForm wiz(*pr.p);
+    wiz.ApplyTimeClick();
+    wiz.OkBtnClick();
+    EXPECT_TRUE(prompt.prompt->Messages().join("|").contains("Соединение прервано!"));
+    EXPECT_EQ(lost->UploadTime, 0.0);
+    EXPECT_EQ(after->UploadTime, 0.0);
+    EXPECT_GT(sent->UploadTime, 0.0);
+    EXPECT_EQ(ReadBytes(siteB + "c.gif"), QByteArray("GIF"));
+    EXPECT_EQ(pr.p->Last_FTP, last) << "a run with failures leaves the last upload time";
+    wiz.ApplyTimeClick();
+    EXPECT_EQ(wiz.ListV->topLevelItemCount(), 2) << "the unsent items stay due";
+}
+
+TEST(PublishWizard, ConnectFailureStopsTheRun)
+{
+    Project pr;
+    pr.p->Last_FTP = Now() - 10 * Day;
+    const TDateTime last = pr.p->Last_FTP;
+    int closedPort;
+    {
+        TestFtpServer gone(NewTempDir());
+        closedPort = gone.Port;
+    }
+    TProjectRoot *r = pr.AddRoot("WWW", closedPort);
+    TUnit *u = pr.AddItem(r, "", "a.html", "a", Now() - Day);
+    PromptGuard prompt;
+    TFTPWizForm wiz(*pr.p);
+    wiz.ApplyTimeClick();
+    wiz.OkBtnClick();
+    EXPECT_EQ(prompt.prompt->History().size(), 1);
+    EXPECT_EQ(prompt.prompt->History().front().icon, MsgIcon::Error);
+    EXPECT_EQ(u->UploadTime, 0.0);
+    EXPECT_EQ(pr.p->Last_FTP, last);
+}
+
+TEST(PublishWizard, ClosingDuringASendAbortsTheRunCleanly)
+{
+    const QString site = NewTempDir();
+    TestFtpServer server(site);
+    ASSERT_TRUE(server.Running());
+    Project pr;
+    pr.p->Last_FTP = Now() - 10 * Day;
+    const TDateTime last = pr.p->Last_FTP;
+    TProjectRoot *r = pr.AddRoot("WWW", server.Port);
+    TUnit *big = pr.AddItem(r, "", "big.bin", QByteArray(32 << 20, 'x'), Now() - Day);
+    TUnit *next = pr.AddItem(r, "", "next.bin", "n", Now() - Day);
+    PromptGuard prompt;
+    TFTPWizForm wiz(*pr.p);
+    wiz.show();
+    wiz.ApplyTimeClick();
+    // Closed once the transfer has begun on the server.
+    bool closedWhileBusy = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wiz, [&] {
+        if (!QFile::exists(site + "big.bin"))
+            return;
+        poll.stop();
+        closedWhileBusy = wiz.Sending();
+        wiz.close();
+    });
+    poll.start(1);
+    wiz.OkBtnClick();
+    EXPECT_TRUE(closedWhileBusy);
+    EXPECT_EQ(wiz.result(), QDialog::Rejected);
+    EXPECT_TRUE(prompt.prompt->History().isEmpty()) << prompt.prompt->Messages().join("|");
+    EXPECT_EQ(big->UploadTime, 0.0);
+    EXPECT_EQ(next->UploadTime, 0.0);
+    EXPECT_FALSE(QFile::exists(site + "next.bin"));
+    EXPECT_EQ(pr.p->Last_FTP, last);
+}
+
+TEST(SendFile, SendsTheOneItemIntoItsFolder)
+{
+    const QString site = NewTempDir();
+    TestFtpServer server(site);
+    ASSERT_TRUE(server.Running());
+    Project pr;
+    TProjectRoot *r = pr.AddRoot("WWW", server.Port);
+    TUnit *u = pr.AddItem(r, "docs", "one.html", "<p>1</p>", Now());
+    TUnit *other = pr.AddItem(r, "", "two.html", "<p>2</p>", Now());
+    PromptGuard prompt;
+    TProject *saved = CurProject;
+    CurProject = pr.p.get();
+    EXPECT_TRUE(SendSingleUnit(*u));
+    CurProject = saved;
+    EXPECT_EQ(ReadBytes(site + "docs/one.html"), QByteArray("<p>1</p>"));
+    EXPECT_FALSE(QFile::exists(site + "two.html"));
+    EXPECT_GT(u->UploadTime, 0.0);
+    EXPECT_EQ(other->UploadTime, 0.0);
+    EXPECT_TRUE(pr.p->Modified);
+}
+
+TEST(PublishWizard, HandsARootToTheExternalFtpClient)
+{
+    Project pr;
+    TProjectRoot *r = pr.AddRoot("WWW", 2121);
+    r->FTPInfo.FTPServer = "ftp.example.org";
+    PromptGuard prompt;
+    const QString saved = FtpClientPath;
+    FtpClientPath.clear();
+    prompt.prompt->PushAnswer(MsgResult::No);   // no download page
+    TFTPWizForm wiz(*pr.p);
+    wiz.Connect1Click();
+    ASSERT_EQ(prompt.prompt->History().size(), 1);
+    EXPECT_TRUE(prompt.prompt->History().front().text.startsWith("Внешний клиент FTP"));
+
+    const QString dir = NewTempDir();
+    FtpClientPath = dir + "client.sh";
+    WriteBytes(FtpClientPath, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/args\"\n");
+    QFile::setPermissions(FtpClientPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    wiz.Connect1Click();
+    FtpClientPath = saved;
+    for (int i = 0; i < 200 && !QFile::exists(dir + "args"); ++i)
+        QThread::msleep(20);
+    const QString job = QString::fromUtf8(ReadBytes(dir + "args")).trimmed();
+    EXPECT_FALSE(job.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(job)).contains("ftp.example.org")) << job;
+    EXPECT_EQ(prompt.prompt->History().size(), 1) << "no further question";
+}
