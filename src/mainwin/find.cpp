@@ -519,7 +519,9 @@ void TFindForm::ListHits(const FindInFilesJob &job) {
         const QString line = QStringLiteral("Finding \"") + text + QStringLiteral("\" in \"") + item.path + u'"';
         for (const FindHit &hit : r.hits) lines.append({line, {hit.column, hit.line, item.unitIndex, item.rootIndex}});
     }
+    if (lines.isEmpty()) return;
     MainForm->AddMessageLines(lines);
+    MainForm->ConPages->setCurrentWidget(MainForm->MessSheet);   // the hits in view
 }
 
 int TFindForm::FindInFiles(bool replace) {

@@ -279,6 +279,7 @@ protected:
 TEST_F(FindProjectTest, FindListsHitsWhoseDoubleClickLandsOnTheHit) {
     TFindForm &d = MakeFind({site.file});
     ASSERT_NE(CurProject, nullptr);
+    Form().ConPages->setCurrentIndex(Form().ConPages->indexOf(Form().MessSheet) == 0 ? 1 : 0);
     d.Pages->setCurrentIndex(TFindForm::InFilesPage);
     d.SetWhereIndex(TFindForm::AllProjectFiles);
     SetTexts(d, "мир");
@@ -286,6 +287,7 @@ TEST_F(FindProjectTest, FindListsHitsWhoseDoubleClickLandsOnTheHit) {
     const QString hitIndex = "Finding \"мир\" in \"" + site.index + "\"";
     const QString hitCss = "Finding \"мир\" in \"" + site.css + "\"";
     EXPECT_EQ(PaneLines(), QStringList({hitIndex, hitIndex, hitCss}));
+    EXPECT_EQ(Form().ConPages->currentWidget(), Form().MessSheet);   // the pane's page comes forward
     EXPECT_EQ(Shown(), QStringList({"3"}));
     EXPECT_FALSE(CurProject->Modified);
     // The second hit follows a TAB, shown as four spaces.
