@@ -54,6 +54,7 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildMarkupCommands();
     BuildProjectDialogCommands();
     BuildToolBars();
+    BuildFindCommands();
     BuildStatusBar();
     BuildPrefCommands();
     BuildPreviewCommands();

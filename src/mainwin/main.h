@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+enum class MsgResult;
 class QAction;
 class QColor;
 class QLabel;
@@ -62,6 +63,12 @@ struct TMessObj {
     int UnitIndex = -1;
     int RootIndex = -1;
     bool HasTarget() const { return CaretX != 0 || CaretY != 0 || UnitIndex != -1 || RootIndex != -1; }
+};
+
+// A message-pane line with its target.
+struct TMessLine {
+    QString Text;
+    TMessObj Target;
 };
 
 // The location a project-tree node stands for, as the add-file, new-file and
@@ -379,6 +386,10 @@ public:
 
     // ---- message pane (main_messages.cpp)
     void AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex);
+    // Appends many lines at once and scrolls once, to the last: a search
+    // lists thousands of hits, and scrolling to each would lay the whole
+    // pane out again every time.
+    void AddMessageLines(const QList<TMessLine> &lines);
     // The target of a line; false for a line without one.
     static bool MessTarget(const QListWidgetItem *line, TMessObj &target);
     void MessListDblClick();
@@ -388,6 +399,14 @@ public:
     // lives in a library above this one, so the program hands it in; the
     // tree opens a file through OpenFile itself.
     void SetDiskTree(QWidget *tree);
+
+    // ---- find and replace (main_find.cpp)
+    // Shows the find dialog; a selection in the active document that is
+    // shorter than the caret's line (and one line) becomes its find text.
+    void Find1Click();
+    // The editor's replace prompt for a found text: Yes, No, Cancel or All.
+    MsgResult EditReplaceText(TMyEdit *editor, const QString &found);
+    QAction *Find1 = nullptr;
 
     // ---- components (objectName = the member's name)
     QTabWidget *EditPages = nullptr;
@@ -450,6 +469,7 @@ private:
     void BuildToolBars();
     void BuildPanes();
     void BuildStatusBar();
+    void BuildFindCommands();
     void BuildProjImages();
     void BuildConsole();
     void BuildProjectDialogCommands();
@@ -490,7 +510,8 @@ extern TSrcViewForm *SrcViewForm;
 extern TWelcomeForm *WelcomeForm;
 extern TPassForm *PassForm;
 // Creates the start-up forms that follow the main window, in their order
-// (the source viewer, the welcome screen, the login form), freeing any left.
+// (the source viewer, the find dialog, the welcome screen, the login form),
+// freeing any left.
 void CreateStartUpForms(TMainForm &form);
 void FreeStartUpForms();
 // The end of the run: frees the start-up forms and the main window, closes

@@ -15,18 +15,30 @@ void AddMessage(const QString &text, const QString &, int caretX, int caretY, in
     if (MainForm) MainForm->AddMessageLine(text, caretX, caretY, unitIndex, rootIndex);
 }
 
-void TMainForm::AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex) {
+namespace {
+QListWidgetItem *newLine(const QString &text, const TMessObj &target) {
     auto *line = new QListWidgetItem(text);
-    const TMessObj target{caretX, caretY, unitIndex, rootIndex};
     if (target.HasTarget()) {
         line->setData(MessTargetRole, true);
-        line->setData(MessCaretXRole, caretX);
-        line->setData(MessCaretYRole, caretY);
-        line->setData(MessUnitRole, unitIndex);
-        line->setData(MessRootRole, rootIndex);
+        line->setData(MessCaretXRole, target.CaretX);
+        line->setData(MessCaretYRole, target.CaretY);
+        line->setData(MessUnitRole, target.UnitIndex);
+        line->setData(MessRootRole, target.RootIndex);
     }
+    return line;
+}
+} // namespace
+
+void TMainForm::AddMessageLine(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex) {
+    QListWidgetItem *line = newLine(text, {caretX, caretY, unitIndex, rootIndex});
     MessList->addItem(line);
     MessList->scrollToItem(line);
+}
+
+void TMainForm::AddMessageLines(const QList<TMessLine> &lines) {
+    if (lines.isEmpty()) return;
+    for (const TMessLine &l : lines) MessList->addItem(newLine(l.Text, l.Target));
+    MessList->scrollToItem(MessList->item(MessList->count() - 1));
 }
 
 bool TMainForm::MessTarget(const QListWidgetItem *line, TMessObj &target) {

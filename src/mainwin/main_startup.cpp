@@ -5,6 +5,7 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/Lexers.h"
 #include "mainwin/about.h"
+#include "mainwin/find.h"
 #include "mainwin/main.h"
 #include "mainwin/PlacedWindow.h"
 #include "mainwin/main_host.h"
@@ -147,7 +148,7 @@ void TMainForm::FormShow() {
     QCoreApplication::processEvents();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
-    if (LangIni) ApplyLanguage({this, PrefForm, SrcViewForm, WelcomeForm}, LangIni.get());
+    if (LangIni) ApplyLanguage({this, PrefForm, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);
 
@@ -378,6 +379,7 @@ void CreateStartUpForms(TMainForm &form) {
     FreeStartUpForms();
     PrefForm = form.CreatePrefForm();
     SrcViewForm = new TSrcViewForm;
+    FindForm = new TFindForm(&form);
     WelcomeForm = new TWelcomeForm(&form);
     PassForm = new TPassForm;
 }
@@ -387,6 +389,8 @@ void FreeStartUpForms() {
     PassForm = nullptr;
     delete WelcomeForm;
     WelcomeForm = nullptr;
+    delete FindForm;   // writes its histories
+    FindForm = nullptr;
     delete SrcViewForm;
     SrcViewForm = nullptr;
     delete PrefForm;

@@ -4,14 +4,16 @@
 // program installs a Qt implementation (platform/ui/QtPrompt.h); tests install
 // a ScriptedPrompt that answers from a script and records what was asked.
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-// Buttons offered, and the one chosen.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+// Buttons offered, and the one chosen. YesNoCancelAll adds "All" (answer
+// All) to Yes, No and Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoCancelAll };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore, All };
 
 struct FileDialogOptions {
     QString title;
@@ -28,6 +30,14 @@ class IPrompt {
 public:
     virtual ~IPrompt() = default;
     virtual MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) = 0;
+    // The same box with its top-left corner at a place on the screen (global
+    // coordinates) instead of centred on its owner. A service that cannot
+    // place boxes shows it as Message does.
+    virtual MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                QPoint at) {
+        Q_UNUSED(at);
+        return Message(text, caption, icon, buttons);
+    }
     // Returns the chosen files (empty when cancelled).
     virtual QStringList OpenFiles(const FileDialogOptions &opts) = 0;
     virtual QString SaveFile(const FileDialogOptions &opts) = 0;

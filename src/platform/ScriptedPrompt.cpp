@@ -6,7 +6,8 @@ MsgResult firstButton(MsgButtons buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgResult::Ok;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoCancelAll: return MsgResult::Yes;
     case MsgButtons::RetryCancel: return MsgResult::Retry;
     case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
     }
@@ -38,13 +39,20 @@ void ScriptedPrompt::Clear() {
 }
 
 MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
-    history_.append({QStringLiteral("message"), text, caption, icon, buttons});
+    history_.append({QStringLiteral("message"), text, caption, icon, buttons, {}});
     MsgResult r;
     return take(answers_, r) ? r : firstButton(buttons);
 }
 
+MsgResult ScriptedPrompt::MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                    QPoint at) {
+    const MsgResult r = Message(text, caption, icon, buttons);
+    history_.last().at = at;
+    return r;
+}
+
 QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QStringList files;
     take(files_, files);
     if (!opts.multiSelect && files.size() > 1) files = files.mid(0, 1);
@@ -52,7 +60,7 @@ QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
 }
 
 QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QStringList files;
     take(files_, files);
     return files.isEmpty() ? QString() : files.first();
@@ -60,14 +68,14 @@ QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
 
 QString ScriptedPrompt::ChooseFolder(const QString &title, const QString &folder) {
     Q_UNUSED(folder);
-    history_.append({QStringLiteral("folder"), title, QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("folder"), title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QString chosen;
     take(folders_, chosen);
     return chosen;
 }
 
 bool ScriptedPrompt::ChooseColor(QColor &color) {
-    history_.append({QStringLiteral("colour"), QString(), QString(), MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("colour"), QString(), QString(), MsgIcon::None, MsgButtons::Ok, {}});
     QColor c;
     if (!take(colors_, c) || !c.isValid()) return false;
     color = c;
@@ -75,7 +83,7 @@ bool ScriptedPrompt::ChooseColor(QColor &color) {
 }
 
 bool ScriptedPrompt::InputText(const QString &caption, const QString &label, QString &value) {
-    history_.append({QStringLiteral("input"), label, caption, MsgIcon::None, MsgButtons::Ok});
+    history_.append({QStringLiteral("input"), label, caption, MsgIcon::None, MsgButtons::Ok, {}});
     std::pair<QString, bool> answer;
     if (!take(inputs_, answer) || !answer.second) return false;
     value = answer.first;

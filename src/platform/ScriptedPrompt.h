@@ -4,6 +4,7 @@
 #include "Prompt.h"
 #include <QList>
 #include <deque>
+#include <optional>
 
 class ScriptedPrompt : public IPrompt {
 public:
@@ -13,6 +14,7 @@ public:
         QString caption;
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
+        std::optional<QPoint> at;   // where a message box was asked to stand (MessageAt)
     };
 
     // Answers to messages, taken in order; when none is left the first
@@ -30,6 +32,8 @@ public:
     void Clear();
 
     MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                        QPoint at) override;
     QStringList OpenFiles(const FileDialogOptions &opts) override;
     QString SaveFile(const FileDialogOptions &opts) override;
     QString ChooseFolder(const QString &title, const QString &folder) override;

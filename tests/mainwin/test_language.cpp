@@ -4,6 +4,7 @@
 #include "language_support.h"
 #include "mainwin_support.h"
 #include "mainwin/about.h"
+#include "mainwin/find.h"
 #include "mainwin/main.h"
 #include "mainwin/pass.h"
 #include "mainwin/ie.h"
@@ -55,6 +56,8 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversEveryFormBuiltSoFar) {
     ExpectEveryTextHasAnEntry(srcView, *lang);
     TPrefForm pref(nullptr);
     ExpectEveryTextHasAnEntry(pref, *lang);
+    TFindForm find;
+    ExpectEveryTextHasAnEntry(find, *lang);
     TIEForm preview;
     ExpectEveryTextHasAnEntry(preview, *lang);
 }

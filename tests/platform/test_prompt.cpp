@@ -64,11 +64,26 @@ TEST_F(PromptService, UnscriptedMessagesAnswerTheirFirstButton) {
         {MsgButtons::Ok, MsgResult::Ok},         {MsgButtons::OkCancel, MsgResult::Ok},
         {MsgButtons::YesNo, MsgResult::Yes},     {MsgButtons::YesNoCancel, MsgResult::Yes},
         {MsgButtons::RetryCancel, MsgResult::Retry}, {MsgButtons::AbortRetryIgnore, MsgResult::Abort},
+        {MsgButtons::YesNoCancelAll, MsgResult::Yes},
     };
     script->PushAnswer(MsgResult::Ignore);   // queued answers come first, in order
     EXPECT_EQ(Prompt().Message("q", "", MsgIcon::Warning, MsgButtons::AbortRetryIgnore), MsgResult::Ignore);
     for (const auto &[buttons, result] : cases)
         EXPECT_EQ(Prompt().Message("q", "", MsgIcon::Warning, buttons), result) << int(buttons);
+}
+
+TEST_F(PromptService, FourAnswerQuestionsTakeEveryScriptedAnswerAndRecordTheirPlace) {
+    for (MsgResult r : {MsgResult::Yes, MsgResult::No, MsgResult::Cancel, MsgResult::All}) script->PushAnswer(r);
+    QList<MsgResult> got;
+    for (int i = 0; i < 4; ++i)
+        got << Prompt().MessageAt("Replace?", "", MsgIcon::Question, MsgButtons::YesNoCancelAll, QPoint(10 * i, 5));
+    EXPECT_EQ(got, QList<MsgResult>({MsgResult::Yes, MsgResult::No, MsgResult::Cancel, MsgResult::All}));
+    ShowMessage("plain");
+    const auto &h = script->History();
+    ASSERT_EQ(h.size(), 5);
+    EXPECT_EQ(h[3].buttons, MsgButtons::YesNoCancelAll);
+    EXPECT_EQ(h[3].at, QPoint(30, 5));
+    EXPECT_FALSE(h[4].at.has_value());   // the shorthands leave the place to the box
 }
 
 TEST_F(PromptService, DialogsTakeTheirScriptOrAreCancelled) {
@@ -182,6 +197,10 @@ TEST(QtPrompt, MessageBoxesAreBuiltWithTheirButtonsAndAnswers) {
         {MsgButtons::AbortRetryIgnore,
          {{SB::Abort, MsgResult::Abort}, {SB::Retry, MsgResult::Retry}, {SB::Ignore, MsgResult::Ignore}},
          MsgResult::Abort},
+        {MsgButtons::YesNoCancelAll,
+         {{SB::Yes, MsgResult::Yes}, {SB::No, MsgResult::No}, {SB::Cancel, MsgResult::Cancel},
+          {SB::YesToAll, MsgResult::All}},
+         MsgResult::Cancel},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.buttons));
@@ -212,4 +231,15 @@ TEST(QtPrompt, MessageBoxesAreBuiltWithTheirButtonsAndAnswers) {
     EXPECT_EQ(box->windowTitle(), "Kestova test");
     EXPECT_EQ(box->text(), "<b>a.html</b> & b");
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
+
+    // The fourth answer's button says "All"; a box given a place keeps it
+    // when it shows, one without is placed by its owner.
+    auto all = QtPrompt::MakeMessageBox(nullptr, "Replace?", "", MsgIcon::Question, MsgButtons::YesNoCancelAll,
+                                        QPoint(130, 210));
+    EXPECT_EQ(all->button(SB::YesToAll)->text(), "&All");
+    all->show();
+    EXPECT_EQ(all->pos(), QPoint(130, 210));
+    all->hide();
+    EXPECT_FALSE(QtPrompt::MakeMessageBox(nullptr, "t", "", MsgIcon::None, MsgButtons::Ok)
+                     ->testAttribute(Qt::WA_Moved));
 }

@@ -31,6 +31,11 @@ ButtonList buttonsOf(MsgButtons b) {
     case MsgButtons::RetryCancel: return {{SB::Retry, MsgResult::Retry}, {SB::Cancel, MsgResult::Cancel}};
     case MsgButtons::AbortRetryIgnore:
         return {{SB::Abort, MsgResult::Abort}, {SB::Retry, MsgResult::Retry}, {SB::Ignore, MsgResult::Ignore}};
+    case MsgButtons::YesNoCancelAll:
+        return {{SB::Yes, MsgResult::Yes},
+                {SB::No, MsgResult::No},
+                {SB::Cancel, MsgResult::Cancel},
+                {SB::YesToAll, MsgResult::All}};
     }
     return {{SB::Ok, MsgResult::Ok}};
 }
@@ -75,7 +80,7 @@ QString QtPrompt::QtFilter(const QString &windowsFilter) {
 }
 
 std::unique_ptr<QMessageBox> QtPrompt::MakeMessageBox(QWidget *parent, const QString &text, const QString &caption,
-                                                      MsgIcon icon, MsgButtons buttons) {
+                                                      MsgIcon icon, MsgButtons buttons, std::optional<QPoint> at) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(titleOr(caption));
     box->setTextFormat(Qt::PlainText);   // file names and markup are shown as they are
@@ -94,6 +99,9 @@ std::unique_ptr<QMessageBox> QtPrompt::MakeMessageBox(QWidget *parent, const QSt
     box->setDefaultButton(list.front().first);
     for (const auto &b : list)
         if (b.second == escapeResult(buttons)) box->setEscapeButton(b.first);
+    if (QAbstractButton *all = box->button(QMessageBox::YesToAll)) all->setText(QObject::tr("&All"));
+    // A box that was moved keeps its place when it shows.
+    if (at) box->move(*at);
     return box;
 }
 
@@ -109,6 +117,13 @@ MsgResult QtPrompt::ResultOf(const QMessageBox &box, MsgButtons buttons) {
 
 MsgResult QtPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
     auto box = MakeMessageBox(owner(), text, caption, icon, buttons);
+    box->exec();
+    return ResultOf(*box, buttons);
+}
+
+MsgResult QtPrompt::MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                              QPoint at) {
+    auto box = MakeMessageBox(owner(), text, caption, icon, buttons, at);
     box->exec();
     return ResultOf(*box, buttons);
 }

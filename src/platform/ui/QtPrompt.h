@@ -2,6 +2,7 @@
 // The prompt service of the running program: Qt message boxes and dialogs.
 #include "platform/Prompt.h"
 #include <memory>
+#include <optional>
 
 class QWidget;
 class QMessageBox;
@@ -12,6 +13,8 @@ public:
     // Boxes belong to the application's active window.
     QtPrompt();
     MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                        QPoint at) override;
     QStringList OpenFiles(const FileDialogOptions &opts) override;
     QString SaveFile(const FileDialogOptions &opts) override;
     QString ChooseFolder(const QString &title, const QString &folder) override;
@@ -22,10 +25,11 @@ public:
     static QString QtFilter(const QString &windowsFilter);
 
     // The pieces Message and the file dialogs are made of (built, not shown):
-    // a box with its icon, buttons (the first one the default) and caption
-    // (the application's name when empty), ...
+    // a box with its icon, buttons (the first one the default), caption
+    // (the application's name when empty) and place (when given), ...
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text, const QString &caption,
-                                                       MsgIcon icon, MsgButtons buttons);
+                                                       MsgIcon icon, MsgButtons buttons,
+                                                       std::optional<QPoint> at = std::nullopt);
     // ... the answer for the button pressed (nullptr: the box was closed,
     // which answers Cancel, No or the only button, as Escape does) ...
     static MsgResult ResultOf(const QMessageBox &box, MsgButtons buttons);

@@ -1,0 +1,329 @@
+// Find and replace without widgets: the matcher, the histories, the replace
+// prompt's place, and the search and replace over the files of a project.
+#include <gtest/gtest.h>
+#include "TestSupport.h"
+#include "mainwin/find_bytes.h"
+#include "mainwin/find_core.h"
+#include "model/znPclasses.h"
+#include "platform/Codec.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using testsupport::NewTempDir;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+QList<qsizetype> positionsOf(const QList<TextMatch> &matches) {
+    QList<qsizetype> out;
+    for (const TextMatch &m : matches) out << m.pos;
+    return out;
+}
+
+const QDateTime kOldTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+
+QByteArray cp1251(const QString &text) { return EncodeCp1251(text); }
+QByteArray utf8(const QString &text) { return text.toUtf8(); }
+} // namespace
+
+TEST(FindCore, MatchesAreFoundLeftToRightWithoutOverlapping) {
+    struct Case {
+        QString text, pattern;
+        bool matchCase, wholeWord;
+        QList<qsizetype> expected;
+    };
+    const Case cases[] = {
+        {"aaa", "aa", true, false, {0}},                          // no overlap
+        {"aaaa", "aa", true, false, {0, 2}},
+        {"Abc abc ABC", "abc", true, false, {4}},
+        {"Abc abc ABC", "abc", false, false, {0, 4, 8}},
+        {"Привет ПРИВЕТ привет", "пРиВеТ", false, false, {0, 7, 14}},   // Cyrillic folds
+        {"cat concat cat_ cat. Cat", "cat", false, true, {0, 16, 21}},
+        {"мирный мир", "мир", true, true, {7}},                   // Cyrillic letters are word letters
+        {"xaax aa", "aa", true, true, {5}},                      // a refused candidate takes nothing
+        {"abc", "", false, false, {}},                            // an empty pattern matches nothing
+        {"", "a", false, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.pattern.toStdString());
+        EXPECT_EQ(positionsOf(FindMatches(c.text, {c.pattern, c.matchCase, c.wholeWord})), c.expected);
+    }
+    // A range limits where matches lie; the word test still looks beyond it.
+    const QString text = QStringLiteral("ab ab abc ab");
+    EXPECT_EQ(positionsOf(FindMatches(text, {"ab", true, false}, 3, 9)), QList<qsizetype>({3, 6}));
+    EXPECT_EQ(positionsOf(FindMatches(text, {"ab", true, true}, 0, 8)), QList<qsizetype>({0, 3}));
+}
+
+TEST(FindCore, ReplacementsAreNeverSearchedAgain) {
+    const struct {
+        QString text, pattern, replacement, expected;
+    } cases[] = {
+        {"aaaa", "aa", "aaa", "aaaaaa"},
+        {"x = a + a;", "a", "long", "x = long + long;"},          // two in a line, longer text
+        {"one two", "o", "", "ne tw"},
+        {"abab", "ab", "ab ab", "ab abab ab"},
+    };
+    for (const auto &c : cases) {
+        const FindOptions o{c.pattern, true, false};
+        EXPECT_EQ(ReplaceMatches(c.text, FindMatches(c.text, o), c.replacement), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(FindCore, PositionsAreTheEditorsLinesAndCharacterColumns) {
+    // A surrogate pair is one character; CR LF, LF and a lone CR end lines.
+    const QString text = QStringLiteral("ab\r\ncd\re\nf\U0001F600g");
+    TextPositions p(text);
+    EXPECT_EQ(p.At(0), QPoint(1, 1));
+    EXPECT_EQ(p.At(1), QPoint(2, 1));
+    EXPECT_EQ(p.At(4), QPoint(1, 2));
+    EXPECT_EQ(p.At(7), QPoint(1, 3));
+    EXPECT_EQ(p.At(9), QPoint(1, 4));
+    EXPECT_EQ(p.At(12), QPoint(3, 4));   // g, after the pair
+}
+
+TEST(FindCore, HistoriesKeepTwentyEntriesOldestFirst) {
+    QStringList list;
+    for (int i = 1; i <= 21; ++i) AddToHistory(list, QString::number(i));
+    ASSERT_EQ(list.size(), MaxHistory);
+    EXPECT_EQ(list.first(), "2");   // the 21st pushed the oldest out
+    EXPECT_EQ(list.last(), "21");
+    AddToHistory(list, "5");        // already there: nothing changes
+    EXPECT_EQ(list.size(), MaxHistory);
+    EXPECT_EQ(list.last(), "21");
+    AddToHistory(list, "");         // the empty text is an entry like any other
+    EXPECT_EQ(list.last(), "");
+    AddToHistory(list, "two\nlines");   // would become two entries in the file
+    EXPECT_EQ(list.last(), "");
+
+    const QString dir = NewTempDir();
+    const QStringList saved = {"", QStringLiteral("Привет"), "a b", "last"};
+    ASSERT_TRUE(SaveHistory(dir + "init/lastfind.dat", saved));
+    EXPECT_EQ(ReadBytes(dir + "init/lastfind.dat"), QByteArray("\r\n") + utf8("Привет") + "\r\na b\r\nlast\r\n");
+    EXPECT_EQ(LoadHistory(dir + "init/lastfind.dat"), saved);
+    EXPECT_TRUE(LoadHistory(dir + "missing.dat").isEmpty());
+    // Files of the Windows program: Windows-1251 and LF or CR LF; beyond
+    // the limit the newest entries count.
+    ASSERT_TRUE(WriteBytes(dir + "old.dat", cp1251("один\nдва\r\n")));
+    EXPECT_EQ(LoadHistory(dir + "old.dat"), QStringList({"один", "два"}));
+    QByteArray many;
+    for (int i = 1; i <= 25; ++i) many += QByteArray::number(i) + "\r\n";
+    ASSERT_TRUE(WriteBytes(dir + "many.dat", many));
+    const QStringList loaded = LoadHistory(dir + "many.dat");
+    ASSERT_EQ(loaded.size(), MaxHistory);
+    EXPECT_EQ(loaded.first(), "6");
+}
+
+TEST(FindCore, ThePromptStandsBelowTheCaretAndStaysOnTheScreen) {
+    const QSize screen(1280, 1024);
+    const struct {
+        QPoint caret, expected;
+    } cases[] = {
+        {{100, 200}, {100, 285}},
+        {{100, 819}, {100, 904}},    // exactly at the limit: stays
+        {{100, 820}, {100, 765}},    // below the height less 120: 140 higher
+        {{1000, 200}, {1000, 285}},
+        {{1001, 200}, {721, 285}},   // right of the width less 280: 280 to the left
+        {{1100, 900}, {820, 845}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ReplacePromptPos(c.caret, screen), c.expected) << c.caret.x() << "," << c.caret.y();
+}
+
+// The byte test may skip a file only when its text holds no match: every
+// pattern and option over files in both encodings finds what a search of
+// the decoded text finds.
+TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QList<QByteArray> files = {
+        cp1251("Ёлка и ёлка, ЁЛКА; µ-метр\r\n\tотступ"),
+        utf8("Ёлка и ёлка, ЁЛКА; µ-метр\n\tотступ"),
+        bom + utf8("Kelvin \u212A and long \u017Fun"),   // fold to k and s
+        bom + utf8(QChar(0xFEFF) + QStringLiteral("Марка after the mark")),   // a second mark is a character
+        utf8("Straße STRASSE \u1E9E \u023A\u2C65 Ǆǅǆ"),      // folds that change a character's length
+        utf8("GRO\u1E9E \u216B \uFF21\uFF22"),                // three-byte characters that fold
+        bom + QByteArray("bad \xC0\xAF utf-8 \xE2\x82 after ") + utf8("ёлка"),
+        utf8("中文 text ΜΕΤΡΟ"),
+        cp1251("plain ascii Text here"),
+        QByteArray("a\tb  c\r\nd"),
+        QByteArray(),
+    };
+    const QStringList patterns = {"ёлка", "ЁЛКА", "Ё", "µ", "Μ", "μ", "k", "K", "sun", "SUN", "中", "中文", "text",
+                                  "TEXT", "метр", "\u212A", "    отступ", "b  c", "a    b", "\n", "plain ascii",
+                                  "xyz", "Ёлка и", "ß", "straße", "\u1E9E", "\u023A", "\u2C65", "ǆǆ", "ǅ", "groß", "\u217B", "\uFF41\uFF42",
+                                  "after ЁЛКА", QChar(0xFEFF) + QStringLiteral("марка"),
+                                  QChar(0xFEFF) + QStringLiteral("Марка")};
+    for (const QByteArray &bytes : files) {
+        const QString text = DecodeDocumentFile(bytes).text;
+        for (const QString &pattern : patterns)
+            for (int flags = 0; flags < 4; ++flags) {
+                const FindOptions o{pattern, bool(flags & 1), bool(flags & 2)};
+                if (FindMatches(text, o).isEmpty()) continue;
+                EXPECT_TRUE(FileByteTest(o).MayMatch(bytes))
+                    << pattern.toStdString() << " flags " << flags << " in " << bytes.toHex().toStdString();
+            }
+    }
+    // And it does skip: the usual searches decode only files that may match.
+    EXPECT_FALSE(FileByteTest({"needle", true, false}).MayMatch(cp1251("Ёлка needl e")));
+    EXPECT_FALSE(FileByteTest({"NEEDLE", false, false}).MayMatch(utf8("ёлка Needl")));
+    EXPECT_FALSE(FileByteTest({"ЁЛКИ", false, false}).MayMatch(cp1251("Ёлка")));
+    EXPECT_FALSE(FileByteTest({"中", false, false}).MayMatch(cp1251("Ёлка")));
+    EXPECT_FALSE(FileByteTest({"ЁЛКИ", false, false}).MayMatch(utf8("Ёлка")));
+}
+
+namespace {
+// A project over a folder of files in several encodings and line ends:
+//   root WWW (www/): win.html (Windows-1251, CR LF), utf8.css (UTF-8, LF),
+//     bom.js (UTF-8 with mark, CR LF), plain.txt (no match, LF), open.html
+//     (open in a tab), pic.gif (a picture holding the text), gone.html (no file)
+//   root Mirror (mirror/, a link to www/): win.html again.
+class FindFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = NewTempDir();
+        ASSERT_TRUE(WriteBytes(www("win.html"), cp1251("<p>Привет, мир!</p>\r\n\tмир и МИР\r\n")));
+        ASSERT_TRUE(WriteBytes(www("utf8.css"), utf8("/* мир */\nbody{}\n\tp { content: \"мир\" }\n")));
+        ASSERT_TRUE(WriteBytes(www("bom.js"), "\xEF\xBB\xBF" + utf8("// мир\r\nvar s = 'мирный';\r\n")));
+        ASSERT_TRUE(WriteBytes(www("plain.txt"), "nothing here\n\tat all\n"));
+        ASSERT_TRUE(WriteBytes(www("open.html"), utf8("<b>мир</b>\r\n")));
+        ASSERT_TRUE(WriteBytes(www("pic.gif"), "GIF89a" + utf8("мир")));
+        ASSERT_TRUE(QFile::link(dir + "www", dir + "mirror"));
+        for (const char *name : {"win.html", "utf8.css", "bom.js", "plain.txt", "open.html", "pic.gif"})
+            before[name] = ReadBytes(www(name));
+        QFile plain(www("plain.txt"));
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(plain.setFileTime(kOldTime, QFileDevice::FileModificationTime));
+
+        project = std::make_unique<TProject>("Site", "Tester", dir + "site.zrd", "http://example.com", false);
+        project->SetRootDir(dir);
+        addRoot("WWW", "www", {{"win.html", 0}, {"utf8.css", 1}, {"bom.js", 2}, {"plain.txt", 10},
+                               {"open.html", 0}, {"pic.gif", 11}, {"gone.html", 0}});
+        addRoot("Mirror", "mirror", {{"win.html", 0}});
+    }
+
+    QString www(const QString &name) const { return dir + "www/" + name; }
+
+    void addRoot(const QString &alias, const QString &folder, const QList<std::pair<QString, int>> &units) {
+        auto root = std::make_unique<TProjectRoot>();
+        root->RootAlias = alias;
+        root->RootDir = folder;
+        TProjectRoot *r = root.get();
+        ASSERT_TRUE(project->AddRoot(root, true));
+        for (const auto &[name, type] : units) {
+            auto u = std::make_unique<TUnit>();
+            u->Name = name;
+            u->UnitType.TypeIndex = type;
+            u->FilePath = dir + folder + "/" + name;
+            ASSERT_TRUE(project->AddUnit(u, r));
+        }
+    }
+
+    // The project's items with open.html held by a tab with unsaved edits.
+    QList<FindFileItem> items() const {
+        QList<FindFileItem> list = ProjectFindItems(*project);
+        for (FindFileItem &item : list)
+            if (item.path == www("open.html")) item.buffer = QStringLiteral("<b>мир МИР</b>\n<i>new</i>");
+        return list;
+    }
+
+    const FindFileResult &resultFor(const FindInFilesJob &job, const QString &path, int root = 0) const {
+        for (qsizetype i = 0; i < job.Items().size(); ++i)
+            if (job.Items()[i].path == path && job.Items()[i].rootIndex == root) return job.Results()[size_t(i)];
+        static const FindFileResult none;
+        ADD_FAILURE() << "no item " << path.toStdString();
+        return none;
+    }
+
+    QString dir;
+    std::unique_ptr<TProject> project;
+    QMap<QString, QByteArray> before;
+};
+} // namespace
+
+TEST_F(FindFilesTest, TheProjectsTextFilesInsideTheirRootsAreSearched) {
+    auto u = std::make_unique<TUnit>();
+    u->Name = "outside.html";
+    u->FilePath = dir + "outside.html";   // not inside its root: never touched
+    ASSERT_TRUE(project->AddUnit(u, project->GetRoot(0)));
+    QStringList paths;
+    for (const FindFileItem &item : ProjectFindItems(*project))
+        paths << QFileInfo(item.path).fileName() + (item.html ? "*" : "") + QString::number(item.rootIndex);
+    EXPECT_EQ(paths, QStringList({"win.html*0", "utf8.css0", "bom.js0", "plain.txt0", "open.html*0", "gone.html*0",
+                                  "win.html*1"}));
+}
+
+TEST_F(FindFilesTest, FindListsHitsAtTheEditorsColumnsAndTouchesNothing) {
+    FindInFilesJob job({QStringLiteral("мир"), false, false}, std::nullopt, items());
+    job.Run();
+    EXPECT_EQ(job.Done(), job.Total());
+    using H = QList<FindHit>;
+    // The TAB of the second line shows as four spaces in the editor.
+    EXPECT_EQ(resultFor(job, www("win.html")).hits, H({{1, 12}, {2, 5}, {2, 11}}));
+    EXPECT_EQ(resultFor(job, www("utf8.css")).hits, H({{1, 4}, {3, 19}}));
+    EXPECT_EQ(resultFor(job, www("bom.js")).hits, H({{1, 4}, {2, 10}}));
+    EXPECT_EQ(resultFor(job, www("plain.txt")).count, 0);
+    // The tab's text, not the file.
+    EXPECT_EQ(resultFor(job, www("open.html")).hits, H({{1, 4}, {1, 8}}));
+    EXPECT_EQ(resultFor(job, www("gone.html")).status, FindFileResult::Missing);
+    // The same file through the second root is searched once.
+    EXPECT_EQ(resultFor(job, dir + "mirror/win.html", 1).status, FindFileResult::Duplicate);
+    EXPECT_EQ(job.TotalCount(), 9);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(ReadBytes(www(it.key())), it.value()) << it.key().toStdString();
+
+    // Match case and whole words.
+    FindInFilesJob exact({QStringLiteral("мир"), true, true}, std::nullopt, items());
+    exact.Run(1);
+    EXPECT_EQ(resultFor(exact, www("win.html")).hits, H({{1, 12}, {2, 5}}));
+    EXPECT_EQ(resultFor(exact, www("bom.js")).hits, H({{1, 4}}));
+    EXPECT_EQ(exact.TotalCount(), 6);
+}
+
+TEST_F(FindFilesTest, ReplaceAllWritesOnlyFilesWithMatchesInTheirOwnEncodingAndLineEnds) {
+    // The replacement holds the found text: a file handled twice would show it.
+    FindInFilesJob job({QStringLiteral("мир"), false, false}, QStringLiteral("[мир]"), items());
+    job.Run();
+    EXPECT_EQ(ReadBytes(www("win.html")), cp1251("<p>Привет, [мир]!</p>\r\n\t[мир] и [мир]\r\n"));
+    EXPECT_EQ(ReadBytes(www("utf8.css")), utf8("/* [мир] */\nbody{}\n\tp { content: \"[мир]\" }\n"));
+    EXPECT_EQ(ReadBytes(www("bom.js")), "\xEF\xBB\xBF" + utf8("// [мир]\r\nvar s = '[мир]ный';\r\n"));
+    // Untouched: no match, a picture, and the file of the tab.
+    for (const char *name : {"plain.txt", "pic.gif", "open.html"}) EXPECT_EQ(ReadBytes(www(name)), before[name]) << name;
+    EXPECT_EQ(QFileInfo(www("plain.txt")).lastModified(), kOldTime);
+    // The tab gets the places to replace in its own text.
+    const FindFileResult &open = resultFor(job, www("open.html"));
+    EXPECT_EQ(open.bufferMatches, QList<TextMatch>({{3, 3}, {7, 3}}));
+    EXPECT_EQ(open.count, 2);
+    EXPECT_EQ(resultFor(job, dir + "mirror/win.html", 1).count, 0);
+    EXPECT_EQ(job.TotalCount(), 9);
+    EXPECT_FALSE(QFileInfo::exists(www("gone.html")));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir + "www").entryList(QDir::Files).size(), 6);
+}
+
+TEST_F(FindFilesTest, ACharacterTheEncodingCannotHoldIsAReferenceInHtmlElseTheFileIsSkipped) {
+    ASSERT_TRUE(WriteBytes(www("utf8.css"), cp1251("/* мир */\r\n")));   // now Windows-1251 too
+    before["utf8.css"] = ReadBytes(www("utf8.css"));
+    FindInFilesJob job({QStringLiteral("мир"), false, false}, QStringLiteral("中"), items());
+    job.Run();
+    EXPECT_EQ(ReadBytes(www("win.html")), cp1251("<p>Привет, &#20013;!</p>\r\n\t&#20013; и &#20013;\r\n"));
+    const FindFileResult &css = resultFor(job, www("utf8.css"));
+    EXPECT_EQ(css.status, FindFileResult::Unencodable);
+    EXPECT_EQ(css.count, 0);
+    EXPECT_TRUE(css.message.contains(www("utf8.css")));
+    EXPECT_TRUE(css.message.contains("U+4E2D"));
+    EXPECT_EQ(ReadBytes(www("utf8.css")), before["utf8.css"]);
+    // A UTF-8 file holds it.
+    EXPECT_EQ(ReadBytes(www("bom.js")), "\xEF\xBB\xBF" + utf8("// 中\r\nvar s = '中ный';\r\n"));
+}
+
+TEST_F(FindFilesTest, ACancelledOrEmptySearchReadsNothingMore) {
+    FindInFilesJob cancelled({QStringLiteral("мир"), false, false}, QStringLiteral("x"), items());
+    cancelled.Cancel();
+    cancelled.Run();
+    EXPECT_EQ(cancelled.Done(), 0);
+    EXPECT_EQ(cancelled.TotalCount(), 0);
+    for (const FindFileResult &r : cancelled.Results()) EXPECT_EQ(r.status, FindFileResult::NotRun);
+
+    FindInFilesJob empty({QString(), false, false}, QStringLiteral("x"), items());
+    empty.Run();
+    EXPECT_EQ(empty.TotalCount(), 0);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(ReadBytes(www(it.key())), it.value());
+}
