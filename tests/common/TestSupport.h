@@ -5,7 +5,36 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <ostream>
+
+// Checks of something the event loop brings about: the events are processed
+// until the condition holds or the milliseconds are up, then it is checked as
+// any other GoogleTest check. QtTest's own QTRY_ macros report to QtTest and
+// quietly return from a GoogleTest body, so a condition that never came true
+// would pass; they are poisoned here.
+#define EXPECT_EQ_WITHIN(ms, actual, expected)                                 \
+    do {                                                                       \
+        QTest::qWaitFor([&] { return (actual) == (expected); }, ms);           \
+        EXPECT_EQ(actual, expected);                                           \
+    } while (0)
+#define ASSERT_EQ_WITHIN(ms, actual, expected)                                 \
+    do {                                                                       \
+        QTest::qWaitFor([&] { return (actual) == (expected); }, ms);           \
+        ASSERT_EQ(actual, expected);                                           \
+    } while (0)
+#define EXPECT_TRUE_WITHIN(ms, condition)                                      \
+    do {                                                                       \
+        QTest::qWaitFor([&] { return bool(condition); }, ms);                  \
+        EXPECT_TRUE(condition);                                                \
+    } while (0)
+#define ASSERT_TRUE_WITHIN(ms, condition)                                      \
+    do {                                                                       \
+        QTest::qWaitFor([&] { return bool(condition); }, ms);                  \
+        ASSERT_TRUE(condition);                                                \
+    } while (0)
+#pragma GCC poison QTRY_COMPARE QTRY_COMPARE_WITH_TIMEOUT QTRY_VERIFY QTRY_VERIFY_WITH_TIMEOUT QTRY_VERIFY2 QTRY_VERIFY2_WITH_TIMEOUT
 
 // GoogleTest prints QString values as their text in failure messages.
 void PrintTo(const QString &s, std::ostream *os);

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QDir>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <csignal>
 
@@ -51,7 +54,7 @@ TEST_F(IEFormTest, ScriptBoxesAreAnsweredByThePageAndTheCaptionFollowsTheTitle) 
     ASSERT_TRUE(WaitLoaded(loaded));
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(f.Page->ScriptDialogs, (QStringList{"alert: hello", "confirm: sure?", "prompt: name?"}));
-    QTRY_COMPARE_WITH_TIMEOUT(f.windowTitle(), QString("Просмотр: Done true guest"), 5000);
+    ASSERT_EQ_WITHIN(5000, f.windowTitle(), QString("Просмотр: Done true guest"));
     EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
     EXPECT_FALSE(f.StopBtn->isEnabled());
 }
@@ -69,7 +72,7 @@ TEST_F(IEFormTest, ANewWindowLinkOpensInTheSameView) {
     f.Page->runJavaScript("document.getElementById('l').click();");
     ASSERT_TRUE(WaitLoaded(loaded, 2));
     EXPECT_EQ(f.IE->url(), QUrl::fromLocalFile(second));
-    QTRY_COMPARE_WITH_TIMEOUT(f.windowTitle(), QString("Просмотр: Second"), 5000);
+    ASSERT_EQ_WITHIN(5000, f.windowTitle(), QString("Просмотр: Second"));
     // Back returns to the first page now that there is history.
     Prompts().Clear();
     f.BackBtnClick();
@@ -150,7 +153,7 @@ TEST_F(IEFormTest, PreviewCommandCreatesTheWindowOnceAndShowsTheDocument) {
     ASSERT_NE(IEForm, nullptr);
     TIEForm *first = IEForm;
     EXPECT_TRUE(first->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QString("Просмотр: Doc"), 15000);
+    ASSERT_EQ_WITHIN(15000, first->windowTitle(), QString("Просмотр: Doc"));
     first->close();
     Form().MSIE1Click();
     EXPECT_EQ(IEForm, first);
@@ -181,4 +184,44 @@ TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
     EXPECT_TRUE(loaded.last().first().toBool());
     EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
     EXPECT_GT(f.Page->renderProcessPid(), 0);
+}
+
+// The preview keeps nothing of its own on disk, turns downloads away and
+// answers every permission request with no.
+TEST_F(IEFormTest, NothingIsKeptDownloadsAreRefusedAndPermissionsDenied) {
+    TIEForm f;
+    QWebEngineProfile *profile = f.Page->profile();
+    EXPECT_TRUE(profile->isOffTheRecord());
+    EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+    EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+
+    const QString downloads = Dir() + "/downloads";
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    profile->setDownloadPath(downloads);
+    const QString page = WriteFile("asks.html",
+        "<html><head><title>Asks</title></head><body>"
+        "<a id='d' href='data:application/octet-stream,hello' download='x.bin'>get</a>"
+        "</body></html>");
+    QList<QWebEngineDownloadRequest *> requests;
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, &f,
+                     [&requests](QWebEngineDownloadRequest *d) { requests << d; });
+    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    QSignalSpy asked(f.Page, &QWebEnginePage::featurePermissionRequested);
+    f.show();
+    f.Navigate(page);
+    ASSERT_TRUE(WaitLoaded(loaded));
+
+    f.Page->runJavaScript("document.getElementById('d').click();");
+    ASSERT_EQ_WITHIN(10000, requests.size(), 1);
+    ASSERT_EQ_WITHIN(5000, requests.first()->state(), QWebEngineDownloadRequest::DownloadCancelled);
+    QTest::qWait(200);
+    fprintf(stderr,"STATE %d files %s asked %d\n", int(requests.first()->state()), qPrintable(QDir(downloads).entryList().join(",")), int(asked.size()));
+    EXPECT_TRUE(QDir(downloads).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+
+    f.Page->runJavaScript(
+        "navigator.geolocation.getCurrentPosition("
+        "  function () { document.title = 'granted'; },"
+        "  function (e) { document.title = 'refused ' + e.code; });");
+    ASSERT_EQ_WITHIN(10000, f.Page->title(), QString("refused 1"));
+    EXPECT_EQ(asked.size(), 1);
 }

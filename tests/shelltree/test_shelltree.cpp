@@ -223,17 +223,17 @@ TEST_F(TreeFixture, ChangesOnDiskReachTheTree) {
     TShellnode *root = tree->RootNode();
     // A subfolder made in a listed folder, and in a leaf folder.
     QDir().mkpath(site + "/made");
-    QTRY_VERIFY_WITH_TIMEOUT(childNamed(root, "made"), 1000);
+    ASSERT_TRUE_WITHIN(1000, childNamed(root, "made"));
     TShellnode *leaf = childNamed(root, "leaf");
     QDir().mkpath(site + "/leaf/sub");
-    QTRY_COMPARE_WITH_TIMEOUT(leaf->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator, 1000);
+    ASSERT_EQ_WITHIN(1000, leaf->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     // Files are not shown, so a new file re-lists nothing.
     TShellnode *web = childNamed(root, "web");
     ASSERT_TRUE(web->Monitor());
     EXPECT_EQ(web->Monitor()->Filter(), 6u);
     const int wakes = web->Monitor()->WakeCount();
     MakeEntries(site, {"web/new.htm", "web/sentinel/"});
-    QTRY_COMPARE_WITH_TIMEOUT(web->Monitor()->WakeCount(), wakes + 1, 1000);
+    ASSERT_EQ_WITHIN(1000, web->Monitor()->WakeCount(), wakes + 1);
 
     // Files shown: every live watch gets the new filter and new files appear.
     tree->SetOptions(TF_FOLDERS | TF_NONFOLDERS);
@@ -241,13 +241,13 @@ TEST_F(TreeFixture, ChangesOnDiskReachTheTree) {
     EXPECT_EQ(web->Monitor()->Filter(), 7u);
     web->setExpanded(true);
     MakeEntries(site, {"web/newer.htm"});
-    QTRY_VERIFY_WITH_TIMEOUT(childNamed(web, "newer.htm"), 1000);
+    ASSERT_TRUE_WITHIN(1000, childNamed(web, "newer.htm"));
 
     // With automatic refresh off the watch still wakes, but nothing is listed.
     tree->SetUpdAutoThread(false);
     const int before = web->Monitor()->WakeCount();
     MakeEntries(site, {"web/unseen.htm"});
-    QTRY_COMPARE_WITH_TIMEOUT(web->Monitor()->WakeCount(), before + 1, 1000);
+    ASSERT_EQ_WITHIN(1000, web->Monitor()->WakeCount(), before + 1);
     EXPECT_FALSE(childNamed(web, "unseen.htm"));
 }
 
@@ -258,8 +258,8 @@ TEST_F(TreeFixture, AWatchedFolderDeletedOnDiskLeavesCleanly) {
     doomed->setExpanded(true);
     ASSERT_TRUE(doomed->Monitor());
     QDir(site + "/doomed").removeRecursively();
-    QTRY_VERIFY_WITH_TIMEOUT(!childNamed(tree->RootNode(), "doomed"), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(tree->Watch().WatchCount(), 1, 1000);   // the root's own
+    ASSERT_TRUE_WITHIN(1000, !childNamed(tree->RootNode(), "doomed"));
+    ASSERT_EQ_WITHIN(1000, tree->Watch().WatchCount(), 1);   // the root's own
 }
 
 TEST_F(TreeFixture, MountsFollowTheMountTable) {
