@@ -57,6 +57,7 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
 
     ShellTree1 = Named(new TShellTree(this), QStringLiteral("ShellTree1"));
     ShellTree1->SetOptions(TF_FOLDERS);
+    ShellTree1->setMinimumWidth(240);
     FileListBox = Named(new QListWidget(this), QStringLiteral("FileListBox"));
     FileListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FilterBox = Named(new QComboBox(this), QStringLiteral("FilterBox"));
@@ -107,6 +108,8 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ButtonRow({OkBtn, CancelBtn, HelpBtn}));
+    grid->setColumnStretch(0, 1);
+    resize(920, 540);
 
     connect(ShellTree1, &TShellTree::Change, this, [this] { ShowFolder(ShellTree1->GetPath()); });
     connect(FilterBox, &QComboBox::currentIndexChanged, this, [this] { ShowFolder(folder_); });
