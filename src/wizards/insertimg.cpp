@@ -61,7 +61,13 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     FileListBox = Named(new QListWidget(this), QStringLiteral("FileListBox"));
     FileListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FilterBox = Named(new QComboBox(this), QStringLiteral("FilterBox"));
-    FilterBox->addItem(QStringLiteral("Web images (*.gif;*.jpg;*.jpeg;*.png)"), QStringLiteral("*.gif;*.jpg;*.jpeg;*.png"));
+    // The pictures of the file-type table ("name|*.a;*.b;|"), then all files.
+    const QStringList pictures = GetFileTypeFilter(PictureType).split(QLatin1Char('|'));
+    const QStringList masks = pictures.value(1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!masks.isEmpty())
+        FilterBox->addItem(pictures.value(0), masks.join(QLatin1Char(';')));
+    else
+        FilterBox->addItem(QStringLiteral("Web images (*.gif;*.jpg;*.jpeg;*.png)"), QStringLiteral("*.gif;*.jpg;*.jpeg;*.png"));
     FilterBox->addItem(QStringLiteral("All (*.*)"), kAllFiles);
 
     PlaceGrp = Named(new QGroupBox(QStringLiteral("Select image name and location in the project"), this), QStringLiteral("PlaceGrp"));

@@ -190,6 +190,10 @@ TEST_F(ImageDialogTest, TheFolderIsRememberedAndEqualNamesAreListedOnce) {
             for (int i = 0; i < form.FileListBox->count(); ++i) names << form.FileListBox->item(i)->text();
             return names;
         }());
+        // A double-click opens the picture in its own program.
+        emit form.FileListBox->itemDoubleClicked(form.FileListBox->item(0));
+        ASSERT_FALSE(Launched().isEmpty());
+        EXPECT_TRUE(Launched().last().contains(pics + "/small.png")) << Launched().last().toStdString();
         form.CancelBtn->click();
     }
     TInsertImgForm again(&Form());
