@@ -6,6 +6,7 @@
 #include "wizards/JSMaster.h"
 #include "wizards/addfile.h"
 #include "wizards/cssb.h"
+#include "wizards/insobj.h"
 #include "wizards/links.h"
 #include "wizards/tablemain.h"
 #include "wizards/copycore.h"
@@ -77,6 +78,22 @@ TEST_F(MarkupOfferTest, LinkUsesTheNameTheFileGotInTheProject) {
     form.TextEd->setText("other");
     form.OkBtn->click();
     EXPECT_EQ(doc_->text(), R"(<A HREF="renamed.html">other</A>)");
+}
+
+TEST_F(MarkupOfferTest, ObjectDialogOffersItsFileTheSameWay) {
+    const QString movie = Outside("clip.avi", "RIFF");
+    TInsObjForm form(&Form());
+    form.TagName = "EMBED";
+    form.show();
+    Prompts().PushFiles({movie});
+    Prompts().PushAnswer(MsgResult::Yes);
+    AnswerAddFiles("intro", true);
+    form.BrowseBtn->click();
+    EXPECT_TRUE(opened_);
+    EXPECT_EQ(form.TypeBox->currentText() + form.URLEd->currentText(), "intro.avi");
+    EXPECT_NE(Unit("Main/docs/intro.avi"), nullptr);
+    form.OkBtn->click();
+    EXPECT_TRUE(doc_->text().startsWith(R"(<EMBED SRC="intro.avi")")) << doc_->text().toStdString();
 }
 
 TEST_F(MarkupOfferTest, LinkToAFileThatDidNotJoinIsItsFileURL) {
