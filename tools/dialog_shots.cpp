@@ -1,12 +1,17 @@
 // Developer tool: writes pictures of the markup dialogs (the style builder
-// on its property page, the table wizard) into a folder.
-//   kestova_dialog_shots FOLDER
+// on its property page, the table wizard, the insert-image dialog showing a
+// picture of PICTURES, by default tests/data/images) into a folder.
+//   kestova_dialog_shots FOLDER [PICTURES]
 // Run it with QT_QPA_PLATFORM=offscreen.
+#include "shelltree/ShellTree.h"
 #include "wizards/cssb.h"
+#include "wizards/insertimg.h"
 #include "wizards/tablemain.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -16,7 +21,7 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: kestova_dialog_shots FOLDER\n");
+        std::fprintf(stderr, "usage: kestova_dialog_shots FOLDER [PICTURES]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
@@ -44,5 +49,20 @@ int main(int argc, char **argv) {
     table.BgColorEd->setText(QStringLiteral("#FFEEDD"));
     app.processEvents();
     ok = table.grab().save(folder + QStringLiteral("table-wizard.png")) && ok;
+
+    const QString pictures = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(KESTOVA_SOURCE_DIR "/tests/data/images");
+    TInsertImgForm image(nullptr);
+    image.InProject = true;   // the project's place group shows (empty without a project)
+    image.show();
+    image.ShellTree1->SetPath(pictures);
+    image.ShowFolder(pictures);
+    const QList<QListWidgetItem *> found = image.FileListBox->findItems(QStringLiteral("anim.gif"), Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        image.FileListBox->setCurrentItem(found.first());
+        image.SelectFile(QDir(pictures).filePath(found.first()->text()));
+    }
+    image.AlignBox->setCurrentIndex(1);
+    app.processEvents();
+    ok = image.grab().save(folder + QStringLiteral("insert-image.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// A top-level window as its placement record (TWindowOpt) sees it, stored
-// under the window's component name.
+// A top-level window (the main window, a dialog) as its placement record
+// (TWindowOpt) sees it, stored under the window's component name.
 #include "model/SysUser.h"
-#include <QMainWindow>
+#include <QWidget>
 
 class TPlacedWindow : public IPlacedWindow {
 public:
-    TPlacedWindow(QMainWindow &w, const QString &name) : w_(w), name_(name) {}
+    TPlacedWindow(QWidget &w, const QString &name) : w_(w), name_(name) {}
     QString WindowName() const override { return name_; }
     bool IsMaximized() const override { return w_.isMaximized(); }
     QRect Bounds() const override { return w_.isMaximized() ? w_.normalGeometry() : w_.geometry(); }
@@ -16,6 +16,6 @@ public:
     void Maximize() override { w_.setWindowState(w_.windowState() | Qt::WindowMaximized); }
 
 private:
-    QMainWindow &w_;
+    QWidget &w_;
     QString name_;
 };

@@ -10,6 +10,7 @@
 #include "platform/Prompt.h"
 #include "wizards/copycore.h"
 #include "wizards/formkit.h"
+#include "wizards/offerfile.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,7 +162,9 @@ TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
         o.title = QStringLiteral("Выберите файл, содержащий код JavaScript");
         o.filter = QStringLiteral("Файлы JavaScript|*.js|Все файлы|*.*");
         const QStringList files = Prompt().OpenFiles(o);
-        if (!files.isEmpty()) JSFileEd->setText(files.first());
+        if (files.isEmpty()) return;
+        JSFileEd->setText(files.first());
+        JSFileEd->setText(ChosenFileText(main_, this, files.first()));
     });
     connect(ViewSrcBtn, &QPushButton::clicked, this, [this] { ShowFileInSourceViewer(main_, JSFileEd->text()); });
     BackClick();

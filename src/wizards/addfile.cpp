@@ -1,6 +1,7 @@
 // The add-files dialog.
 #include "wizards/addfile.h"
 #include "mainwin/DocumentText.h"
+#include "mainwin/PlacedWindow.h"
 #include "mainwin/main.h"
 #include "mainwin/srcview.h"
 #include "model/ProjectHost.h"
@@ -42,21 +43,6 @@
 namespace {
 const QString kWindowName = QStringLiteral("AddFileForm");
 const QString kCopyFailed = QStringLiteral("Access error: файл занят другой программой");
-
-// The dialog as a placement record sees it.
-class PlacedDialog : public IPlacedWindow {
-public:
-    explicit PlacedDialog(QWidget &w) : w_(w) {}
-    QString WindowName() const override { return kWindowName; }
-    bool IsMaximized() const override { return w_.isMaximized(); }
-    QRect Bounds() const override { return w_.geometry(); }
-    void SetBounds(const QRect &bounds) override { w_.setGeometry(bounds); }
-    void Maximize() override { w_.showMaximized(); }
-
-private:
-    QWidget &w_;
-};
-
 }
 
 // ------------------------------------------------------------- TFileListBox
@@ -246,7 +232,7 @@ void TAddFileForm::done(int result) {
 void TAddFileForm::FormClose() {
     if (closed_) return;
     closed_ = true;
-    const PlacedDialog placed(*this);
+    const TPlacedWindow placed(*this, kWindowName);
     TWindowOpt().Save(placed, ShellTree1->GetPath(), FilterBox->currentIndex());
 }
 

@@ -1,6 +1,6 @@
 #include "wizards/copycore.h"
-#include "platform/FileIO.h"
 #include "platform/Prompt.h"
+#include "wizards/addfile_core.h"
 #include <QFileInfo>
 #include <QUrl>
 
@@ -12,15 +12,18 @@ QString CopyTargetBeside(const QString &source, const QString &docFileName) {
 TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target) {
     target = CopyTargetBeside(source, docFileName);
     if (target.isEmpty()) return TCopyResult::NoDocument;
-    if (IsSameFile(source, target)) return TCopyResult::SameFile;
-    if (QFileInfo::exists(target) &&
-        AskYesNo(QStringLiteral("Перезаписать существующий файл ") + target + QStringLiteral("?")) != MsgResult::Yes)
+    switch (PlaceItemFile(source, target)) {
+    case TPlaceResult::Copied:
+        return TCopyResult::Copied;
+    case TPlaceResult::SameFile:
+        return TCopyResult::SameFile;
+    case TPlaceResult::Refused:
         return TCopyResult::Declined;
-    if (!CopyFileOver(source, target)) {
-        ShowError(QStringLiteral("Не удалось скопировать файл ") + source + QStringLiteral(" в ") + target);
-        return TCopyResult::Failed;
+    case TPlaceResult::Failed:
+        break;
     }
-    return TCopyResult::Copied;
+    ShowError(QStringLiteral("Не удалось скопировать файл ") + source + QStringLiteral(" в ") + target);
+    return TCopyResult::Failed;
 }
 
 QString LocalFileURL(const QString &path) {

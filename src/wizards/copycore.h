@@ -1,9 +1,10 @@
 #pragma once
 // Copying a file next to the document that will refer to it (a table's
-// background picture, a picture or script chosen outside the project). The
-// copy never lands on the file itself, never replaces a different file
-// without the user's yes, and goes through a temporary file, so a failed
-// copy leaves the old target whole.
+// background picture, a style sheet or script chosen outside the project,
+// a picture for a page outside a project). The copy is put in place as an
+// item's file is (PlaceItemFile): never onto the file itself, never over a
+// different file without the user's yes, and through a temporary file, so
+// a failed copy leaves the old target whole.
 #include <QString>
 
 enum class TCopyResult {

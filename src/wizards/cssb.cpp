@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "wizards/copycore.h"
 #include "wizards/formkit.h"
+#include "wizards/offerfile.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -497,5 +498,7 @@ void TCSSBForm::BrowseClick() {
     o.title = QStringLiteral("Выберите файл с таблицей стилей");
     o.filter = QStringLiteral("Файлы CSS|*.css|Все файлы|*.*");
     const QStringList files = Prompt().OpenFiles(o);
-    if (!files.isEmpty()) CSSFileEd->setText(files.first());
+    if (files.isEmpty()) return;
+    CSSFileEd->setText(files.first());
+    CSSFileEd->setText(ChosenFileText(main_, this, files.first()));
 }

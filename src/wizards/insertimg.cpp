@@ -1,8 +1,10 @@
 // The insert-image dialog.
 #include "wizards/insertimg.h"
 #include "mainwin/MyEdit.h"
+#include "mainwin/PlacedWindow.h"
 #include "mainwin/main.h"
 #include "model/ProjectHost.h"
+#include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -12,66 +14,75 @@
 #include "utilities/IniLang.h"
 #include "utilities/ImgSize.h"
 #include "utilities/qorStr.h"
+#include "utilities/sysprocs.h"
 #include "utilities/zltprocs.h"
 #include "utilities/ui/LangApply.h"
+#include "wizards/addfile_core.h"
 #include "wizards/copycore.h"
 #include "wizards/formkit.h"
 #include "wizards/insertimgcore.h"
+#include "wizards/offerfile.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMovie>
 #include <QPixmap>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int PictureType = 11;   // the file-type table's pictures
+const QString kWindowName = QStringLiteral("InsertImgForm");
+const QString kAllFiles = QStringLiteral("*.*");
+
+QLabel *PreviewBox(QWidget *parent, const QString &name) {
+    auto *box = Named(new QLabel(parent), name);
+    box->setFixedSize(300, 162);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
 }  // namespace
 
 TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
-    setObjectName(QStringLiteral("InsertImgForm"));
+    setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Insert image"));
     setModal(true);
 
     ShellTree1 = Named(new TShellTree(this), QStringLiteral("ShellTree1"));
     ShellTree1->SetOptions(TF_FOLDERS);
+    ShellTree1->setMinimumWidth(240);
     FileListBox = Named(new QListWidget(this), QStringLiteral("FileListBox"));
     FileListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FilterBox = Named(new QComboBox(this), QStringLiteral("FilterBox"));
-    FilterBox->addItem(QStringLiteral("Web images (*.gif;*.jpg;*.jpeg;*.png)"), QStringLiteral("*.gif;*.jpg;*.jpeg;*.png"));
-    FilterBox->addItem(QStringLiteral("All (*.*)"), QStringLiteral("*"));
+    // The pictures of the file-type table ("name|*.a;*.b;|"), then all files.
+    const QStringList pictures = GetFileTypeFilter(PictureType).split(QLatin1Char('|'));
+    const QStringList masks = pictures.value(1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!masks.isEmpty())
+        FilterBox->addItem(pictures.value(0), masks.join(QLatin1Char(';')));
+    else
+        FilterBox->addItem(QStringLiteral("Web images (*.gif;*.jpg;*.jpeg;*.png)"), QStringLiteral("*.gif;*.jpg;*.jpeg;*.png"));
+    FilterBox->addItem(QStringLiteral("All (*.*)"), kAllFiles);
 
     PlaceGrp = Named(new QGroupBox(QStringLiteral("Select image name and location in the project"), this), QStringLiteral("PlaceGrp"));
-    RootBox = Named(new QComboBox(PlaceGrp), QStringLiteral("RootBox"));
-    DirBox = Named(new QComboBox(PlaceGrp), QStringLiteral("DirBox"));
-    SubDirBox = Named(new QComboBox(PlaceGrp), QStringLiteral("SubDirBox"));
-    FNEd = Named(new QLineEdit(PlaceGrp), QStringLiteral("FNEd"));
-    FEBox = Named(new QComboBox(PlaceGrp), QStringLiteral("FEBox"));
-    FEBox->setEditable(true);
-    FEBox->addItems({QStringLiteral("gif"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")});
-    auto *placeLay = new QGridLayout(PlaceGrp);
-    placeLay->addWidget(BuddyLabel(PlaceGrp, "RootLbl", QStringLiteral("Root"), RootBox), 0, 0);
-    placeLay->addWidget(RootBox, 0, 1);
-    placeLay->addWidget(BuddyLabel(PlaceGrp, "DirLbl", QStringLiteral("Folder"), DirBox), 1, 0);
-    placeLay->addWidget(DirBox, 1, 1);
-    placeLay->addWidget(BuddyLabel(PlaceGrp, "SubDirLbl", QStringLiteral("Sub-folder"), SubDirBox), 2, 0);
-    placeLay->addWidget(SubDirBox, 2, 1);
-    placeLay->addWidget(BuddyLabel(PlaceGrp, "FNLbl", QStringLiteral("File name"), FNEd), 3, 0);
-    placeLay->addWidget(FNEd, 3, 1);
-    placeLay->addWidget(FEBox, 3, 2);
+    loc_ = new TLocationBoxes(main, this, PlaceGrp, *this);
+    PlaceGrp->setLayout(loc_->MakeLayout());
 
     PictureGrp = Named(new QGroupBox(QStringLiteral("Picture"), this), QStringLiteral("PictureGrp"));
-    Image = Named(new QLabel(PictureGrp), QStringLiteral("Image"));
-    Image->setFixedSize(300, 162);
-    Image->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(PictureGrp))->addWidget(Image);
+    Image = PreviewBox(PictureGrp, QStringLiteral("Image"));
+    GIFAnimator = PreviewBox(PictureGrp, QStringLiteral("GIFAnimator"));
+    GIFAnimator->hide();
+    auto *pictureLay = new QVBoxLayout(PictureGrp);
+    pictureLay->addWidget(Image);
+    pictureLay->addWidget(GIFAnimator);
+    Image->installEventFilter(this);
+    GIFAnimator->installEventFilter(this);
 
     auto *attrGrp = Named(new QGroupBox(QStringLiteral("Image attributes"), this), QStringLiteral("AttrGrp"));
     AlignBox = Named(new QComboBox(attrGrp), QStringLiteral("AlignBox"));
@@ -103,75 +114,95 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ButtonRow({OkBtn, CancelBtn, HelpBtn}));
+    grid->setColumnStretch(0, 1);
+    resize(920, 540);
 
     connect(ShellTree1, &TShellTree::Change, this, [this] { ShowFolder(ShellTree1->GetPath()); });
     connect(FilterBox, &QComboBox::currentIndexChanged, this, [this] { ShowFolder(folder_); });
     connect(FileListBox, &QListWidget::itemClicked, this, [this] {
         if (FileListBox->selectedItems().size() == 1) SelectFile(SelectedPath());
     });
-    connect(RootBox, &QComboBox::currentIndexChanged, this, [this] {
-        FillDirs();
-        SubDirBox->clear();
+    connect(FileListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        ShellOpenFile(QDir(folder_).filePath(item->text()));
     });
-    connect(DirBox, &QComboBox::currentIndexChanged, this, &TInsertImgForm::FillSubDirs);
     connect(OkBtn, &QPushButton::clicked, this, &TInsertImgForm::OkClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     ConnectHelp(HelpBtn, [] { return 43; });
+
+    // The folder the dialog was last closed on, else the home folder.
+    ShellTree1->SetPath(QDir::homePath());
+    TWindowOpt placement;
+    if (placement.Load(kWindowName) && !placement.Path.isEmpty() && QFileInfo(placement.Path).isDir()) {
+        ShellTree1->SetPath(placement.Path);
+        ShellTree1->SetRootDir(placement.Path);
+    }
 
     // The active document's place in the project, when it is an item.
     const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
     if (const TUnit *unit = (CurProject && ed && ed->IsProjectDocument()) ? main_->ActiveDocumentUnit() : nullptr) {
         InProject = true;
         Root = CurProject->Roots[unit->RootIndex].get();
-        for (const auto &d : Root->Dirs)
-            if (d->Name == unit->Dir) Dir = d.get();
+        Dir = Root->FindDir(unit->Dir);
         SubDir = unit->SubDir;
     }
 }
 
 // The tree reports its last change while the dialog's children go: by then
 // the file list may be gone.
-TInsertImgForm::~TInsertImgForm() { ShellTree1->disconnect(this); }
+TInsertImgForm::~TInsertImgForm() {
+    StopAnimation();
+    ShellTree1->disconnect(this);
+}
 
 void TInsertImgForm::showEvent(QShowEvent *event) {
     if (LangIni) ApplyLanguage({this}, LangIni.get());
     PlaceGrp->setVisible(InProject);
-    if (InProject && CurProject) {
-        const QSignalBlocker block(RootBox);
-        RootBox->clear();
-        for (const auto &r : CurProject->Roots) RootBox->addItem(r->RootAlias);
-        RootBox->setCurrentIndex(Root ? Root->RootID : 0);
-        FillDirs();
-        if (Dir) DirBox->setCurrentText(Dir->Name);
-        FillSubDirs();
-        if (!SubDir.isEmpty()) SubDirBox->setCurrentText(SubDir);
-    }
+    loc_->ListExtensions(PictureType);
+    if (InProject) loc_->Fill(Root, Dir, SubDir);
     if (CurrentUser) CopyChk->setChecked(CurrentUser->SyntaxOpt.CopyObj);
     QDialog::showEvent(event);
 }
 
-void TInsertImgForm::FillDirs() {
-    const QSignalBlocker block(DirBox);
-    DirBox->clear();
-    const int r = RootBox->currentIndex();
-    if (!CurProject || r < 0 || r >= CurProject->Num_Roots()) return;
-    DirBox->addItem(QString());   // the root's own folder
-    for (const auto &d : CurProject->Roots[r]->Dirs) DirBox->addItem(d->Name);
+void TInsertImgForm::done(int result) {
+    FormClose();
+    QDialog::done(result);
 }
 
-void TInsertImgForm::FillSubDirs() {
-    SubDirBox->clear();
-    const int r = RootBox->currentIndex();
-    if (!CurProject || r < 0 || r >= CurProject->Num_Roots()) return;
-    SubDirBox->addItem(QString());
-    if (const QStringList *subs = CurProject->Roots[r]->GetSubDirs(DirBox->currentText())) SubDirBox->addItems(*subs);
+void TInsertImgForm::FormClose() {
+    StopAnimation();
+    if (closed_) return;
+    closed_ = true;
+    const TPlacedWindow placed(*this, kWindowName);
+    TWindowOpt().Save(placed, ShellTree1->GetPath(), -2);
+}
+
+bool TInsertImgForm::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Image) ImageClick();
+        else if (watched == GIFAnimator) GIFAnimatorClick();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TInsertImgForm::ShowFolder(const QString &folder) {
     folder_ = folder;
+    const QString mask = FilterBox->currentData().toString();
+    // "All" lists names without a dot too.
+    const QStringList masks = mask == kAllFiles ? QStringList{QStringLiteral("*")} : mask.split(QLatin1Char(';'));
     FileListBox->clear();
-    const QStringList masks = FilterBox->currentData().toString().split(QLatin1Char(';'));
-    for (const QString &name : QDir(folder).entryList(masks, QDir::Files, QDir::Name)) FileListBox->addItem(name);
+    FileListBox->addItems(ListFolderFiles(folder, masks));
+    RemoveDuplicateFiles();
+}
+
+void TInsertImgForm::RemoveDuplicateFiles() {
+    QStringList names;
+    for (int i = 0; i < FileListBox->count(); ++i) names << FileListBox->item(i)->text();
+    const qsizetype before = names.size();
+    RemoveDuplicateNames(names, FilterBox->currentData().toString());
+    if (names.size() == before) return;
+    FileListBox->clear();
+    FileListBox->addItems(names);
+    FileListBox->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 QString TInsertImgForm::SelectedPath() const {
@@ -179,17 +210,60 @@ QString TInsertImgForm::SelectedPath() const {
     return items.size() == 1 ? QDir(folder_).filePath(items.first()->text()) : QString();
 }
 
+void TInsertImgForm::ShowCaption() {
+    PictureGrp->setTitle(QStringLiteral("Picture: %1x%2, ").arg(PicWidth).arg(PicHeight) + SizeBytesText(qint64(FileSize)));
+}
+
 void TInsertImgForm::SelectFile(const QString &path) {
+    StopAnimation();
+    picture_ = path;
     const QFileInfo fi(path);
     FileSize = double(fi.size());
     FEBox->setEditText(fi.suffix());
     FNEd->setText(fi.completeBaseName());
     // A picture whose size cannot be read has none (never the last one's).
     ReadPictureSize(path, PicWidth, PicHeight);
-    PictureGrp->setTitle(QStringLiteral("Picture: %1x%2, %3 bytes").arg(PicWidth).arg(PicHeight).arg(qint64(FileSize)));
+    ShowCaption();
     const QPixmap picture(path);
     const QSize shown = PreviewSize(picture.width(), picture.height());
     Image->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void TInsertImgForm::ImageClick() {
+    if (movie_ || QFileInfo(picture_).suffix().toLower() != QLatin1String("gif")) return;
+    auto *movie = new QMovie(picture_, QByteArray(), this);
+    if (!movie->isValid()) {
+        delete movie;
+        return;
+    }
+    movie_ = movie;
+    GIFAnimator->setMovie(movie_);
+    movie_->start();
+    const QSize size = movie_->frameRect().size();
+    PicWidth = quint16(size.width());
+    PicHeight = quint16(size.height());
+    Image->hide();
+    GIFAnimator->show();
+    ShowCaption();
+}
+
+void TInsertImgForm::GIFAnimatorClick() {
+    if (!movie_ || movie_->state() != QMovie::Running) return;
+    if (PicWidth > Image->width() || PicHeight > Image->height())
+        movie_->setScaledSize(PreviewSize(PicWidth, PicHeight, Image->width(), Image->height()));
+}
+
+// A stopped animation is gone with its timer: a closed dialog, or one that
+// shows another picture, leaves nothing running.
+void TInsertImgForm::StopAnimation() {
+    if (!movie_) return;
+    movie_->stop();
+    GIFAnimator->setMovie(nullptr);
+    GIFAnimator->clear();
+    delete movie_;
+    movie_ = nullptr;
+    GIFAnimator->hide();
+    Image->show();
 }
 
 void TInsertImgForm::OkClick() {
@@ -208,21 +282,19 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
     tag.Border = BorderSpn->value();
     tag.Align = AlignBox->currentIndex();
     ItemPath.clear();
-    const int r = RootBox->currentIndex();
-    if (InProject && CurProject && r >= 0 && r < CurProject->Num_Roots()) {
-        TProjectRoot *root = CurProject->Roots[r].get();
-        const QString dir = DirBox->currentText(), sub = SubDirBox->currentText();
+    TProjectRoot *root = loc_->SelectedRoot();
+    if (InProject && CurProject && root) {
+        const int r = loc_->RootIndex();
+        const QString dir = loc_->DirName();
+        const QString sub = dir.isEmpty() ? QString() : loc_->SubDirName();
         const QString target = CopyChk->isChecked() ? ProjectPicturePath(root->FullFolder, dir, sub, name) : source;
         TUnit *item = CurProject->FindUnitByPath(r, target);
         if (!item && CopyChk->isChecked()) {
-            if (!IsSameFile(source, target)) {
-                if (QFileInfo::exists(target) &&
-                    AskYesNo(QStringLiteral("Перезаписать существующий файл ") + target + QStringLiteral("?")) != MsgResult::Yes)
-                    return false;
-                if (!CopyFileOver(source, target)) {
-                    ShowError(QStringLiteral("Access error: файл занят другой программой"));
-                    return false;
-                }
+            const TPlaceResult placed = PlaceItemFile(source, target);
+            if (placed == TPlaceResult::Refused) return false;
+            if (placed == TPlaceResult::Failed) {
+                ShowError(QStringLiteral("Access error: файл занят другой программой"));
+                return false;
             }
             auto unit = std::make_unique<TUnit>();
             unit->Name = QFileInfo(target).fileName();
@@ -246,7 +318,7 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
         const TUnit *doc = main_->ActiveDocumentUnit();
         if (item) {
             ItemPath = item->FilePath;
-            tag.Src = doc ? AddURLSlash(CurProject->MakeRelativeLink(item, doc)) + item->Name : LocalFileURL(item->FilePath);
+            tag.Src = doc ? ItemAddress(*item, *doc) : LocalFileURL(item->FilePath);
         } else {
             tag.Src = LocalFileURL(source);
         }

@@ -14,6 +14,7 @@
 #include "wizards/copycore.h"
 #include "wizards/formkit.h"
 #include "wizards/linkscore.h"
+#include "wizards/offerfile.h"
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -140,15 +141,16 @@ void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *ty
             shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QStringLiteral("http://"))));
         return;
     }
-    // A project file is linked from the document by a relative address; any
-    // other local file by its file URL.
-    const TMyEdit *ed = main ? main->ActiveEditor() : nullptr;
-    const TUnit *doc = (CurProject && ed && ed->IsProjectDocument()) ? main->ActiveDocumentUnit() : nullptr;
+    // A project file is linked from the document by a relative address (one
+    // from outside the project may join it first: then the link names the
+    // item under the name it was given); any other local file by its file URL.
+    urlEd->setEditText(fileName);
     QString address = LocalFileURL(fileName);
-    if (doc) {
-        const int root = CurProject->IndexOfRootByPath(fileName);
-        if (const TUnit *unit = root >= 0 ? CurProject->FindUnitByPath(root, fileName) : nullptr)
-            address = AddURLSlash(CurProject->MakeRelativeLink(unit, doc)) + unit->Name;
+    if (const TUnit *doc = ActiveDocumentItem(main)) {
+        const TUnit *item = CurProject->IsForeignFile(fileName)
+                                ? OfferToProject(main, urlEd->window(), *doc, fileName, true)
+                                : ProjectItemAt(fileName);
+        if (item) address = ItemAddress(*item, *doc);
     }
     urlEd->setEditText(StripURLScheme(address));
     typeBox->setEditText(ExtractURLScheme(address));

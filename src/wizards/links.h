@@ -12,7 +12,9 @@ class TMainForm;
 
 // Fills an address from a chosen file (shared by the link and object
 // dialogs): a web shortcut gives its address; a project file its address
-// relative to the active document; any other local file its file URL.
+// relative to the active document (a file from outside the project is
+// offered to it first when the document is a project item); any other local
+// file its file URL.
 void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd);
 // The entries of an editable list, in order.
 QStringList ListEntries(const QComboBox *box);

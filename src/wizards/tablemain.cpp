@@ -13,6 +13,7 @@
 #include "utilities/ui/LangApply.h"
 #include "wizards/copycore.h"
 #include "wizards/formkit.h"
+#include "wizards/offerfile.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -40,6 +41,7 @@ QSpinBox *Spin(QWidget *parent, const char *name, int lo, int hi, int value) {
 
 constexpr int kLayoutCols = 3;
 constexpr int kLayoutDataRows = 32;
+constexpr int kPictureType = 11;   // the file-type table's pictures
 }  // namespace
 
 TTableForm::TTableForm(TMainForm *main) : QDialog(main), main_(main) {
@@ -272,16 +274,19 @@ void TTableForm::CancelClick() {
 bool TTableForm::PrepareBackground() {
     const QString picture = BgPicFnEd->text();
     if (InProject) {
-        const int root = CurProject->IndexOfRootByPath(picture);
-        if (root >= 0) {
-            if (const TUnit *unit = CurProject->FindUnitByPath(root, picture)) {
-                BgPicFnEd->setText(AddURLSlash(CurProject->MakeRelativeLink(unit, EditorUnit)) + unit->Name);
-                return true;
-            }
+        // A project picture is linked from the page; one from outside joins
+        // the project first through the add-files dialog. When it does not
+        // join (cancelled, failed), the page refers to the file by its URL.
+        const TUnit *item = ProjectItemAt(picture);
+        if (!item && CurProject->IsForeignFile(picture) && QFileInfo(picture).isFile()) {
+            item = OfferToProject(main_, this, *EditorUnit, picture, false, kPictureType);
+            if (!item) BgPicFnEd->setText(LocalFileURL(picture));
         }
+        if (item) BgPicFnEd->setText(ItemAddress(*item, *EditorUnit));
+        return true;
     }
-    // A picture outside the project (or any picture outside a project) is
-    // copied beside the page, which then refers to the copy by its name.
+    // Outside a project the picture is copied beside the page, which then
+    // refers to the copy by its name.
     if (!QFileInfo(picture).isFile()) return true;
     QString target;
     const TCopyResult r = CopyBesideDocument(picture, DocFileName, target);

@@ -1,6 +1,8 @@
 // The insert-image dialog: preview sizes, the IMG element, and the picture
 // copied beside the page or into the project as a new item.
-#include "mainwin_support.h"
+#include "projdlg_fixture.h"
+#include "shelltree/ShellTree.h"
+#include "wizards/newdir.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "model/znPclasses.h"
@@ -9,7 +11,12 @@
 #include "wizards/insertimgcore.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMovie>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,7 +28,7 @@ namespace {
 const QString kImages = QStringLiteral(KESTOVA_TEST_DATA "/images/");
 
 // Shows folder in the dialog and selects name in its file list.
-void Pick(TInsertImgForm &form, const QString &folder, const QString &name) {
+void PickFile(TInsertImgForm &form, const QString &folder, const QString &name) {
     form.ShowFolder(folder);
     const QList<QListWidgetItem *> found = form.FileListBox->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
@@ -62,7 +69,7 @@ TEST_F(ImageDialogTest, OutsideAProjectThePictureIsCopiedBesideThePage) {
     TInsertImgForm form(&Form());
     form.show();
     EXPECT_FALSE(form.PlaceGrp->isVisible());
-    Pick(form, Dir() + "pics/", "small.png");
+    PickFile(form, Dir() + "pics/", "small.png");
     EXPECT_EQ(form.PicWidth, 53);
     form.OkBtn->click();
     EXPECT_EQ(doc->text(), R"(<IMG SRC="small.png" HEIGHT="19" WIDTH="53" ALT="" BORDER="0">)");
@@ -72,8 +79,8 @@ TEST_F(ImageDialogTest, OutsideAProjectThePictureIsCopiedBesideThePage) {
     doc->SetDocumentText(QString());
     TInsertImgForm next(&Form());
     next.show();
-    Pick(next, Dir() + "pics/", "small.png");
-    Pick(next, Dir() + "pics/", "bad.png");
+    PickFile(next, Dir() + "pics/", "small.png");
+    PickFile(next, Dir() + "pics/", "bad.png");
     next.CopyChk->setChecked(false);
     next.OkBtn->click();
     EXPECT_TRUE(doc->text().startsWith("<IMG SRC=\"file://")) << doc->text().toStdString();
@@ -86,7 +93,7 @@ TEST_F(ImageDialogTest, AnUnsavedPageIsNotGivenACopy) {
     TMyEdit *doc = Form().ActiveEditor();
     TInsertImgForm form(&Form());
     form.show();
-    Pick(form, kImages, "small.png");
+    PickFile(form, kImages, "small.png");
     form.OkBtn->click();
     EXPECT_TRUE(doc->text().isEmpty());
     EXPECT_EQ(Shown().size(), 1);
@@ -105,7 +112,7 @@ TEST_F(ImageDialogTest, InAProjectThePictureBecomesAnItemLinkedRelatively) {
     TInsertImgForm form(&Form());
     form.show();
     EXPECT_TRUE(form.PlaceGrp->isVisible());
-    Pick(form, kImages, "nogct87a.gif");
+    PickFile(form, kImages, "nogct87a.gif");
     form.OkBtn->click();
     EXPECT_EQ(doc->text(), R"(<IMG SRC="nogct87a.gif" HEIGHT="13" WIDTH="21" ALT="nogct87a.gif" BORDER="0">)");
     EXPECT_EQ(CurProject->Roots[0]->NumUnits(), before + 1);
@@ -116,8 +123,135 @@ TEST_F(ImageDialogTest, InAProjectThePictureBecomesAnItemLinkedRelatively) {
     doc->SetDocumentText(QString());
     TInsertImgForm again(&Form());
     again.show();
-    Pick(again, kImages, "nogct87a.gif");
+    PickFile(again, kImages, "nogct87a.gif");
     again.OkBtn->click();
     EXPECT_EQ(CurProject->Roots[0]->NumUnits(), before + 1);
     EXPECT_TRUE(doc->text().contains(R"(SRC="nogct87a.gif")"));
+}
+
+TEST_F(ImageDialogTest, AGifAnimatesWhenItsPictureIsClickedAndStopsWithTheDialog) {
+    MakeForm();
+    OpenTab(WriteFile("site/page.html", ""));
+    TInsertImgForm form(&Form());
+    form.show();
+    PickFile(form, kImages, "anim.gif");   // 420 x 60, two frames
+    EXPECT_EQ(form.Animation(), nullptr);
+    EXPECT_FALSE(form.Image->isHidden());
+    EXPECT_TRUE(form.GIFAnimator->isHidden());
+    EXPECT_EQ(form.Image->pixmap().size(), QSize(300, 43));
+
+    form.ImageClick();
+    ASSERT_NE(form.Animation(), nullptr);
+    EXPECT_EQ(form.Animation()->state(), QMovie::Running);
+    EXPECT_GT(form.Animation()->frameCount(), 1);
+    EXPECT_TRUE(form.Image->isHidden());
+    EXPECT_FALSE(form.GIFAnimator->isHidden());
+    EXPECT_EQ(form.GIFAnimator->movie(), form.Animation());
+    EXPECT_EQ(form.PicWidth, 420);
+    EXPECT_EQ(form.PicHeight, 60);
+    const qint64 bytes = QFileInfo(kImages + "anim.gif").size();
+    EXPECT_EQ(form.PictureGrp->title(), QString("Picture: 420x60, %1 bytes").arg(bytes));
+    // Clicking the player shrinks a large animation into the box.
+    EXPECT_FALSE(form.Animation()->scaledSize().isValid());
+    form.GIFAnimatorClick();
+    EXPECT_EQ(form.Animation()->scaledSize(), QSize(300, 43));
+
+    // Another picture stops it; a picture that is no GIF does not play.
+    PickFile(form, kImages, "small.png");
+    EXPECT_EQ(form.Animation(), nullptr);
+    EXPECT_TRUE(form.findChildren<QMovie *>().isEmpty());
+    EXPECT_TRUE(form.GIFAnimator->isHidden());
+    EXPECT_FALSE(form.Image->isHidden());
+    form.ImageClick();
+    EXPECT_EQ(form.Animation(), nullptr);
+
+    // Closing the dialog leaves nothing running.
+    PickFile(form, kImages, "anim.gif");
+    form.ImageClick();
+    ASSERT_NE(form.Animation(), nullptr);
+    form.CancelBtn->click();
+    EXPECT_EQ(form.Animation(), nullptr);
+    EXPECT_TRUE(form.findChildren<QMovie *>().isEmpty());
+    EXPECT_EQ(form.GIFAnimator->movie(), nullptr);
+}
+
+TEST_F(ImageDialogTest, TheFolderIsRememberedAndEqualNamesAreListedOnce) {
+    MakeForm();
+    OpenTab(WriteFile("site/page.html", ""));
+    ASSERT_TRUE(QDir().mkpath(Dir() + "pics"));
+    ASSERT_TRUE(QFile::copy(kImages + "small.png", Dir() + "pics/small.png"));
+    const QString pics = QDir::cleanPath(Dir() + "pics");
+    {
+        TInsertImgForm form(&Form());
+        form.show();
+        form.ShellTree1->SetPath(pics);
+        EXPECT_EQ(QStringList({"small.png"}), [&] {
+            QStringList names;
+            for (int i = 0; i < form.FileListBox->count(); ++i) names << form.FileListBox->item(i)->text();
+            return names;
+        }());
+        // A double-click opens the picture in its own program.
+        emit form.FileListBox->itemDoubleClicked(form.FileListBox->item(0));
+        ASSERT_FALSE(Launched().isEmpty());
+        EXPECT_TRUE(Launched().last().contains(pics + "/small.png")) << Launched().last().toStdString();
+        form.CancelBtn->click();
+    }
+    TInsertImgForm again(&Form());
+    again.show();
+    EXPECT_EQ(QDir::cleanPath(again.ShellTree1->GetPath()), pics);
+    EXPECT_EQ(again.FileListBox->count(), 1);
+    EXPECT_EQ(QDir::cleanPath(again.ShellTree1->RootDir()), pics);
+
+    // Equal neighbours are dropped, except for the "all files" filter.
+    struct Case {
+        int filter;
+        QStringList names, after;
+    } cases[] = {
+        {0, {"a.gif", "a.gif", "b.gif"}, {"a.gif", "b.gif"}},
+        {0, {"a.gif"}, {"a.gif"}},
+        {1, {"a.gif", "a.gif"}, {"a.gif", "a.gif"}},
+    };
+    for (const Case &c : cases) {
+        const QSignalBlocker block(again.FilterBox);
+        again.FilterBox->setCurrentIndex(c.filter);
+        again.FileListBox->clear();
+        again.FileListBox->addItems(c.names);
+        again.RemoveDuplicateFiles();
+        QStringList names;
+        for (int i = 0; i < again.FileListBox->count(); ++i) names << again.FileListBox->item(i)->text();
+        EXPECT_EQ(names, c.after);
+        EXPECT_TRUE(again.FileListBox->selectedItems().isEmpty());
+    }
+}
+
+using ImageProjectTest = ProjDlgTest;
+
+TEST_F(ImageProjectTest, NewFoldersMadeFromTheDialogTakeThePicture) {
+    TMyEdit *doc = OpenItem("Main/docs/page.html");
+    ASSERT_NE(doc, nullptr);
+    doc->SetDocumentText(QString());
+    TInsertImgForm form(&Form());
+    form.show();
+    EXPECT_EQ(form.RootBox->currentText(), "Main");
+    EXPECT_EQ(form.DirBox->currentText(), "docs");
+    OnNextModal<TNewDirForm>([](TNewDirForm &d) {
+        EXPECT_EQ(QString("Main"), d.RootBox->currentText());
+        d.DirBox->setEditText("pics");
+        d.NextBtnClick();
+    });
+    form.NewDirBtn->click();
+    EXPECT_EQ(form.DirBox->currentText(), "pics");
+    OnNextModal<TNewDirForm>([](TNewDirForm &d) {
+        EXPECT_EQ(QString("pics"), d.DirBox->currentText());
+        d.SubDirBox->setEditText("thumbs");
+        d.NextBtnClick();
+    });
+    form.NewSubDirBtn->click();
+    ASSERT_EQ(form.SubDirBox->count(), 1);
+    form.SubDirBox->setCurrentIndex(0);
+    PickFile(form, kImages, "small.png");
+    form.OkBtn->click();
+    EXPECT_EQ(doc->text(), R"(<IMG SRC="../pics/thumbs/small.png" HEIGHT="19" WIDTH="53" ALT="small.png" BORDER="0">)");
+    EXPECT_EQ(ReadBytes(Site("www/pics/thumbs/small.png")), ReadBytes(kImages + "small.png"));
+    EXPECT_NE(Unit("Main/pics/thumbs/small.png"), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -134,7 +135,6 @@ TEST_F(TableWizardTest, FailedCopyInsertsNothingAndSaysSo) {
     const QString picture = WriteFile("pics/bg.gif", "GIF89a");
     ASSERT_TRUE(QDir().mkpath(Dir() + "site/bg.gif"));   // a folder where the copy would go: it cannot be written
     TMyEdit *doc = OpenTab(page);
-    Prompts().PushAnswer(MsgResult::Yes);
     TTableForm form(&Form());
     form.show();
     form.BgPicFnEd->setText(picture);
@@ -142,6 +142,8 @@ TEST_F(TableWizardTest, FailedCopyInsertsNothingAndSaysSo) {
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(doc->text(), "x");
-    ASSERT_EQ(Shown().size(), 2);   // the overwrite question, then the failure
-    EXPECT_TRUE(Shown()[1].contains("bg.gif"));
+    // A folder is no file to replace: no question, only the failure.
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].contains("bg.gif"));
+    EXPECT_TRUE(QFileInfo(Dir() + "site/bg.gif").isDir());
 }

@@ -170,3 +170,57 @@ def gif_screen_larger_than_image():
 write("nogct87a.gif", gif87a_without_global_table())
 write("comma_ext.gif", gif_with_comma_in_extensions())
 write("screen_larger.gif", gif_screen_larger_than_image())
+
+
+# --- animated GIF (written by hand: two frames, red then blue) -----------
+
+
+def lzw_codes(pixels, min_size):
+    """The GIF LZW compression of pixels, as bytes."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    table = {bytes([i]): i for i in range(clear)}
+    size, next_code = min_size + 1, end + 1
+    out, acc, bits = bytearray(), 0, 0
+
+    def emit(code):
+        nonlocal acc, bits
+        acc |= code << bits
+        bits += size
+        while bits >= 8:
+            out.append(acc & 0xFF)
+            acc >>= 8
+            bits -= 8
+
+    emit(clear)
+    run = b""
+    for p in pixels:
+        grown = run + bytes([p])
+        if grown in table:
+            run = grown
+            continue
+        emit(table[run])
+        if next_code < 4096:
+            table[grown] = next_code
+            next_code += 1
+            if next_code > (1 << size) and size < 12:
+                size += 1
+        run = bytes([p])
+    emit(table[run])
+    emit(end)
+    if bits:
+        out.append(acc & 0xFF)
+    return bytes(out)
+
+
+def animated_gif(width, height, colours):
+    palette = b"".join(bytes(c) for c in colours) + b"\x00" * 3 * (4 - len(colours))
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0) + palette
+    data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
+    for index in range(len(colours)):
+        data += b"\x21\xF9\x04\x00" + struct.pack("<H", 10) + b"\x00\x00"  # 0.1 s a frame
+        data += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        data += b"\x02" + sub_blocks(lzw_codes([index] * (width * height), 2))
+    return data + b"\x3B"
+
+
+write("anim.gif", animated_gif(420, 60, [(255, 0, 0), (0, 0, 255)]))
