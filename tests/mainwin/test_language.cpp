@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -38,6 +39,13 @@ TEST(LanguageFile, ShippedLanguageFileIsUtf8) {
     EXPECT_TRUE(IsValidUtf8(bytes));
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(HasCyrillic(QString::fromUtf8(bytes)));
+    // No value swallowed another entry (an edit that pasted a key into a text).
+    const QRegularExpression keyInValue(QStringLiteral("=.*\\b\\w+\\.\\w+\\.(Caption|Hint|Text|Title)="));
+    int line = 0;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        ++line;
+        EXPECT_FALSE(keyInValue.match(QString::fromUtf8(raw)).hasMatch()) << "line " << line << ": " << raw.toStdString();
+    }
 }
 
 TEST_F(MainWinTest, ShippedLanguageFileCoversEveryFormBuiltSoFar) {
