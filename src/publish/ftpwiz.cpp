@@ -67,6 +67,8 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     FTPPopUp = named(new QMenu(this), "FTPPopUp");
     Properties1 = named(FTPPopUp->addAction(QStringLiteral("Properties...")), "Properties1");
     Connect1 = named(FTPPopUp->addAction(QStringLiteral("Connect...")), "Connect1");
+    Properties1->setToolTip(QStringLiteral("The FTP settings of the selected root"));
+    Connect1->setToolTip(QStringLiteral("Open the selected root in the external FTP client"));
     SelectedBtn->setMenu(FTPPopUp);
 
     // The range: the last upload to now.

@@ -131,6 +131,8 @@ void THostingForm::NextBtnClick()
         BackBtn->setEnabled(true);
         break;
     case 1:
+        if (InRequest)
+            break;
         if (!RequestDone) {
             RequestDone = RequestAccount();
             break;
