@@ -51,6 +51,17 @@ QByteArray Seed(const QString &name)
     return ReadBytes(QStringLiteral(KESTOVA_SOURCE_DIR "/fuzz/corpus/cursorfile/") + name);
 }
 
+// The login of the test servers.
+TFTPInfo ServerLogin(int port)
+{
+    TFTPInfo info;
+    info.FTPServer = "127.0.0.1";
+    info.FTPport = port;
+    info.FTPuser = "u";
+    info.FTPpass = "p";
+    return info;
+}
+
 void Put32(QByteArray &b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
 void Put16(QByteArray &b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
 } // namespace
@@ -129,10 +140,7 @@ TEST(UploadWindow, ShowsTheCursorOfTheCursorFileWhileConnecting)
     EXPECT_EQ(work.UploadCursor->pixmap().size(), QSize(32, 32));
     EXPECT_TRUE(prompt.prompt->History().isEmpty());
 
-    work.FTPInfo.FTPServer = "127.0.0.1";
-    work.FTPInfo.FTPport = server.Port;
-    work.FTPInfo.FTPuser = "u";
-    work.FTPInfo.FTPpass = "p";
+    work.FTPInfo = ServerLogin(server.Port);
     QPoint shownHotSpot(-1, -1);
     QTimer::singleShot(0, &work, [&] {
         if (const QCursor *c = QApplication::overrideCursor())
@@ -156,10 +164,7 @@ TEST(UploadWindow, WorksOnWithoutTheCursorFile)
         PromptGuard prompt;
         TFTPWorkForm work;
         EXPECT_FALSE(work.UploadCursor.has_value());
-        work.FTPInfo.FTPServer = "127.0.0.1";
-        work.FTPInfo.FTPport = server.Port;
-        work.FTPInfo.FTPuser = "u";
-        work.FTPInfo.FTPpass = "p";
+        work.FTPInfo = ServerLogin(server.Port);
         ASSERT_TRUE(work.ConnectSite()) << work.LastError();
         const QString local = NewTempDir();
         TUnit unit(0);
