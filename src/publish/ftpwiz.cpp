@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QMenu>
 #include <QTimeEdit>
@@ -224,6 +225,8 @@ void TFTPWizForm::HelpBtnClick()
 
 void TFTPWizForm::ApplyTimeClick()
 {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ListV->setUpdatesEnabled(false);
     ListV->clear();
     const auto items = ListChangedFiles(Project, [this](int r) { return IsRootChecked(r); },
                                         RangeFrom(), RangeTo());
@@ -245,6 +248,9 @@ void TFTPWizForm::ApplyTimeClick()
         row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(u)));
         if (SelFilesChk->isChecked()) row->setCheckState(0, Qt::Checked);
     }
+    ListV->sortItems(0, Qt::AscendingOrder);   // by caption, the file's folder
+    ListV->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
     FilesQtyLbl->setText(QString::number(items.size()));
     FilesSzLbl->setText(QString::number(total) + QStringLiteral(" bytes"));
 }

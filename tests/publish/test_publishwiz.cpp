@@ -128,8 +128,11 @@ TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)
     EXPECT_EQ(wiz.ListV->topLevelItemCount(), 3);
     EXPECT_EQ(wiz.FilesQtyLbl->text(), "3");
     EXPECT_EQ(wiz.FilesSzLbl->text(), QString::number(11 + 8 + 3000) + " bytes");
-    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(0), "[WWW]/docs");
-    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(4), "?");
+    // Sorted by the folder caption.
+    EXPECT_EQ(wiz.ListV->topLevelItem(0)->text(0), "[IMG]/pics");
+    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(0), "[WWW]");
+    EXPECT_EQ(wiz.ListV->topLevelItem(2)->text(0), "[WWW]/docs");
+    EXPECT_EQ(wiz.ListV->topLevelItem(2)->text(4), "?");
     if (qEnvironmentVariableIsSet("KESTOVA_SCREENSHOT"))
         wiz.grab().save(qEnvironmentVariable("KESTOVA_SCREENSHOT"));
 

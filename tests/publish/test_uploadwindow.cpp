@@ -10,6 +10,8 @@
 #include "publish/ftpwork.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -70,9 +72,15 @@ void Put16(QByteArray &b, int at, quint16 v) { qToLittleEndian(v, b.data() + at)
 // at the hot spot, clear around it, the blue box at the lower right.
 TEST(CursorFile, ReadsEveryStoredForm)
 {
-    for (const char *name : {"shipped.cur", "bits1.cur", "bits4.cur", "bits8.cur", "bits24.cur", "png.cur",
-                             "two.cur"}) {
-        SCOPED_TRACE(name);
+    // (seed, which picture Qt's own cursor reader is compared on; -1: none,
+    // as it ignores the transparency mask of 24-bit pictures)
+    const struct { const char *name; int qtPicture; } seeds[] = {
+        {"shipped.cur", 0}, {"bits1.cur", 0}, {"bits4.cur", 0}, {"bits8.cur", 0},
+        {"bits24.cur", -1}, {"png.cur", 0}, {"two.cur", 1},
+    };
+    for (const auto &seed : seeds) {
+        const QByteArray name(seed.name);
+        SCOPED_TRACE(seed.name);
         const QByteArray bytes = Seed(QString::fromLatin1(name));
         ASSERT_FALSE(bytes.isEmpty());
         const auto picture = ReadCursorFile(bytes);
@@ -84,8 +92,17 @@ TEST(CursorFile, ReadsEveryStoredForm)
         EXPECT_EQ(qAlpha(picture->Image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(picture->Image.pixel(31, 0)), 0);
         EXPECT_EQ(qAlpha(picture->Image.pixel(20, 18)), 255);
-        if (QByteArray(name) != "bits1.cur")
+        if (name != "bits1.cur")
             EXPECT_EQ(picture->Image.pixel(18, 18), qRgb(40, 90, 200)) << "inside the box";
+        // Qt's own cursor reader (when installed) sees the same picture.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader qtReader(&buffer, "cur");
+        if (seed.qtPicture < 0 || !qtReader.canRead() || !qtReader.jumpToImage(seed.qtPicture))
+            continue;
+        const QImage qt = qtReader.read();
+        EXPECT_EQ(qt.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  picture->Image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
