@@ -76,9 +76,15 @@ size_t WriteHeader(char *p, size_t size, size_t n, void *ud)
         static_cast<QStringList *>(ud)->append(line);
     return size * n;
 }
+int CheckCancel(void *ud, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *cancel = static_cast<const std::atomic<bool> *>(ud);
+    return cancel && cancel->load() ? 1 : 0;
+}
 } // namespace
 
-THostingReply PostForm(const QString &url, const QStringList &formLines, const QString &proxy)
+THostingReply PostForm(const QString &url, const QStringList &formLines, const QString &proxy,
+                       const std::atomic<bool> *cancel)
 {
     THostingReply r;
     CURL *c = curl_easy_init();
@@ -104,6 +110,9 @@ THostingReply PostForm(const QString &url, const QStringList &formLines, const Q
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.Body);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.Headers);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
     const CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK) {
         r.Ok = true;

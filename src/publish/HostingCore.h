@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 class TProject;
 
@@ -27,8 +28,10 @@ struct THostingReply {
     QStringList Headers;        // raw header lines, status line included
 };
 // POSTs the form to url; proxy "host:port" or empty for a direct request
-// (never a proxy from the environment).
-THostingReply PostForm(const QString &url, const QStringList &formLines, const QString &proxy);
+// (never a proxy from the environment). Safe to run on a worker thread; the
+// request ends (within about a second) once *cancel turns true.
+THostingReply PostForm(const QString &url, const QStringList &formLines, const QString &proxy,
+                       const std::atomic<bool> *cancel = nullptr);
 
 struct THostingAccount {
     QString Message, WWW, User, Password, FTPHost, WWWUri;

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "publish/ftpwiz.h"
 #include "publish/ftpwork.h"
+#include "publish/hosting.h"
 
 #include <QFileInfo>
 
@@ -49,6 +50,10 @@ void RegisterPublishDialogs(TMainForm &form)
 {
     form.SetLauncher(TDialogCommand::Publish, [](TMainForm &main, const QString &) { OpenWizard(main); });
     form.SetLauncher(TDialogCommand::Send, [](TMainForm &main, const QString &) { OpenWizard(main); });
+    form.SetLauncher(TDialogCommand::Hosting, [](TMainForm &main, const QString &) {
+        THostingForm hosting(&main);
+        hosting.exec();
+    });
     form.SetLauncher(TDialogCommand::SendFile, [](TMainForm &main, const QString &) {
         TMyEdit *editor = main.ActiveEditor();
         if (!editor)

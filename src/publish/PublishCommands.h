@@ -1,7 +1,7 @@
 #pragma once
 // The publishing commands of the main window: publish and send open the
 // publish wizard on the open project; send-file sends the active document's
-// item alone.
+// item alone; the hosting command opens the hosting sign-up wizard.
 class TMainForm;
 class TUnit;
 

@@ -1,7 +1,9 @@
 #include "publish/ftpwiz.h"
 
 #include "model/znPclasses.h"
+#include "platform/AppPaths.h"
 #include "platform/DateTime.h"
+#include "platform/Launch.h"
 #include "platform/Prompt.h"
 #include "publish/PublishRun.h"
 #include "publish/ftpwork.h"
@@ -11,10 +13,16 @@
 #include "utilities/GoToWeb.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
+#include "wizards/ftpsetup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTimeEdit>
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QMenu>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,9 +39,17 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     setObjectName(QStringLiteral("FTPWizForm"));
     setWindowTitle(QStringLiteral("Publish the site"));
     resize(532, 385);
-    auto *grid = new QGridLayout(this);
-    RootV = new QListWidget(this);
-    RootV->setObjectName(QStringLiteral("RootV"));
+    const auto named = [](auto *w, const char *name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    const auto button = [this, named](const char *name, const char *text) {
+        return named(new QPushButton(QString::fromLatin1(text), this), name);
+    };
+    const auto label = [this, named](const char *name, const char *text) {
+        return named(new QLabel(QString::fromUtf8(text), this), name);
+    };
+    RootV = named(new QListWidget(this), "RootV");
     for (int r = 0; r < project.Num_Roots(); ++r) {
         TProjectRoot *root = project.GetRoot(r);
         if (!root || !root->Uploaded)
@@ -43,88 +59,93 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
         item->setCheckState(Qt::Checked);
         RootOfRow << r;
     }
-    FromDate = new QDateTimeEdit(DateTimeToQt(project.Last_FTP), this);
-    FromDate->setObjectName(QStringLiteral("FromDate"));
-    FromDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy H:mm:ss"));
-    ToDate = new QDateTimeEdit(DateTimeToQt(Now()), this);
-    ToDate->setObjectName(QStringLiteral("ToDate"));
-    ToDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy H:mm:ss"));
-    ApplyTime = new QPushButton(QStringLiteral("Apply"), this);
-    ApplyTime->setObjectName(QStringLiteral("ApplyTime"));
-    ListV = new QTreeWidget(this);
-    ListV->setObjectName(QStringLiteral("ListV"));
+    SellAllRBtn = button("SellAllRBtn", "Select All");
+    DeselAllRBtn = button("DeselAllRBtn", "Deselect All");
+    SelectedBtn = named(new QToolButton(this), "SelectedBtn");
+    SelectedBtn->setText(QStringLiteral("Selected"));
+    SelectedBtn->setPopupMode(QToolButton::InstantPopup);
+    SelectedBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FTPPopUp = named(new QMenu(this), "FTPPopUp");
+    Properties1 = named(FTPPopUp->addAction(QStringLiteral("Properties...")), "Properties1");
+    Connect1 = named(FTPPopUp->addAction(QStringLiteral("Connect...")), "Connect1");
+    Properties1->setToolTip(QStringLiteral("The FTP settings of the selected root"));
+    Connect1->setToolTip(QStringLiteral("Open the selected root in the external FTP client"));
+    SelectedBtn->setMenu(FTPPopUp);
+
+    // The range: the last upload to now.
+    const QDateTime from = DateTimeToQt(project.Last_FTP), to = DateTimeToQt(Now());
+    FromDate = named(new QDateEdit(from.date(), this), "FromDate");
+    FromTime = named(new QTimeEdit(from.time(), this), "FromTime");
+    ToDate = named(new QDateEdit(to.date(), this), "ToDate");
+    ToTime = named(new QTimeEdit(to.time(), this), "ToTime");
+    for (QDateEdit *d : {FromDate, ToDate})
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    for (QTimeEdit *t : {FromTime, ToTime})
+        t->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    ApplyTime = button("ApplyTime", "Apply roots/time");
+
+    ListV = named(new QTreeWidget(this), "ListV");
     ListV->setRootIsDecorated(false);
     ListV->setHeaderLabels({QStringLiteral("File Path"), QStringLiteral("File Name"), QStringLiteral("File Size"),
-                            QStringLiteral("Change Date"), QStringLiteral("Sent Date")});
+                            QStringLiteral("Change Date"), QStringLiteral("Sened Date")});
     const int widths[] = {148, 100, 52, 105, 105};
     for (int i = 0; i < 5; ++i)
         ListV->setColumnWidth(i, widths[i]);
-    FilesQtyLbl = new QLabel(QStringLiteral("0000"), this);
-    FilesQtyLbl->setObjectName(QStringLiteral("FilesQtyLbl"));
-    FilesSzLbl = new QLabel(QStringLiteral("0000000 bytes"), this);
-    FilesSzLbl->setObjectName(QStringLiteral("FilesSzLbl"));
-    OkBtn = new QPushButton(QStringLiteral("&Send"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    Connect1 = new QPushButton(QStringLiteral("FTP client"), this);
-    Connect1->setObjectName(QStringLiteral("Connect1"));
-    const auto button = [this](const char *name, const char *text) {
-        auto *b = new QPushButton(QString::fromLatin1(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    SellAllRBtn = button("SellAllRBtn", "Select All");
-    DeselAllRBtn = button("DeselAllRBtn", "Deselect All");
+    SelFilesChk = named(new QCheckBox(QStringLiteral("Enable to select"), this), "SelFilesChk");
     SelAllUBtn = button("SelAllUBtn", "Select All");
     DeselAllUBtn = button("DeselAllUBtn", "Deselect All");
-    SelFilesChk = new QCheckBox(QStringLiteral("Enable to select"), this);
-    SelFilesChk->setObjectName(QStringLiteral("SelFilesChk"));
     SelAllUBtn->setEnabled(false);
     DeselAllUBtn->setEnabled(false);
+    FilesQtyLbl = label("FilesQtyLbl", "0000");
+    FilesSzLbl = label("FilesSzLbl", "0000000 bytes");
+    OkBtn = button("OkBtn", "&Send");
+    OkBtn->setDefault(true);
+    CancelBtn = button("CancelBtn", "&Cancel");
+    HelpBtn = button("HelpBtn", "&Help");
 
-    auto *dates = new QHBoxLayout;
-    auto *fromLbl = new QLabel(QStringLiteral("From"), this);
-    fromLbl->setObjectName(QStringLiteral("FromLbl"));
-    auto *toLbl = new QLabel(QStringLiteral("To"), this);
-    toLbl->setObjectName(QStringLiteral("ToLbl"));
-    dates->addWidget(fromLbl);
-    dates->addWidget(FromDate);
-    dates->addWidget(toLbl);
-    dates->addWidget(ToDate);
-    dates->addWidget(ApplyTime);
-    auto *rootButtons = new QHBoxLayout;
-    rootButtons->addWidget(SellAllRBtn);
-    rootButtons->addWidget(DeselAllRBtn);
+    auto *grid = new QGridLayout(this);
+    auto *roots = new QGridLayout;
+    roots->addWidget(RootV, 0, 0, 1, 3);
+    roots->addWidget(SellAllRBtn, 1, 0);
+    roots->addWidget(DeselAllRBtn, 1, 1);
+    roots->addWidget(SelectedBtn, 1, 2);
+    grid->addLayout(roots, 0, 0);
+    auto *range = new QGridLayout;
+    range->addWidget(label("FromLbl", "Send files, changed  from"), 0, 0, 1, 3);
+    range->addWidget(FromDate, 1, 1);
+    range->addWidget(FromTime, 1, 2);
+    range->addWidget(label("ToLbl", "to"), 2, 0, Qt::AlignRight);
+    range->addWidget(ToDate, 2, 1);
+    range->addWidget(ToTime, 2, 2);
+    range->addWidget(ApplyTime, 3, 1, 1, 2);
+    range->setRowStretch(4, 1);
+    grid->addLayout(range, 0, 1);
     auto *fileButtons = new QHBoxLayout;
     fileButtons->addWidget(SelFilesChk);
     fileButtons->addWidget(SelAllUBtn);
     fileButtons->addWidget(DeselAllUBtn);
     fileButtons->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(FilesQtyLbl);
-    bottom->addWidget(FilesSzLbl);
-    bottom->addStretch();
-    bottom->addWidget(OkBtn);
-    bottom->addWidget(CancelBtn);
-    grid->addWidget(RootV, 0, 0);
-    auto *right = new QVBoxLayout;
-    right->addLayout(dates);
-    right->addWidget(Connect1, 0, Qt::AlignLeft);
-    right->addLayout(rootButtons);
-    right->addStretch();
-    grid->addLayout(right, 0, 1);
     grid->addLayout(fileButtons, 1, 0, 1, 2);
     grid->addWidget(ListV, 2, 0, 1, 2);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(label("QtyCap", "Files now in list:"));
+    bottom->addWidget(FilesQtyLbl);
+    bottom->addSpacing(12);
+    bottom->addWidget(label("SzCap", "Total weight:"));
+    bottom->addWidget(FilesSzLbl);
+    bottom->addStretch();
+    for (QPushButton *b : {OkBtn, CancelBtn, HelpBtn})
+        bottom->addWidget(b);
     grid->addLayout(bottom, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    RootV->setMaximumWidth(150);
     RootV->setMaximumHeight(90);
 
     connect(ApplyTime, &QPushButton::clicked, this, &TFTPWizForm::ApplyTimeClick);
     connect(OkBtn, &QPushButton::clicked, this, &TFTPWizForm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFTPWizForm::reject);
-    connect(Connect1, &QPushButton::clicked, this, &TFTPWizForm::Connect1Click);
+    connect(HelpBtn, &QPushButton::clicked, this, &TFTPWizForm::HelpBtnClick);
+    connect(Properties1, &QAction::triggered, this, &TFTPWizForm::Properties1Click);
+    connect(Connect1, &QAction::triggered, this, &TFTPWizForm::Connect1Click);
     connect(ListV, &QTreeWidget::itemChanged, this, &TFTPWizForm::ListVChange);
     connect(SelFilesChk, &QCheckBox::clicked, this, &TFTPWizForm::SelFilesChkClick);
     const auto setRoots = [this](bool on) {
@@ -148,10 +169,40 @@ bool TFTPWizForm::IsRootChecked(int rootIndex) const
     return row >= 0 && RootV->item(row)->checkState() == Qt::Checked;
 }
 
+TDateTime TFTPWizForm::RangeFrom() const
+{
+    return DateTimeFromQt(QDateTime(FromDate->date(), FromTime->time()));
+}
+
+TDateTime TFTPWizForm::RangeTo() const
+{
+    return DateTimeFromQt(QDateTime(ToDate->date(), ToTime->time()));
+}
+
+TProjectRoot *TFTPWizForm::SelectedRoot() const
+{
+    const QList<QListWidgetItem *> selected = RootV->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    const int row = RootV->row(selected.first());
+    return row >= 0 && row < RootOfRow.size() ? Project.GetRoot(RootOfRow[row]) : nullptr;
+}
+
+void TFTPWizForm::Properties1Click()
+{
+    TProjectRoot *root = SelectedRoot();
+    if (!root || Busy)
+        return;
+    TFTPInfo settings = root->FTPInfo;
+    // Changed settings must reach the project file.
+    if (EditFtpSettings(this, settings))
+        Project.Modified = true;
+    root->FTPInfo = settings;
+}
+
 void TFTPWizForm::Connect1Click()
 {
-    const int row = RootV->currentRow() >= 0 ? RootV->currentRow() : 0;
-    TProjectRoot *root = row < RootOfRow.size() ? Project.GetRoot(RootOfRow[row]) : nullptr;
+    TProjectRoot *root = SelectedRoot();
     if (!root)
         return;
     if (FtpClientPath.isEmpty() || !QFileInfo(FtpClientPath).isFile()) {
@@ -167,11 +218,18 @@ void TFTPWizForm::Connect1Click()
     RunFtpClient(FtpClientPath, MakeFtpJobInfo(*root));
 }
 
+void TFTPWizForm::HelpBtnClick()
+{
+    ShowHelpContext(AppDir() + QStringLiteral("help/"), 80);
+}
+
 void TFTPWizForm::ApplyTimeClick()
 {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ListV->setUpdatesEnabled(false);
     ListV->clear();
     const auto items = ListChangedFiles(Project, [this](int r) { return IsRootChecked(r); },
-                                        DateTimeFromQt(FromDate->dateTime()), DateTimeFromQt(ToDate->dateTime()));
+                                        RangeFrom(), RangeTo());
     qint64 total = 0;
     for (TUnit *u : items) {
         TProjectRoot *root = Project.GetRoot(u->RootIndex);
@@ -190,6 +248,9 @@ void TFTPWizForm::ApplyTimeClick()
         row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(u)));
         if (SelFilesChk->isChecked()) row->setCheckState(0, Qt::Checked);
     }
+    ListV->sortItems(0, Qt::AscendingOrder);   // by caption, the file's folder
+    ListV->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
     FilesQtyLbl->setText(QString::number(items.size()));
     FilesSzLbl->setText(QString::number(total) + QStringLiteral(" bytes"));
 }

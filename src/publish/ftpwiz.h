@@ -1,16 +1,23 @@
 #pragma once
 // The publish wizard: the roots to send, the items changed within a date
 // range (from the project's last upload to now by default), and the run.
+#include "platform/DateTime.h"
+
 #include <QDialog>
 
+class QAction;
 class QCheckBox;
-class QDateTimeEdit;
+class QDateEdit;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QTimeEdit;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TProject;
+class TProjectRoot;
 
 class TFTPWizForm : public QDialog {
     Q_OBJECT
@@ -18,15 +25,25 @@ public:
     explicit TFTPWizForm(TProject &project, QWidget *parent = nullptr);
 
     QListWidget *RootV;
-    QDateTimeEdit *FromDate;
-    QDateTimeEdit *ToDate;
+    // Each end of the range: the day from the date picker, the time of day
+    // from the time picker.
+    QDateEdit *FromDate;
+    QTimeEdit *FromTime;
+    QDateEdit *ToDate;
+    QTimeEdit *ToTime;
     QPushButton *ApplyTime;
     QTreeWidget *ListV;
     QLabel *FilesQtyLbl;
     QLabel *FilesSzLbl;
     QPushButton *OkBtn;
     QPushButton *CancelBtn;
-    QPushButton *Connect1;     // hands the current root to the external FTP client
+    QPushButton *HelpBtn;
+    // Commands for the selected root: its FTP settings, or handing it to the
+    // external FTP client.
+    QToolButton *SelectedBtn;
+    QMenu *FTPPopUp;
+    QAction *Properties1;
+    QAction *Connect1;
     QPushButton *SellAllRBtn, *DeselAllRBtn;   // tick or untick every root
     QCheckBox *SelFilesChk;                    // the file list shows check boxes while ticked
     QPushButton *SelAllUBtn, *DeselAllUBtn;    // tick or untick every listed file
@@ -34,7 +51,12 @@ public:
     void ApplyTimeClick();
     void OkBtnClick();
     bool IsRootChecked(int rootIndex) const;
+    TDateTime RangeFrom() const;
+    TDateTime RangeTo() const;
+    // Both act on the selected root entry; nothing happens without one.
+    void Properties1Click();
     void Connect1Click();
+    void HelpBtnClick();
     // A listed file's check box decides whether its item is sent.
     void ListVChange(QTreeWidgetItem *entry, int column);
     void SelFilesChkClick();
@@ -45,6 +67,7 @@ protected:
     void reject() override;
 
 private:
+    TProjectRoot *SelectedRoot() const;
     TProject &Project;
     QList<int> RootOfRow;     // RootV row -> root index
     bool Busy = false;

@@ -1,25 +1,38 @@
 #include "publish/ftpwork.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Prompt.h"
+#include "publish/CursorFile.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// Bars count KiB when a figure would not fit an int.
-int BarValue(qint64 v, qint64 max) { return int(max > INT_MAX ? v / 1024 : v); }
+int ProgressBarUnits(qint64 value, qint64 max)
+{
+    return int(max > INT_MAX ? value / 1024 : value);
+}
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+namespace {
+// The upload cursor (or the wait cursor) for the length of a step.
+struct StepCursor {
+    explicit StepCursor(const std::optional<QCursor> &cursor)
+    {
+        if (cursor)
+            QApplication::setOverrideCursor(*cursor);
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~StepCursor() { QApplication::restoreOverrideCursor(); }
 };
 } // namespace
 
@@ -54,6 +67,21 @@ TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Идет загрузка по FTP, ждите..."));
     if (LangIni)
         ApplyLanguage({this}, LangIni.get());
+    LoadUploadCursor();
+}
+
+void TFTPWorkForm::LoadUploadCursor()
+{
+    UploadCursor.reset();
+    QFile file(AppDir() + QStringLiteral("init/ftpres.dll"));
+    std::optional<TCursorPicture> picture;
+    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxCursorFileSize)
+        picture = ReadCursorFile(file.readAll());
+    if (!picture) {
+        ShowMessage(QStringLiteral("DLL not loaded"));
+        return;
+    }
+    UploadCursor = QCursor(QPixmap::fromImage(picture->Image), picture->HotSpot.x(), picture->HotSpot.y());
 }
 
 void TFTPWorkForm::showEvent(QShowEvent *event)
@@ -72,12 +100,12 @@ void TFTPWorkForm::closeEvent(QCloseEvent *event)
 void TFTPWorkForm::SetTotalMax(qint64 bytes)
 {
     TotalMax = bytes;
-    ProgressMain->setMaximum(BarValue(bytes, bytes));
+    ProgressMain->setMaximum(ProgressBarUnits(bytes, bytes));
 }
 
 bool TFTPWorkForm::ConnectSite()
 {
-    WaitCursor wait;
+    StepCursor cursor(UploadCursor);
     const bool ok = Uploader.ConnectSite(FTPInfo);
     if (ok && !Uploader.Notice.isEmpty())
         ShowMessage(Uploader.Notice);
@@ -90,14 +118,15 @@ bool TFTPWorkForm::SendUnit(TUnit &unit, const TDecoration &decoration, const QS
     QCoreApplication::processEvents();
     FileName = unit.FilePath;
     Begun = false;
+    FileSize = 0;   // an empty file never announces a size
     bool ok;
     {
-        WaitCursor wait;
+        StepCursor cursor(UploadCursor);
         ok = Uploader.SendUnit(unit, decoration, rootFolder);
     }
     // The end of a transfer: the file's bar empties, the total moves on.
     ProgressBase += FileSize;
-    ProgressMain->setValue(BarValue(std::min(ProgressBase, TotalMax), TotalMax));
+    ProgressMain->setValue(ProgressBarUnits(std::min(ProgressBase, TotalMax), TotalMax));
     Progress->setValue(0);
     QCoreApplication::processEvents();
     return ok;
@@ -109,17 +138,20 @@ bool TFTPWorkForm::FTPWork(qint64 done, qint64 total)
         Begun = true;
         // Small files show their size on disk (the announced count may include line-end changes).
         FileSize = total < 1000 ? QFileInfo(FileName).size() : total;
-        Progress->setMaximum(int(std::min<qint64>(FileSize, INT_MAX)));
+        Progress->setMaximum(ProgressBarUnits(FileSize, FileSize));
         Progress->setValue(0);
+        // The file is ready and going out: the hourglass until it is sent.
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - LastPaint >= 50 || (Begun && done >= total)) {
         LastPaint = now;
-        Progress->setValue(int(std::min(done, FileSize)));
+        Progress->setValue(ProgressBarUnits(std::min(done, FileSize), FileSize));
         CurrentLbl->setText(FileName + QStringLiteral(": ") + QString::number(done) + QLatin1Char('/')
                             + QString::number(FileSize));
         const qint64 pos = std::min(ProgressBase + done, TotalMax);
-        ProgressMain->setValue(BarValue(pos, TotalMax));
+        ProgressMain->setValue(ProgressBarUnits(pos, TotalMax));
         TotalLbl->setText(RootName + QStringLiteral(": ") + QString::number(pos) + QLatin1Char('/')
                           + QString::number(TotalMax));
         QCoreApplication::processEvents();

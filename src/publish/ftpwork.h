@@ -5,7 +5,13 @@
 // caller drives it with ConnectSite and SendUnit.
 #include "publish/FtpUploader.h"
 
+#include <QCursor>
 #include <QDialog>
+#include <optional>
+
+// A progress bar's figure for value bytes out of max: bytes, or KiB when max
+// would not fit the bar's int (files and runs over 2 GiB).
+int ProgressBarUnits(qint64 value, qint64 max);
 
 class QLabel;
 class QProgressBar;
@@ -41,13 +47,21 @@ public:
 
     void Button1Click();
     void SetTotalMax(qint64 bytes);
+    // Progress of the file in transfer: done of total bytes; false asks the
+    // transfer to stop (Abort was pressed).
+    bool FTPWork(qint64 done, qint64 total);
+
+    // The cursor shown while connecting and while a file is prepared, read
+    // from the program's cursor file when the window is made; none (the
+    // desktop's wait cursor instead) when the file could not be read.
+    std::optional<QCursor> UploadCursor;
+    void LoadUploadCursor();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool FTPWork(qint64 done, qint64 total);
     TFtpUploader Uploader;
     qint64 LastPaint = 0;
     bool Begun = false;

@@ -8,6 +8,9 @@
 #include "utilities/ui/LangApply.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <memory>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,6 +131,8 @@ void THostingForm::NextBtnClick()
         BackBtn->setEnabled(true);
         break;
     case 1:
+        if (InRequest)
+            break;
         if (!RequestDone) {
             RequestDone = RequestAccount();
             break;
@@ -166,9 +171,26 @@ bool THostingForm::RequestAccount()
     }
     THostingReply reply;
     {
+        // The window keeps working while the request is out; the local loop
+        // sleeps until the worker has finished.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        reply = PostForm(cbURL->text(), mePostData->toPlainText().split(QLatin1Char('\n')), proxy);
+        const QString url = cbURL->text();
+        const QStringList form = mePostData->toPlainText().split(QLatin1Char('\n'));
+        CancelRequest = false;
+        InRequest = true;
+        QEventLoop wait;
+        std::unique_ptr<QThread> worker(
+            QThread::create([&reply, url, form, proxy, this] { reply = PostForm(url, form, proxy, &CancelRequest); }));
+        connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+        worker->start();
+        wait.exec();
+        worker->wait();
+        InRequest = false;
         QApplication::restoreOverrideCursor();
+    }
+    if (CancelRequest) {   // Cancel was pressed during the request
+        QDialog::reject();
+        return false;
     }
     if (!reply.Ok) {
         ShowError(reply.Error);
@@ -189,6 +211,15 @@ bool THostingForm::RequestAccount()
     }
     NextBtn->setEnabled(true);
     return true;
+}
+
+void THostingForm::reject()
+{
+    if (InRequest) {   // closes once the request has stopped
+        CancelRequest = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void THostingForm::ApplyBtnClick()

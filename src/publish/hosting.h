@@ -5,6 +5,7 @@
 #include "publish/HostingCore.h"
 
 #include <QDialog>
+#include <atomic>
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,15 @@ public:
     void NextBtnClick();
     void BackBtnClick();
     void ApplyBtnClick();
-    // False when the request failed or the sign-up was refused.
+    // False when the request failed, was cancelled or the sign-up was
+    // refused. The request runs on a worker thread: the window stays
+    // painted and Cancel stops the request and then closes the wizard.
     bool RequestAccount();
+    bool Requesting() const { return InRequest; }
+
+    void reject() override;
+
+private:
+    bool InRequest = false;
+    std::atomic<bool> CancelRequest{false};
 };

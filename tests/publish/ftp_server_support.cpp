@@ -1,6 +1,9 @@
 #include "ftp_server_support.h"
 
 #include "TestSupport.h"
+#include "platform/AppPaths.h"
+
+#include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -84,7 +87,7 @@ while True:
     except OSError: pass
 )PY";
 const char *SignUp = R"PY(
-import json, os, signal, sys, threading
+import json, os, signal, sys, threading, time
 from http.server import BaseHTTPRequestHandler, HTTPServer
 portfile, log = sys.argv[1], sys.argv[2]
 ANSWERS = {
@@ -95,6 +98,7 @@ ANSWERS = {
     "badport": [("x-hw-message", "Success"), ("x-hw-ftp-port", "abc"), ("x-hw-user", "u")],
     "date6": [("x-hw-message", "2001-12-31-18-30-00"), ("x-hw-user", "u")],
     "colon": [("x-hw-message", "2001-12-31"), ("x-hw-user", "u"), ("x-hw-passwd", "ab: cd")],
+    "slow": [("x-hw-message", "2001-12-31"), ("x-hw-user", "late")],
 }
 class H(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -105,6 +109,8 @@ class H(BaseHTTPRequestHandler):
             f.write(json.dumps({"line": self.requestline, "agent": self.headers.get("User-Agent"),
                                 "type": self.headers.get("Content-Type"), "accept": self.headers.get("Accept"),
                                 "body": body}) + "\n")
+        if self.path.endswith("/slow"):
+            time.sleep(3)
         page = b"<html>signed</html>"
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
@@ -357,3 +363,21 @@ QString TestSocksServer::LogText() const
 {
     return QString::fromUtf8(testsupport::ReadBytes(LogFile));
 }
+
+QString ShippedUploadCursor() { return QStringLiteral(KESTOVA_SOURCE_DIR "/data/init/ftpres.dll"); }
+QString InstalledUploadCursor() { return AppDir() + QStringLiteral("init/ftpres.dll"); }
+
+namespace {
+// The program folder of the tests holds the shipped cursor, as an installed
+// program's does.
+class UploadCursorEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        QFile::remove(InstalledUploadCursor());
+        testsupport::WriteBytes(InstalledUploadCursor(), testsupport::ReadBytes(ShippedUploadCursor()));
+    }
+};
+[[maybe_unused]] ::testing::Environment *const g_cursorEnvironment =
+    ::testing::AddGlobalTestEnvironment(new UploadCursorEnvironment);
+} // namespace

@@ -14,6 +14,12 @@
 // Failure messages print texts.
 inline std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
 
+// The cursor file shipped with the program, and where the upload window
+// looks for it (the test program's folder home, which every publishing test
+// program fills with the shipped file before its first test).
+QString ShippedUploadCursor();
+QString InstalledUploadCursor();
+
 class TestFtpServer {
 public:
     // Starts pyftpdlib serving root for user "u" with password "p".
@@ -37,7 +43,8 @@ private:
 };
 
 // A sign-up HTTP server: the last segment of the requested path picks the
-// answer ("ok", "denied", "nomsg", "badport", "date6", "colon"); every
+// answer ("ok", "denied", "nomsg", "badport", "date6", "colon", "slow": an
+// account after three seconds); every
 // request (its request line, User-Agent, Content-Type and body) is logged.
 // Answers absolute-form requests too, so it also stands in for a proxy.
 class TestHttpServer {

@@ -8,7 +8,11 @@
 #include "platform/ScriptedPrompt.h"
 #include "publish/hosting.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTimer>
+#include <sys/resource.h>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,4 +198,94 @@ TEST(HostingApply, WritesTheAccountIntoTheProjectOrRefusesWithoutOne)
     EXPECT_EQ(r->FTPInfo.FTPDir, "www");
     EXPECT_EQ(project.Last_FTP, project.Date_Of_Begin);
     EXPECT_TRUE(project.Modified);
+}
+
+namespace {
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+} // namespace
+
+// The request goes out on a worker thread: the window keeps handling events
+// while the server thinks, without spinning, and no second request starts.
+TEST(HostingRequest, TheWindowStaysResponsiveWhileTheServerThinks)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.Running());
+    PromptGuard prompt;
+    THostingForm form;
+    form.show();
+    form.cbURL->setText(QString("http://127.0.0.1:%1/receiption.html/slow").arg(server.Port));
+    form.NextBtnClick();
+    int ticks = 0, busyTicks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &form, [&] {
+        ++ticks;
+        if (!form.Requesting())
+            return;
+        ++busyTicks;
+        EXPECT_FALSE(form.NextBtn->isEnabled());
+        EXPECT_TRUE(form.CancelBtn->isEnabled());
+        form.NextBtn->click();
+        form.NextBtnClick();   // a second press while the first request is out
+    });
+    tick.start(100);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = CpuSeconds();
+    form.NextBtnClick();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double seconds = wall.elapsed() / 1000.0;
+    tick.stop();
+    EXPECT_GE(seconds, 2.5) << "the server answers after three seconds";
+    EXPECT_GE(busyTicks, 15) << "events were handled during the request";
+    EXPECT_LT(cpu, 0.3 * seconds) << "waiting does not spin";
+    EXPECT_TRUE(form.RequestDone);
+    EXPECT_FALSE(form.Requesting());
+    EXPECT_EQ(form.Account.User, "late");
+    EXPECT_TRUE(form.NextBtn->isEnabled());
+    EXPECT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(prompt.prompt->History().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Cancel, Escape or the window's close box during the request stop it; the
+// wizard closes once the request has ended, saying nothing.
+TEST(HostingRequest, ClosingDuringTheRequestStopsItAndThenCloses)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.Running());
+    const char *ways[] = {"cancel", "escape", "close"};
+    for (const char *way : ways) {
+        SCOPED_TRACE(way);
+        PromptGuard prompt;
+        THostingForm form;
+        form.show();
+        form.cbURL->setText(QString("http://127.0.0.1:%1/receiption.html/slow").arg(server.Port));
+        form.NextBtnClick();
+        bool stillOpenAfterClose = false;
+        QTimer::singleShot(300, &form, [&] {
+            if (QByteArray(way) == "cancel")
+                form.CancelBtn->click();
+            else if (QByteArray(way) == "escape")
+                form.reject();
+            else
+                form.close();
+            stillOpenAfterClose = form.isVisible() && form.Requesting();
+        });
+        QElapsedTimer wall;
+        wall.start();
+        form.NextBtnClick();
+        EXPECT_TRUE(stillOpenAfterClose) << "the wizard waits for the request to stop";
+        EXPECT_LT(wall.elapsed(), 2500) << "stopped before the server answered";
+        EXPECT_FALSE(form.RequestDone);
+        EXPECT_FALSE(form.Requesting());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_TRUE(prompt.prompt->History().isEmpty()) << prompt.prompt->Messages().join("|");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }

@@ -8,9 +8,18 @@
 #include "publish/PublishCommands.h"
 #include "model/Users.h"
 #include "publish/ftpwiz.h"
+#include "platform/AppPaths.h"
+#include "platform/Launch.h"
+#include "wizards/ftpsetup.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QDateTimeEdit>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -119,8 +128,11 @@ TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)
     EXPECT_EQ(wiz.ListV->topLevelItemCount(), 3);
     EXPECT_EQ(wiz.FilesQtyLbl->text(), "3");
     EXPECT_EQ(wiz.FilesSzLbl->text(), QString::number(11 + 8 + 3000) + " bytes");
-    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(0), "[WWW]/docs");
-    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(4), "?");
+    // Sorted by the folder caption.
+    EXPECT_EQ(wiz.ListV->topLevelItem(0)->text(0), "[IMG]/pics");
+    EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(0), "[WWW]");
+    EXPECT_EQ(wiz.ListV->topLevelItem(2)->text(0), "[WWW]/docs");
+    EXPECT_EQ(wiz.ListV->topLevelItem(2)->text(4), "?");
     if (qEnvironmentVariableIsSet("KESTOVA_SCREENSHOT"))
         wiz.grab().save(qEnvironmentVariable("KESTOVA_SCREENSHOT"));
 
@@ -297,6 +309,9 @@ TEST(PublishWizard, HandsARootToTheExternalFtpClient)
     prompt.prompt->PushAnswer(MsgResult::No);   // no download page
     TFTPWizForm wiz(*pr.p);
     wiz.Connect1Click();
+    EXPECT_TRUE(prompt.prompt->History().isEmpty()) << "no root selected: nothing happens";
+    wiz.RootV->item(0)->setSelected(true);
+    wiz.Connect1Click();
     ASSERT_EQ(prompt.prompt->History().size(), 1);
     EXPECT_TRUE(prompt.prompt->History().front().text.startsWith("Внешний клиент FTP"));
 
@@ -312,4 +327,110 @@ TEST(PublishWizard, HandsARootToTheExternalFtpClient)
     EXPECT_FALSE(job.isEmpty());
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(job)).contains("ftp.example.org")) << job;
     EXPECT_EQ(prompt.prompt->History().size(), 1) << "no further question";
+}
+
+// The range ends are each made of a day and a time of day; they open on the
+// last upload and on now.
+TEST(PublishWizard, RangeFromTheDateAndTimePickers)
+{
+    Project pr;
+    pr.p->Last_FTP = EncodeDate(2024, 3, 5) + EncodeTime(14, 25, 30);
+    TFTPWizForm wiz(*pr.p);
+    EXPECT_EQ(wiz.FromDate->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(wiz.FromTime->time(), QTime(14, 25, 30));
+    EXPECT_DOUBLE_EQ(wiz.RangeFrom(), pr.p->Last_FTP);
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(wiz.ToDate->date(), now.date());
+    EXPECT_LE(qAbs(wiz.ToTime->time().secsTo(now.time())), 5);
+    EXPECT_LE(qAbs(wiz.RangeTo() - Now()), 5.0 / 86400);
+
+    // Items changed at the ends are in; a second outside either end is out.
+    TProjectRoot *r = pr.AddRoot("WWW", 21);
+    const TDateTime from = EncodeDate(2024, 1, 10) + EncodeTime(8, 0, 0);
+    const TDateTime to = EncodeDate(2024, 2, 20) + EncodeTime(17, 30, 0);
+    const TDateTime second = 1.0 / 86400;
+    pr.AddItem(r, "", "at_from.html", "a", from);
+    pr.AddItem(r, "", "at_to.html", "b", to);
+    pr.AddItem(r, "", "before.html", "c", from - second);
+    pr.AddItem(r, "", "after.html", "d", to + second);
+    pr.AddItem(r, "", "same_day_earlier.html", "e", EncodeDate(2024, 1, 10) + EncodeTime(7, 0, 0));
+    TFTPWizForm range(*pr.p);
+    range.FromDate->setDate(QDate(2024, 1, 10));
+    range.FromTime->setTime(QTime(8, 0, 0));
+    range.ToDate->setDate(QDate(2024, 2, 20));
+    range.ToTime->setTime(QTime(17, 30, 0));
+    EXPECT_DOUBLE_EQ(range.RangeFrom(), from);
+    EXPECT_DOUBLE_EQ(range.RangeTo(), to);
+    range.ApplyTimeClick();
+    QStringList names;
+    for (int i = 0; i < range.ListV->topLevelItemCount(); ++i)
+        names << range.ListV->topLevelItem(i)->text(1);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"at_from.html", "at_to.html"}));
+}
+
+// "Properties..." edits the selected root's FTP settings in the FTP settings
+// dialog; without a selected root nothing opens.
+TEST(PublishWizard, PropertiesEditTheSelectedRootsFtpSettings)
+{
+    Project pr;
+    pr.AddRoot("WWW", 21);
+    TProjectRoot *img = pr.AddRoot("IMG", 2121);
+    PromptGuard prompt;
+    TFTPWizForm wiz(*pr.p);
+    ASSERT_EQ(wiz.SelectedBtn->menu(), wiz.FTPPopUp);
+    ASSERT_EQ(wiz.FTPPopUp->actions(), (QList<QAction *>{wiz.Properties1, wiz.Connect1}));
+    EXPECT_EQ(wiz.Properties1->text(), "Properties...");
+    EXPECT_EQ(wiz.Connect1->text(), "Connect...");
+
+    int opened = 0;
+    QString shownLogin;
+    const auto onModal = [&](bool ok, const QString &login) {
+        QTimer::singleShot(0, [&opened, &shownLogin, ok, login] {
+            auto *dialog = qobject_cast<TFtpSetupForm *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++opened;
+            shownLogin = dialog->LoginEd->text();
+            dialog->LoginEd->setText(login);
+            (ok ? dialog->OkBtn : dialog->CloseBtn)->click();
+        });
+    };
+    onModal(true, "never");
+    wiz.Properties1->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 0) << "no root selected";
+    EXPECT_FALSE(pr.p->Modified);
+
+    wiz.RootV->item(1)->setSelected(true);
+    onModal(false, "dropped");
+    wiz.Properties1->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shownLogin, "u");
+    EXPECT_EQ(img->FTPInfo.FTPuser, "u") << "Close keeps the settings";
+    EXPECT_FALSE(pr.p->Modified);
+
+    onModal(true, "webmaster");
+    wiz.Properties1->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(img->FTPInfo.FTPuser, "webmaster");
+    EXPECT_EQ(img->FTPInfo.FTPport, 2121);
+    EXPECT_EQ(pr.p->GetRoot(0)->FTPInfo.FTPuser, "u") << "only the selected root";
+    EXPECT_TRUE(pr.p->Modified);
+}
+
+TEST(PublishWizard, HelpOpensItsPage)
+{
+    Project pr;
+    QStringList started;
+    SetLaunchHook([&started](const QString &program, const QStringList &args) {
+        started << program + " " + args.join(" ");
+        return int(launch::Ok);
+    });
+    WriteBytes(AppDir() + "help/80.html", "<html></html>");
+    TFTPWizForm wiz(*pr.p);
+    wiz.HelpBtn->click();
+    SetLaunchHook({});
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started.front().endsWith("help/80.html")) << started.front();
 }
