@@ -15,6 +15,7 @@
 #include "utilities/sysprocs.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/DialogParts.h"
+#include "wizards/addfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -390,11 +391,11 @@ QString TFileWizForm::LinkToItem(const QString &path, const TUnit *page) const {
 // Hands a file to the add-files dialog on the page's place; the link to the
 // item it made, or empty when it made none.
 QString TFileWizForm::OfferToProject(const QString &file, int fileType, const TUnit *page) {
-    if (!main_ || !main_->HasLauncher(TDialogCommand::AddFiles)) return QString();
-    Q_UNUSED(fileType);
-    main_->SetPopupNode(main_->FindSubDirNode(page->RootIndex, page->Dir, page->SubDir));
-    main_->Launch(TDialogCommand::AddFiles, file);
-    return LinkToItem(AddSlash(PageFolder()) + QFileInfo(file).fileName(), page);
+    TProjectRoot *root = CurProject ? CurProject->GetRoot(page->RootIndex) : nullptr;
+    if (!root) return QString();
+    const QString added = RunAddFileDialog(
+        main_, this, TAddFileOffer{root, root->FindDir(page->Dir), page->SubDir, file, fileType, !NoOpen});
+    return added.isEmpty() ? QString() : LinkToItem(added, page);
 }
 
 void TFileWizForm::AttachCssFile(const TUnit *page) {
