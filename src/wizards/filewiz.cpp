@@ -160,13 +160,20 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     tg->addWidget(FontSzBox = ListBox(TextGroup, "FontSzBox", {"pt", "px", "em"}));
     v2->addWidget(TextGroup);
     LinkGroup = Named(new QGroupBox(QStringLiteral("Hyperlinks"), p2), "LinkGroup");
-    auto *lg = new QHBoxLayout(LinkGroup);
+    // The four colours on one row, the underline boxes below: side by side
+    // the colour edits were too narrow to read.
+    auto *lgRows = new QVBoxLayout(LinkGroup);
+    auto *lg = new QHBoxLayout;
+    lgRows->addLayout(lg);
     LinkColorEd = ColourEdit(LinkGroup, lg, "LinkColorEd", "LinkColorBtn", "#0000FF");
     VLinkColorEd = ColourEdit(LinkGroup, lg, "VLinkColorEd", "VLinkColorBtn", "#7F007F");
     ALinkColorEd = ColourEdit(LinkGroup, lg, "ALinkColorEd", "ALinkColorBtn", "#FF0000");
     HLinkColorEd = ColourEdit(LinkGroup, lg, "HLinkColorEd", "HLinkColorBtn", "#00FF00");
-    lg->addWidget(UndLinkChk = Named(new QCheckBox(QStringLiteral("Underline"), LinkGroup), "UndLinkChk"));
-    lg->addWidget(UndHLinkChk = Named(new QCheckBox(QStringLiteral("Selected - reverse "), LinkGroup), "UndHLinkChk"));
+    auto *underline = new QHBoxLayout;
+    lgRows->addLayout(underline);
+    underline->addWidget(UndLinkChk = Named(new QCheckBox(QStringLiteral("Underline"), LinkGroup), "UndLinkChk"));
+    underline->addWidget(UndHLinkChk = Named(new QCheckBox(QStringLiteral("Selected - reverse "), LinkGroup), "UndHLinkChk"));
+    underline->addStretch();
     UndLinkChk->setChecked(true);
     v2->addWidget(LinkGroup);
     v2->addStretch();

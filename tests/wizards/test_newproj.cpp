@@ -26,7 +26,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
+#include "wizards/addfile.h"
 #include "wizards/addfile_parts.h"
+#include <QTimer>
 
 namespace {
 class NewProjFormTest : public MainWinTest {
@@ -261,4 +263,37 @@ TEST_F(NewProjFormTest, InsertFilesAreBrowsedFromTheTemplatesFolder) {
     const TNewProjectSpec s = w->Spec();
     EXPECT_TRUE(s.ToHead);
     EXPECT_EQ(s.HeadFile, head);
+}
+
+// A frame page that exists already goes through the add-files dialog,
+// preset on the first root as an HTML page that may not open there; the
+// project then holds it where the user put it.
+TEST_F(NewProjFormTest, AnExistingFramePageIsOfferedToTheAddFilesDialog) {
+    const QString menu = testsupport::NewTempDir() + "menu.html";
+    ASSERT_TRUE(testsupport::WriteBytes(menu, "<p>menu</p>\r\n"));
+    auto w = Open();
+    ToFrames(*w);
+    w->ChooseLayout(2);
+    w->ffEd[0]->setText(menu);
+    w->ffEd[1]->setText("main.html");
+    QString root, selected;
+    int kind = -1;
+    bool openAllowed = true;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TAddFileForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        root = d->RootBox->currentText();
+        selected = d->FileListBox->FileName();
+        kind = d->TypeGrp->ItemIndex();
+        openAllowed = d->OpenChk->isEnabled();
+        d->NextBtnClick();
+    });
+    w->NextBtnClick();
+    ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+    EXPECT_EQ(root, "MainRoot");
+    EXPECT_EQ(selected, menu);
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(openAllowed);
+    EXPECT_EQ(testsupport::ReadBytes(folder_ + "/MainRoot/menu.html"), "<p>menu</p>\r\n");
+    EXPECT_NE(CurProject->GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/menu.html"), nullptr);
 }
