@@ -296,4 +296,5 @@ TEST_F(NewProjFormTest, AnExistingFramePageIsOfferedToTheAddFilesDialog) {
     EXPECT_FALSE(openAllowed);
     EXPECT_EQ(testsupport::ReadBytes(folder_ + "/MainRoot/menu.html"), "<p>menu</p>\r\n");
     EXPECT_NE(CurProject->GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/menu.html"), nullptr);
+    EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html").contains("NAME=\"Frame1\" SRC=\"menu.html\""));
 }

@@ -267,3 +267,34 @@ TEST_F(NewProjTest, AnOutsidePictureIsAddedWhereTheUserPutsIt) {
     EXPECT_EQ(CurProject->Decoration.BGImage, "img/back.gif");
     EXPECT_TRUE(testsupport::ReadBytes(folder + "MainRoot/default.css").contains("URL(\"img/back.gif\")"));
 }
+
+// Frame pages named by a local path: the start page links them where the
+// project holds them, not at the path on this disk.
+TEST_F(NewProjTest, FramesLinkTheirPagesWhereTheProjectHoldsThem) {
+    const QString outside = testsupport::NewTempDir();
+    ASSERT_TRUE(testsupport::WriteBytes(outside + "menu.html", "<p>menu</p>"));
+    ASSERT_TRUE(testsupport::WriteBytes(outside + "kept.html", "<p>kept</p>"));
+    const QString folder = testsupport::NewTempDir();
+    TNewProjectSpec s = Spec(folder);
+    s.UseFrames = true;
+    s.Frames.Layout = 3;
+    s.Frames.Frames[0] = {"a", "100", outside + "menu.html", false, "Auto", true};   // added into "pages/"
+    s.Frames.Frames[1] = {"b", "*", outside + "new/main.html", false, "Auto", true}; // no such file: written
+    s.Frames.Frames[2] = {"c", "*", outside + "kept.html", false, "No", true};       // the user cancels
+    const TFileAdder adder = [&](TProjectRoot &root, const QString &file, int type) -> QString {
+        EXPECT_EQ(type, 0);
+        if (!file.endsWith("menu.html")) return QString();
+        const QString target = AddSlash(root.FullFolder) + "pages/menu.html";
+        QDir().mkpath(root.FullFolder + "/pages");
+        EXPECT_TRUE(QFile::copy(file, target));
+        return target;
+    };
+    ASSERT_EQ(BuildNewProject(s, Maker(s), adder), "");
+    EXPECT_EQ(made_, QStringList({folder + "MainRoot/main.html"}));
+    const QByteArray start = testsupport::ReadBytes(folder + "MainRoot/index.html");
+    EXPECT_TRUE(start.contains("<FRAMESET ROWS=\"100,*,*\">\r\n"
+                               " <FRAME NAME=\"a\" SRC=\"pages/menu.html\" SCROLLING=\"Auto\">\r\n"
+                               " <FRAME NAME=\"b\" SRC=\"main.html\" SCROLLING=\"Auto\">\r\n"
+                               " <FRAME NAME=\"c\" SRC=\"" + (outside + "kept.html").toUtf8() + "\" SCROLLING=\"No\">\r\n"))
+        << start.constData();
+}
