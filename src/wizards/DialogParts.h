@@ -55,6 +55,9 @@ public:
     QString InitialDir;
     QString DefaultExt;
     QString Filter;        // "Name|*.a;*.b|..." as the prompt service takes it
+    // The save dialog instead of the open one (a file that may not exist
+    // yet); the form asks about an existing file itself.
+    bool SaveDialog = false;
 
     // Opens the open dialog; a chosen file becomes the text. True when one
     // was chosen.

@@ -106,8 +106,13 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     auto *f1 = new QFormLayout(p1);
     const QString home = QDir::homePath() + QStringLiteral("/MySite");
     f1->addRow(label("DirLbl", "Project folder:"), DirEd = Named(new QLineEdit(home, p1), "DirEd"));
-    f1->addRow(label("FilenameLbl", "Project file:"),
-               FilenameEd = Named(new QLineEdit(home + QStringLiteral("/project1.zrd"), p1), "FilenameEd"));
+    f1->addRow(label("FilenameLbl", "Project file:"), FilenameEd = Named(new TFileNameEdit(p1), "FilenameEd"));
+    FilenameEd->setText(home + QStringLiteral("/project1.zrd"));
+    FilenameEd->Filter = QStringLiteral("ZRD Files|*.zrd");
+    FilenameEd->DefaultExt = QStringLiteral("zrd");
+    FilenameEd->SaveDialog = true;
+    FilenameEd->InitialDir = home;
+    connect(DirEd, &QLineEdit::textChanged, this, [this](const QString &folder) { FilenameEd->InitialDir = folder; });
     f1->addRow(StorePathChk = Named(new QCheckBox(QStringLiteral("Do not store full path in project file"), p1), "StorePathChk"));
     StorePathChk->setChecked(true);
     f1->addRow(label("ProjNameLbl", "Project name:"), ProjNameEd = Named(new QLineEdit(p1), "ProjNameEd"));

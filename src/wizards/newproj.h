@@ -44,7 +44,8 @@ public:
     bool WriteSample();
 
     QStackedWidget *Notebook;
-    QLineEdit *DirEd, *FilenameEd, *ProjNameEd, *WWWEd, *DefRootNameEd;
+    QLineEdit *DirEd, *ProjNameEd, *WWWEd, *DefRootNameEd;
+    TFileNameEdit *FilenameEd;                 // the project file: "ZRD Files|*.zrd", "zrd"
     QCheckBox *StorePathChk;
     QPushButton *FTPBtn;
     QComboBox *DefRootTypeBox;

@@ -298,3 +298,20 @@ TEST_F(NewProjFormTest, AnExistingFramePageIsOfferedToTheAddFilesDialog) {
     EXPECT_NE(CurProject->GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/menu.html"), nullptr);
     EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html").contains("NAME=\"Frame1\" SRC=\"menu.html\""));
 }
+
+// The project file is chosen in the save dialog (it need not exist yet);
+// cancelling keeps the text.
+TEST_F(NewProjFormTest, ProjectFileIsChosenInTheSaveDialog) {
+    auto w = Open();
+    EXPECT_EQ(w->FilenameEd->Filter, "ZRD Files|*.zrd");
+    EXPECT_EQ(w->FilenameEd->DefaultExt, "zrd");
+    EXPECT_EQ(w->FilenameEd->InitialDir, folder_);
+    Prompts().PushFiles({});
+    w->FilenameEd->BrowseBtn->click();
+    EXPECT_EQ(w->FilenameEd->text(), "mysite");
+    Prompts().PushFiles({folder_ + "/chosen.zrd"});
+    w->FilenameEd->BrowseBtn->click();
+    EXPECT_EQ(w->FilenameEd->text(), folder_ + "/chosen.zrd");
+    ASSERT_EQ(Prompts().History().size(), 2);
+    EXPECT_EQ(Prompts().History().last().kind, "save");
+}
