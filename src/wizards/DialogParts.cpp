@@ -42,8 +42,9 @@ bool TFileNameEdit::Browse() {
     opts.fileName = text().isEmpty() ? QString() : current.fileName();
     opts.filter = Filter;
     opts.defaultExt = DefaultExt;
-    const QStringList files = Prompt().OpenFiles(opts);
-    const bool accepted = !files.isEmpty();
+    opts.overwritePrompt = false;
+    const QStringList files = SaveDialog ? QStringList{Prompt().SaveFile(opts)} : Prompt().OpenFiles(opts);
+    const bool accepted = !files.isEmpty() && !files.first().isEmpty();
     if (accepted) setText(files.first());
     emit AfterDialog(accepted);
     return accepted;

@@ -55,6 +55,9 @@ public:
     QString InitialDir;
     QString DefaultExt;
     QString Filter;        // "Name|*.a;*.b|..." as the prompt service takes it
+    // The save dialog instead of the open one (a file that may not exist
+    // yet); the form asks about an existing file itself.
+    bool SaveDialog = false;
 
     // Opens the open dialog; a chosen file becomes the text. True when one
     // was chosen.
@@ -101,4 +104,60 @@ struct TPageDefaultBoxes {
 
     // Makes the three boxes (with their layouts) as children of parent.
     void BuildPageDefaultBoxes(QWidget *parent, const QStringList &charsets);
+};
+
+// The page-defaults groups the root dialog and the project wizard share: the
+// style (CSS on or off, the style sheet), the background (colour, picture,
+// position, repetition, no scroll), the text (colour, font, size and unit)
+// and the links (four colours, underline, reverse on hover). A form that
+// shows them derives from this, places the four groups and connects the
+// colour buttons.
+class QSpinBox;
+struct TDecorValues;
+
+struct TDecorationBoxes {
+    QGroupBox *MainDecorBox = nullptr;
+    QCheckBox *UseCSSChk = nullptr;       // ticked
+    QCheckBox *CSSinFileChk = nullptr;    // ticked
+    TFileNameEdit *CSSfilenameEd = nullptr;
+    QCheckBox *ExportCSSChk = nullptr;
+    QGroupBox *BgDecorBox = nullptr;
+    QLabel *BgColorLbl = nullptr;
+    QLineEdit *BgColorEd = nullptr;       // "#FFFFFF"
+    QPushButton *BgColorBtn = nullptr;
+    QLabel *BgPicLbl = nullptr;
+    TFileNameEdit *BgPicFnEd = nullptr;
+    QLabel *BgPosLbl = nullptr;
+    QComboBox *BgHorizPosBox = nullptr;   // Default, Left, Center, Right
+    QComboBox *BgVertPosBox = nullptr;    // Default, Top, Center, Bottom
+    QComboBox *BgRepeatBox = nullptr;     // "Default (X,Y)", "Horizontal (X)", "Vertical (Y)", "None"
+    QCheckBox *BgFixChk = nullptr;
+    QGroupBox *TextDecorBox = nullptr;
+    QLabel *TextColorLbl = nullptr;
+    QLineEdit *TextColorEd = nullptr;     // "#000000"
+    QPushButton *TextColorBtn = nullptr;
+    QLabel *FontLbl = nullptr;
+    QComboBox *FontNameBox = nullptr;     // editable, empty first
+    QSpinBox *FontSzSpn = nullptr;        // 0 to 99, 0 = default
+    QComboBox *FontSzBox = nullptr;       // "pt", "px", "em"
+    QGroupBox *LinkDecorBox = nullptr;
+    QLabel *LinkColorLbl = nullptr;
+    QLineEdit *LinkColorEd = nullptr;     // "#0000FF"
+    QPushButton *LinkColorBtn = nullptr;
+    QLabel *VLinkColorLbl = nullptr;
+    QLineEdit *VLinkColorEd = nullptr;    // "#7F007F"
+    QPushButton *VLinkColorBtn = nullptr;
+    QLabel *ALinkColorLbl = nullptr;
+    QLineEdit *ALinkColorEd = nullptr;    // "#FF0000"
+    QPushButton *ALinkColorBtn = nullptr;
+    QLabel *HLinkColorLbl = nullptr;
+    QLineEdit *HLinkColorEd = nullptr;    // "#00FF00"
+    QPushButton *HLinkColorBtn = nullptr;
+    QCheckBox *UndLinkChk = nullptr;      // ticked
+    QCheckBox *UndHLinkChk = nullptr;
+
+    // Makes the four groups (with their layouts) as children of parent.
+    void BuildDecorationBoxes(QWidget *parent);
+    // The controls as values.
+    TDecorValues DecorValues() const;
 };

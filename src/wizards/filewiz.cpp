@@ -15,6 +15,7 @@
 #include "utilities/sysprocs.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/DialogParts.h"
+#include "wizards/addfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -159,13 +160,20 @@ TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     tg->addWidget(FontSzBox = ListBox(TextGroup, "FontSzBox", {"pt", "px", "em"}));
     v2->addWidget(TextGroup);
     LinkGroup = Named(new QGroupBox(QStringLiteral("Hyperlinks"), p2), "LinkGroup");
-    auto *lg = new QHBoxLayout(LinkGroup);
+    // The four colours on one row, the underline boxes below: side by side
+    // the colour edits were too narrow to read.
+    auto *lgRows = new QVBoxLayout(LinkGroup);
+    auto *lg = new QHBoxLayout;
+    lgRows->addLayout(lg);
     LinkColorEd = ColourEdit(LinkGroup, lg, "LinkColorEd", "LinkColorBtn", "#0000FF");
     VLinkColorEd = ColourEdit(LinkGroup, lg, "VLinkColorEd", "VLinkColorBtn", "#7F007F");
     ALinkColorEd = ColourEdit(LinkGroup, lg, "ALinkColorEd", "ALinkColorBtn", "#FF0000");
     HLinkColorEd = ColourEdit(LinkGroup, lg, "HLinkColorEd", "HLinkColorBtn", "#00FF00");
-    lg->addWidget(UndLinkChk = Named(new QCheckBox(QStringLiteral("Underline"), LinkGroup), "UndLinkChk"));
-    lg->addWidget(UndHLinkChk = Named(new QCheckBox(QStringLiteral("Selected - reverse "), LinkGroup), "UndHLinkChk"));
+    auto *underline = new QHBoxLayout;
+    lgRows->addLayout(underline);
+    underline->addWidget(UndLinkChk = Named(new QCheckBox(QStringLiteral("Underline"), LinkGroup), "UndLinkChk"));
+    underline->addWidget(UndHLinkChk = Named(new QCheckBox(QStringLiteral("Selected - reverse "), LinkGroup), "UndHLinkChk"));
+    underline->addStretch();
     UndLinkChk->setChecked(true);
     v2->addWidget(LinkGroup);
     v2->addStretch();
@@ -390,11 +398,11 @@ QString TFileWizForm::LinkToItem(const QString &path, const TUnit *page) const {
 // Hands a file to the add-files dialog on the page's place; the link to the
 // item it made, or empty when it made none.
 QString TFileWizForm::OfferToProject(const QString &file, int fileType, const TUnit *page) {
-    if (!main_ || !main_->HasLauncher(TDialogCommand::AddFiles)) return QString();
-    Q_UNUSED(fileType);
-    main_->SetPopupNode(main_->FindSubDirNode(page->RootIndex, page->Dir, page->SubDir));
-    main_->Launch(TDialogCommand::AddFiles, file);
-    return LinkToItem(AddSlash(PageFolder()) + QFileInfo(file).fileName(), page);
+    TProjectRoot *root = CurProject ? CurProject->GetRoot(page->RootIndex) : nullptr;
+    if (!root) return QString();
+    const QString added = RunAddFileDialog(
+        main_, this, TAddFileOffer{root, root->FindDir(page->Dir), page->SubDir, file, fileType, !NoOpen});
+    return added.isEmpty() ? QString() : LinkToItem(added, page);
 }
 
 void TFileWizForm::AttachCssFile(const TUnit *page) {

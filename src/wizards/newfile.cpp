@@ -1,5 +1,6 @@
 #include "wizards/newfile.h"
 #include "wizards/DialogParts.h"
+#include "wizards/addfile.h"
 
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
@@ -17,7 +18,11 @@
 #include "utilities/ui/LangApply.h"
 #include "utilities/zltprocs.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
+#include <QListView>
+#include <QMenu>
+#include <QStyle>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +69,43 @@ TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     ListView = Named(new QTreeWidget(page1), "ListView");
     ListView->setHeaderLabels({QStringLiteral("Template"), QStringLiteral("Description"), QStringLiteral("Vendor")});
     ListView->setRootIsDecorated(false);
-    row->addWidget(ListView, 2);
+    // The icon and list styles show the same items, with the same choice.
+    IconView = Named(new QListView(page1), "IconView");
+    IconView->setModel(ListView->model());
+    IconView->setSelectionModel(ListView->selectionModel());
+    IconView->setResizeMode(QListView::Adjust);
+    IconView->setWrapping(true);
+    ViewStack = Named(new QStackedWidget(page1), "ViewStack");
+    ViewStack->addWidget(ListView);
+    ViewStack->addWidget(IconView);
+    row->addWidget(ViewStack, 2);
+    ViewPop = Named(new QMenu(this), "ViewPop");
+    auto *styles = new QActionGroup(this);
+    const auto style = [&](const char *name, const char *caption, void (TNewFileForm::*click)()) {
+        QAction *a = Named(ViewPop->addAction(QString::fromLatin1(caption)), name);
+        a->setCheckable(true);
+        styles->addAction(a);
+        connect(a, &QAction::triggered, this, click);
+        return a;
+    };
+    LargeIcons1 = style("LargeIcons1", "Large icons", &TNewFileForm::LargeIcons1Click);
+    SmallIcons1 = style("SmallIcons1", "Small icons", &TNewFileForm::SmallIcons1Click);
+    List1 = style("List1", "List", &TNewFileForm::List1Click);
+    Details1 = style("Details1", "Details", &TNewFileForm::Details1Click);
+    Details1->setChecked(true);
+    ViewPop->addSeparator();
+    AddTemplate = Named(ViewPop->addAction(QStringLiteral("Add template")), "AddTemplate");
+    EditTemplate = Named(ViewPop->addAction(QStringLiteral("Edit template")), "EditTemplate");
+    DelTemplate = Named(ViewPop->addAction(QStringLiteral("Delete template")), "DelTemplate");
+    connect(AddTemplate, &QAction::triggered, this, &TNewFileForm::AddTemplateClick);
+    connect(EditTemplate, &QAction::triggered, this, &TNewFileForm::EditTemplateClick);
+    connect(DelTemplate, &QAction::triggered, this, &TNewFileForm::DelTemplateClick);
+    connect(ViewPop, &QMenu::aboutToShow, this, &TNewFileForm::ViewPopPopup);
+    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{ListView, IconView}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint &at) { ViewPop->popup(view->viewport()->mapToGlobal(at)); });
+    }
     auto *preview = Named(new QGroupBox(QStringLiteral("Additional information"), page1), "PreviewGrp");
     auto *pl = new QVBoxLayout(preview);
     PreviewImg = Named(new QLabel(preview), "PreviewImg");
@@ -133,11 +174,15 @@ TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     CancelBtn = wb.Cancel;
 
     // FormCreate
+    // The template editor's commands only while one is registered.
+    AddTemplate->setVisible(!SdkPathT.isEmpty());
+    EditTemplate->setVisible(!SdkPathT.isEmpty());
     IncludeChk->setEnabled(CurProject != nullptr);
     IncludeChk->setChecked(CurProject != nullptr);
     connect(FileExtTab, &QTabBar::currentChanged, this, &TNewFileForm::FileExtTabChange);
     connect(ListView, &QTreeWidget::currentItemChanged, this, &TNewFileForm::ListViewSelectItem);
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, &TNewFileForm::NextBtnClick);
+    connect(IconView, &QListView::doubleClicked, this, &TNewFileForm::NextBtnClick);
     connect(NextBtn, &QPushButton::clicked, this, &TNewFileForm::NextBtnClick);
     connect(BackBtn, &QPushButton::clicked, this, &TNewFileForm::BackBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -180,8 +225,10 @@ int TNewFileForm::FillTemplateList() {
     entries_ = ListTemplates(dir, AppOwner ? AppOwner->FilesOpt.GetExtList(t) : QString());
     const QSignalBlocker block(ListView);
     ListView->clear();
-    for (const TTemplateEntry &e : entries_)
-        new QTreeWidgetItem(ListView, {e.Caption, e.Info, e.Author});
+    for (const TTemplateEntry &e : entries_) {
+        auto *item = new QTreeWidgetItem(ListView, {e.Caption, e.Info, e.Author});
+        item->setIcon(0, style()->standardIcon(e.IsPageWizard() ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon));
+    }
     if (!entries_.isEmpty()) ListView->setCurrentItem(ListView->topLevelItem(0));
     return int(entries_.size());
 }
@@ -296,6 +343,48 @@ void TNewFileForm::DelTemplateClick() {
     FileExtTabChange();
 }
 
+void TNewFileForm::LargeIcons1Click() {
+    IconView->setViewMode(QListView::IconMode);
+    IconView->setIconSize(QSize(32, 32));
+    IconView->setGridSize(QSize(96, 64));
+    IconView->setWordWrap(true);
+    ViewStack->setCurrentWidget(IconView);
+    LargeIcons1->setChecked(true);
+}
+
+// Small icons run in rows, the list in columns.
+void TNewFileForm::SmallIcons1Click() {
+    IconView->setViewMode(QListView::ListMode);
+    IconView->setFlow(QListView::LeftToRight);
+    IconView->setIconSize(QSize(16, 16));
+    IconView->setGridSize(QSize(140, 22));
+    ViewStack->setCurrentWidget(IconView);
+    SmallIcons1->setChecked(true);
+}
+
+void TNewFileForm::List1Click() {
+    IconView->setViewMode(QListView::ListMode);
+    IconView->setFlow(QListView::TopToBottom);
+    IconView->setIconSize(QSize(16, 16));
+    IconView->setGridSize(QSize());
+    IconView->setWrapping(true);
+    ViewStack->setCurrentWidget(IconView);
+    List1->setChecked(true);
+}
+
+void TNewFileForm::Details1Click() {
+    ViewStack->setCurrentWidget(ListView);
+    Details1->setChecked(true);
+}
+
+void TNewFileForm::ViewPopPopup() { EditTemplate->setEnabled(Selected() != nullptr); }
+
+void TNewFileForm::AddTemplateClick() { RunProgram(SdkPathT, QString()); }
+
+void TNewFileForm::EditTemplateClick() {
+    if (const TTemplateEntry *e = Selected()) RunProgram(SdkPathT, e->FilePath);
+}
+
 QString TNewFileForm::TypedName() const {
     const bool project = Notebook->currentIndex() == ProjectPage;
     const QString name = (project ? ProjFileNameEd : FreeFileNameEd)->text().trimmed();
@@ -372,12 +461,10 @@ bool TNewFileForm::CreateFile() {
     if (e->IsPageWizard()) return OpenPageWizard(target);
 
     const QStringList associated = AssociatedFiles(*e, typeDir);
-    if (!associated.isEmpty() && AskYesNo(QStringLiteral("Add associated file(s) to project?")) == MsgResult::Yes &&
-        main_) {
-        for (const QString &file : associated) {
-            main_->SetPopupNode(main_->FindSubDirNode(rootIndex, dir ? dir->Name : QString(), subDir));
-            main_->Launch(TDialogCommand::AddFiles, file);
-        }
+    if (!associated.isEmpty() && AskYesNo(QStringLiteral("Add associated file(s) to project?")) == MsgResult::Yes) {
+        // The user completes each adding there; its kind follows the extension.
+        for (const QString &file : associated)
+            RunAddFileDialog(main_, this, TAddFileOffer{root, dir, subDir, file, -1, true});
     }
     QDir().mkpath(QFileInfo(target).path());
     if (!CopyFileOver(e->FilePath, target)) {

@@ -8,7 +8,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QAction;
 class QLabel;
+class QListView;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +45,16 @@ public:
     void RootBoxChange();
     void DirBoxChange();
     void DelTemplateClick();
+    // The template list's view styles (its pop-up menu).
+    void LargeIcons1Click();
+    void SmallIcons1Click();
+    void List1Click();
+    void Details1Click();
+    // Before the pop-up menu shows: "Edit template" needs a template chosen.
+    void ViewPopPopup();
+    // The template editor, on a new template or on the chosen one.
+    void AddTemplateClick();
+    void EditTemplateClick();
     // A new folder (or sub-folder of the chosen folder) through the new-folder
     // dialog; the lists are filled again, keeping the choice.
     void NewDirBtnClick();
@@ -49,7 +62,11 @@ public:
 
     QStackedWidget *Notebook;
     QTabBar *FileExtTab;
-    QTreeWidget *ListView;
+    QTreeWidget *ListView;           // the details view; the list of record
+    QListView *IconView;             // the same list as icons or a plain list
+    QStackedWidget *ViewStack;
+    QMenu *ViewPop;
+    QAction *LargeIcons1, *SmallIcons1, *List1, *Details1, *AddTemplate, *EditTemplate, *DelTemplate;
     QCheckBox *IncludeChk;
     QLabel *PreviewImg, *NoImageLbl;
     QPlainTextEdit *CommentsMemo;

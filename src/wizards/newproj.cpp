@@ -13,8 +13,10 @@
 #include "wizards/decoration.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/DialogParts.h"
+#include "wizards/addfile.h"
 #include "wizards/filewiz.h"
 #include "wizards/ftpsetup.h"
+#include "wizards/addfile_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -40,6 +46,48 @@ QString Unquoted(const QString &text) {
     if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"')) t = t.mid(1, t.size() - 2);
     return t;
 }
+
+// The picture of a frame layout; a double click chooses it.
+class TLayoutPicture : public QLabel {
+public:
+    TLayoutPicture(int layout, QWidget *parent, std::function<void(int)> choose)
+        : QLabel(parent), layout_(layout), choose_(std::move(choose)) {
+        setFixedSize(56, 42);
+        SetChosen(false);
+    }
+    void SetChosen(bool chosen) {
+        QPixmap picture(size());
+        picture.fill(chosen ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window));
+        QPainter p(&picture);
+        const QRect r(4, 4, width() - 9, height() - 9);
+        p.fillRect(r, Qt::white);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(r);
+        const int x1 = r.left() + r.width() / 3, x2 = r.left() + 2 * r.width() / 3;
+        const int y1 = r.top() + r.height() / 3, y2 = r.top() + 2 * r.height() / 3;
+        const auto vline = [&](int x, int top) { p.drawLine(x, top, x, r.bottom()); };
+        const auto hline = [&](int y, int left) { p.drawLine(left, y, r.right(), y); };
+        switch (layout_) {
+        case 1: hline(y1, r.left()); break;
+        case 2: vline(x1, r.top()); break;
+        case 3: hline(y1, r.left()); hline(y2, r.left()); break;
+        case 4: vline(x1, r.top()); vline(x2, r.top()); break;
+        case 5: hline(y1, r.left()); vline(r.center().x(), y1); break;
+        case 6: vline(x1, r.top()); hline(r.center().y(), x1); break;
+        case 7: hline(r.center().y(), r.left()); vline(r.center().x(), r.top()); break;
+        default: break;
+        }
+        p.end();
+        setPixmap(picture);
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override { choose_(layout_); }
+
+private:
+    int layout_;
+    std::function<void(int)> choose_;
+};
 
 bool AskExisting() {
     return Prompt().Message(QStringLiteral("Файл с указанным именем уже существует.\nПерезаписать?"), QString(),
@@ -58,8 +106,13 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     auto *f1 = new QFormLayout(p1);
     const QString home = QDir::homePath() + QStringLiteral("/MySite");
     f1->addRow(label("DirLbl", "Project folder:"), DirEd = Named(new QLineEdit(home, p1), "DirEd"));
-    f1->addRow(label("FilenameLbl", "Project file:"),
-               FilenameEd = Named(new QLineEdit(home + QStringLiteral("/project1.zrd"), p1), "FilenameEd"));
+    f1->addRow(label("FilenameLbl", "Project file:"), FilenameEd = Named(new TFileNameEdit(p1), "FilenameEd"));
+    FilenameEd->setText(home + QStringLiteral("/project1.zrd"));
+    FilenameEd->Filter = QStringLiteral("ZRD Files|*.zrd");
+    FilenameEd->DefaultExt = QStringLiteral("zrd");
+    FilenameEd->SaveDialog = true;
+    FilenameEd->InitialDir = home;
+    connect(DirEd, &QLineEdit::textChanged, this, [this](const QString &folder) { FilenameEd->InitialDir = folder; });
     f1->addRow(StorePathChk = Named(new QCheckBox(QStringLiteral("Do not store full path in project file"), p1), "StorePathChk"));
     StorePathChk->setChecked(true);
     f1->addRow(label("ProjNameLbl", "Project name:"), ProjNameEd = Named(new QLineEdit(p1), "ProjNameEd"));
@@ -100,102 +153,113 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     Notebook->addWidget(p2);
 
     auto *p3 = new QWidget;
-    auto *f3 = new QFormLayout(p3);
-    f3->addRow(UseCSSChk = Named(new QCheckBox(QStringLiteral("Use CSS"), p3), "UseCSSChk"));
-    UseCSSChk->setChecked(!CurrentUser || CurrentUser->SyntaxOpt.MostCSS);
-    auto *cssRow = new QHBoxLayout;
-    cssRow->addWidget(CSSinFileChk = Named(new QCheckBox(QStringLiteral("In file:"), p3), "CSSinFileChk"));
-    CSSinFileChk->setChecked(true);
+    BuildDecorationBoxes(p3);
+    ExportCSSChk->setText(QStringLiteral("Do not define styles here"));
+    UseCSSChk->setChecked((CurrentUser ? CurrentUser->SyntaxOpt : TSyntaxOpt()).MostCSS);
     const QString cssExt = AppOwner ? AppOwner->FilesOpt.GetDefExt(StyleSheetFileType) : QStringLiteral("css");
-    cssRow->addWidget(CSSfilenameEd = Named(new QLineEdit(QStringLiteral("default.") + cssExt, p3), "CSSfilenameEd"));
-    f3->addRow(cssRow);
-    f3->addRow(ExportCSSChk = Named(new QCheckBox(QStringLiteral("Do not define styles here"), p3), "ExportCSSChk"));
-    const auto colour = [&](QLineEdit *&e, const char *name, const char *caption, const char *lbl, const char *value) {
-        f3->addRow(label(lbl, caption), e = Named(new QLineEdit(QString::fromLatin1(value), p3), name));
-    };
-    colour(BgColorEd, "BgColorEd", "Background:", "BgColorLbl", "#FFFFFF");
-    f3->addRow(label("BgPicLbl", "Picture:"), BgPicFnEd = Named(new QLineEdit(p3), "BgPicFnEd"));
-    colour(TextColorEd, "TextColorEd", "Text:", "TextColorLbl", "#000000");
-    colour(LinkColorEd, "LinkColorEd", "Links:", "LinkColorLbl", "#0000FF");
-    colour(VLinkColorEd, "VLinkColorEd", "Visited links:", "VLinkColorLbl", "#7F007F");
-    colour(ALinkColorEd, "ALinkColorEd", "Active links:", "ALinkColorLbl", "#FF0000");
-    colour(HLinkColorEd, "HLinkColorEd", "Hovered links:", "HLinkColorLbl", "#00FF00");
-    f3->addRow(BrowseBtn = Named(new QPushButton(QStringLiteral("Preview"), p3), "BrowseBtn"));
+    CSSfilenameEd->setText(QStringLiteral("default.") + cssExt);
+    CSSfilenameEd->DefaultExt = cssExt;
+    BrowseBtn = Named(new QPushButton(QStringLiteral("Preview"), p3), "BrowseBtn");
     BrowseBtn->setMenu(MakeBrowseMenu(BrowseBtn, [](const QString &program) { RunProgram(program, SampleFilePath()); }));
     connect(BrowseBtn->menu(), &QMenu::aboutToShow, this, [this] { WriteSample(); });
+    auto *g3 = new QGridLayout(p3);
+    g3->addWidget(MainDecorBox, 0, 0, 1, 2);
+    g3->addWidget(BgDecorBox, 1, 0, 1, 2);
+    g3->addWidget(TextDecorBox, 2, 0);
+    g3->addWidget(LinkDecorBox, 2, 1, 2, 1);
+    g3->addWidget(BrowseBtn, 3, 0, Qt::AlignLeft | Qt::AlignBottom);
+    g3->setRowStretch(3, 1);
+    for (const auto &[button, edit] : {std::pair{BgColorBtn, BgColorEd}, {TextColorBtn, TextColorEd},
+                                       {LinkColorBtn, LinkColorEd}, {VLinkColorBtn, VLinkColorEd},
+                                       {ALinkColorBtn, ALinkColorEd}, {HLinkColorBtn, HLinkColorEd}})
+        connect(button, &QPushButton::clicked, edit, [edit] { ChooseColorInto(edit); });
+    connect(UseCSSChk, &QCheckBox::toggled, this, &TNewProjForm::UseCSSChkClick);
+    connect(ExportCSSChk, &QCheckBox::toggled, this, &TNewProjForm::ExportCSSChkClick);
+    UseCSSChkClick();
     Notebook->addWidget(p3);
 
     auto *p4 = new QWidget;
-    auto *g4 = new QGridLayout(p4);
-    const auto line = [&](int row, QCheckBox *&chk, QLineEdit *&ed, const char *cn, const char *cap, const char *en) {
-        g4->addWidget(chk = Named(new QCheckBox(QString::fromLatin1(cap), p4), cn), row, 0);
-        g4->addWidget(ed = Named(new QLineEdit(p4), en), row, 1);
-    };
-    line(0, KeyChk, KeyEd, "KeyChk", "Keywords", "KeyEd");
-    line(1, DescrChk, DescrEd, "DescrChk", "Description", "DescrEd");
-    line(2, ToHeadChk, ToHeadFnEd, "ToHeadChk", "Insert into HEAD", "ToHeadFnEd");
-    line(3, ToBodyChk, ToBodyFnEd, "ToBodyChk", "Insert into BODY", "ToBodyFnEd");
+    BuildPageDefaultBoxes(p4, {"ISO-8859-1", "ISO-8859-2", "ISO-8859-4", "ISO-8859-5", "Windows-1250", "Windows-1251",
+                               "Windows-1252", "Windows-1257", "KOI8-R", "KOI8-U"});
+    auto *v4 = new QVBoxLayout(p4);
+    v4->addWidget(SearchBox);
+    v4->addWidget(InsertBox);
+    v4->addWidget(LocalBox);
+    v4->addStretch(1);
     const TSyntaxOpt opt = CurrentUser ? CurrentUser->SyntaxOpt : TSyntaxOpt();
     KeyChk->setChecked(opt.InsKeyWords);
     DescrChk->setChecked(opt.InsDescript);
-    g4->addWidget(label("LangLbl", "Language:"), 4, 0);
-    g4->addWidget(LangBox = Named(new QComboBox(p4), "LangBox"), 4, 1);
-    LangBox->addItems({"English", "French", "German", "Italian", "Russian", "Spanish"});
     LangBox->setCurrentText(opt.LangName);
-    g4->addWidget(label("CharsetLbl", "Charset:"), 5, 0);
-    g4->addWidget(CharsetNameBox = Named(new QComboBox(p4), "CharsetNameBox"), 5, 1);
-    CharsetNameBox->addItems({"ISO-8859-1", "ISO-8859-2", "ISO-8859-4", "ISO-8859-5", "Windows-1250", "Windows-1251",
-                              "Windows-1252", "Windows-1257", "KOI8-R", "KOI8-U"});
-    CharsetNameBox->setEditable(true);
     CharsetNameBox->setCurrentText(opt.Charset);
-    g4->addWidget(AddCharsetChk = Named(new QCheckBox(QStringLiteral("Add charset information to HEAD"), p4), "AddCharsetChk"), 6, 0, 1, 2);
-    AddCharsetChk->setChecked(true);
-    g4->addWidget(CharsetOnCreateR = Named(new QRadioButton(QStringLiteral("on file creating"), p4), "CharsetOnCreateR"), 7, 0);
-    g4->addWidget(CharsetOnFtpR = Named(new QRadioButton(QStringLiteral("on FTP to server"), p4), "CharsetOnFtpR"), 7, 1);
-    CharsetOnCreateR->setChecked(true);
+    const QString templates = AppDir() + QStringLiteral("templates/");
+    for (const auto &[edit, box] : {std::pair{ToHeadFnEd, ToHeadChk}, {ToBodyFnEd, ToBodyChk}}) {
+        edit->InitialDir = templates;
+        connect(edit, &TFileNameEdit::AfterDialog, box, [box](bool accepted) { if (accepted) box->setChecked(true); });
+    }
     connect(AddCharsetChk, &QCheckBox::toggled, CharsetOnCreateR, &QWidget::setEnabled);
     connect(AddCharsetChk, &QCheckBox::toggled, CharsetOnFtpR, &QWidget::setEnabled);
-    g4->addWidget(ConvertOnFtpChk = Named(new QCheckBox(QStringLiteral("Convert on FTP"), p4), "ConvertOnFtpChk"), 8, 0, 1, 2);
-    g4->setRowStretch(9, 1);
     Notebook->addWidget(p4);
 
     auto *p5 = new QWidget;
     auto *g5 = new QGridLayout(p5);
     g5->addWidget(UseFramesChk = Named(new QCheckBox(QStringLiteral("Use frames"), p5), "UseFramesChk"), 0, 0);
-    g5->addWidget(FrameRadio = Named(new QComboBox(p5), "FrameRadio"), 0, 1, 1, 3);
-    FrameRadio->addItems({"One frame", "Two rows", "Two columns", "Three rows", "Three columns",
-                          "Top row, two columns below", "Left column, two rows beside", "Four frames"});
-    g5->addWidget(HiddenChk = Named(new QCheckBox(QStringLiteral("Add hidden"), p5), "HiddenChk"), 0, 4);
+    g5->addWidget(HiddenChk = Named(new QCheckBox(QStringLiteral("Add hidden"), p5), "HiddenChk"), 0, 1);
     HiddenChk->setEnabled(false);
+    FrameRadio = Named(new TTypeGroup(QStringLiteral("Layout"), 4, p5), "FrameRadio");
+    FrameRadio->SetItems({"One frame", "Two rows", "Two columns", "Three rows", "Three columns",
+                          "Row above two columns", "Column beside two rows", "Four frames"});
+    FrameRadio->SetItemIndex(0);
+    auto *pictures = new QGridLayout;
+    const char *imageNames[8] = {"Image8", "Image2", "Image4", "Image5", "Image6", "Image7", "Image1", "Image9"};
+    for (int i = 0; i < 8; ++i) {
+        LayoutImage[i] = Named(new TLayoutPicture(i, p5, [this](int layout) { ChooseLayout(layout); }), imageNames[i]);
+        pictures->addWidget(LayoutImage[i], i % 2, i / 2);
+    }
+    g5->addLayout(pictures, 1, 0, 1, 2);
+    g5->addWidget(FrameRadio, 2, 0, 1, 2);
+    FramePages = Named(new QTabWidget(p5), "FramePages");
     for (int i = 0; i < 4; ++i) {
         const QByteArray n = QByteArray::number(i + 1);
-        fnEd[i] = Named(new QLineEdit(QStringLiteral("Frame") + QString::number(i + 1), p5), ("fn" + n + "Ed").constData());
-        fsEd[i] = Named(new QLineEdit(i ? QStringLiteral("*") : QStringLiteral("150"), p5), ("fs" + n + "Ed").constData());
-        ffEd[i] = Named(new QLineEdit(p5), ("ff" + n + "Ed").constData());
-        fixChk[i] = Named(new QCheckBox(QStringLiteral("Fixed"), p5), ("fix" + n + "Chk").constData());
-        ScrollBox[i] = Named(new QComboBox(p5), ("ScrollBox" + n).constData());
+        Tab[i] = Named(new QWidget, ("Tab" + n).constData());
+        auto *f = new QFormLayout(Tab[i]);
+        fnEd[i] = Named(new QLineEdit(QStringLiteral("Frame") + QString::number(i + 1), Tab[i]), ("fn" + n + "Ed").constData());
+        fsEd[i] = Named(new QLineEdit(i ? QStringLiteral("*") : QStringLiteral("150"), Tab[i]), ("fs" + n + "Ed").constData());
+        ffEd[i] = Named(new TFileNameEdit(Tab[i]), ("ff" + n + "Ed").constData());
+        fixChk[i] = Named(new QCheckBox(QStringLiteral("Fixed"), Tab[i]), ("fix" + n + "Chk").constData());
+        ScrollBox[i] = Named(new QComboBox(Tab[i]), ("ScrollBox" + n).constData());
         ScrollBox[i]->addItems({"Auto", "Yes", "No"});
-        g5->addWidget(fnEd[i], i + 1, 0);
-        g5->addWidget(fsEd[i], i + 1, 1);
-        g5->addWidget(ffEd[i], i + 1, 2);
-        g5->addWidget(fixChk[i], i + 1, 3);
-        g5->addWidget(ScrollBox[i], i + 1, 4);
+        f->addRow(Named(new QLabel(QStringLiteral("Name:")), ("fn" + n + "Lbl").constData()), fnEd[i]);
+        f->addRow(Named(new QLabel(QStringLiteral("Size:")), ("fs" + n + "Lbl").constData()), fsEd[i]);
+        f->addRow(Named(new QLabel(QStringLiteral("File:")), ("ff" + n + "Lbl").constData()), ffEd[i]);
+        f->addRow(Named(new QLabel(QStringLiteral("Scrolling:")), ("sc" + n + "Lbl").constData()), ScrollBox[i]);
+        f->addRow(fixChk[i]);
+        FramePages->addTab(Tab[i], QStringLiteral("Frame ") + QString::number(i + 1));
     }
-    g5->addWidget(fnHiddenEd = Named(new QLineEdit(QStringLiteral("HiddenFrame"), p5), "fnHiddenEd"), 5, 0);
-    g5->addWidget(ffHiddenEd = Named(new QLineEdit(p5), "ffHiddenEd"), 5, 2);
-    g5->setRowStretch(6, 1);
+    TabHidden = Named(new QWidget, "TabHidden");
+    auto *fh = new QFormLayout(TabHidden);
+    fh->addRow(Named(new QLabel(QStringLiteral("Name:")), "fnHiddenLbl"),
+               fnHiddenEd = Named(new QLineEdit(QStringLiteral("HiddenFrame"), TabHidden), "fnHiddenEd"));
+    fh->addRow(Named(new QLabel(QStringLiteral("File:")), "ffHiddenLbl"), ffHiddenEd = Named(new TFileNameEdit(TabHidden), "ffHiddenEd"));
+    FramePages->addTab(TabHidden, QStringLiteral("Hidden"));
+    TabNo = Named(new QWidget, "TabNo");
+    auto *fno = new QFormLayout(TabNo);
+    fno->addRow(Named(new QLabel(QStringLiteral("Text for browsers without frames:")), "NoFramesLbl"),
+                NoFramesEd = Named(new TFileNameEdit(TabNo), "NoFramesEd"));
+    NoFramesEd->InitialDir = templates;
+    NoFramesEd->setText(QStringLiteral("noframes.txt"));
+    FramePages->addTab(TabNo, QStringLiteral("No frames"));
+    for (int i = 0; i < 5; ++i) FramePages->setTabVisible(i, false);
+    FramePages->setVisible(false);
+    g5->addWidget(FramePages, 3, 0, 1, 2);
+    g5->setRowStretch(4, 1);
     Notebook->addWidget(p5);
     connect(UseFramesChk, &QCheckBox::toggled, this, [this](bool on) {
         HiddenChk->setEnabled(on);
-        if (!on) FrameRadio->setCurrentIndex(0);
+        if (!on) FrameRadio->SetItemIndex(0);
         FrameRadioClick();
     });
     connect(HiddenChk, &QCheckBox::toggled, this, &TNewProjForm::FrameRadioClick);
-    connect(FrameRadio, &QComboBox::activated, this, [this](int layout) {
-        if (layout > 0) UseFramesChk->setChecked(true);
-        if (layout == 0) fixChk[0]->setChecked(true);
-        FrameRadioClick();
-    });
+    connect(FrameRadio, &TTypeGroup::Clicked, this, &TNewProjForm::ChooseLayout);
     FrameRadioClick();
 
     const TWizardButtons wb = AddWizardButtons(this, top);
@@ -252,13 +316,35 @@ void TNewProjForm::UpdateCaption() {
 }
 
 void TNewProjForm::FrameRadioClick() {
-    const int layout = FrameRadio->currentIndex();
-    const int shown = !UseFramesChk->isChecked() ? 0 : layout == 0 ? 1 : layout <= 2 ? 2 : layout <= 6 ? 3 : 4;
-    for (int i = 0; i < 4; ++i)
-        for (QWidget *w : std::initializer_list<QWidget *>{fnEd[i], fsEd[i], ffEd[i], fixChk[i], ScrollBox[i]})
-            w->setVisible(i < shown);
-    fnHiddenEd->setVisible(HiddenChk->isChecked() && shown > 0);
-    ffHiddenEd->setVisible(HiddenChk->isChecked() && shown > 0);
+    const bool frames = UseFramesChk->isChecked();
+    const int layout = FrameRadio->ItemIndex();
+    const int shown = !frames ? 0 : layout <= 0 ? 1 : layout <= 2 ? 2 : layout <= 6 ? 3 : 4;
+    for (int i = 0; i < 4; ++i) FramePages->setTabVisible(i, i < shown);
+    FramePages->setTabVisible(4, frames && HiddenChk->isChecked());
+    FramePages->setTabVisible(5, frames);
+    FramePages->setVisible(frames);
+    for (int i = 0; i < 8; ++i) static_cast<TLayoutPicture *>(LayoutImage[i])->SetChosen(i == layout);
+}
+
+void TNewProjForm::ChooseLayout(int layout) {
+    FrameRadio->SetItemIndex(layout);
+    if (layout > 0) UseFramesChk->setChecked(true);
+    if (layout == 0) fixChk[0]->setChecked(true);
+    FrameRadioClick();
+}
+
+// The controls of the CSS rules work only with CSS.
+void TNewProjForm::UseCSSChkClick() {
+    const bool on = UseCSSChk->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{CSSinFileChk, CSSfilenameEd, BgHorizPosBox, BgVertPosBox,
+                                                        BgRepeatBox, HLinkColorEd, HLinkColorBtn, UndLinkChk,
+                                                        UndHLinkChk, FontNameBox, FontSzSpn})
+        w->setEnabled(on);
+}
+
+// A style sheet of the user's own defines the page look itself.
+void TNewProjForm::ExportCSSChkClick() {
+    for (QWidget *w : {BgDecorBox, TextDecorBox, LinkDecorBox}) w->setEnabled(!ExportCSSChk->isChecked());
 }
 
 bool TNewProjForm::CheckProjectFile() {
@@ -327,16 +413,8 @@ TNewProjectSpec TNewProjForm::Spec() const {
     s.Cgi = {CgiRootChk->isChecked(), CgiRootEd->text(), CgiHostEd->text()};
     s.Ftp = {FtpRootChk->isChecked(), FtpRootEd->text(), FtpHostEd->text()};
     s.Img = {ImgRootChk->isChecked(), ImgRootEd->text(), ImgHostEd->text()};
-    s.Decor.UseCSS = UseCSSChk->isChecked();
-    s.Decor.ExportCSS = ExportCSSChk->isChecked();
+    s.Decor = DecorValues();
     s.Decor.StyleFile = Unquoted(CSSfilenameEd->text());
-    s.Decor.BgColor = BgColorEd->text();
-    s.Decor.BgPicture = BgPicFnEd->text();
-    s.Decor.TextColor = TextColorEd->text();
-    s.Decor.LinkColor = LinkColorEd->text();
-    s.Decor.VLinkColor = VLinkColorEd->text();
-    s.Decor.ALinkColor = ALinkColorEd->text();
-    s.Decor.HLinkColor = HLinkColorEd->text();
     s.CSSinFile = CSSinFileChk->isChecked();
     s.KeyChk = KeyChk->isChecked();
     s.Keywords = KeyEd->text();
@@ -352,13 +430,17 @@ TNewProjectSpec TNewProjForm::Spec() const {
     s.CharsetOnFtp = CharsetOnFtpR->isChecked();
     s.ConvertOnFtp = ConvertOnFtpChk->isChecked();
     s.UseFrames = UseFramesChk->isChecked();
-    s.Frames.Layout = FrameRadio->currentIndex();
+    s.Frames.Layout = std::max(FrameRadio->ItemIndex(), 0);
     for (int i = 0; i < 4; ++i)
         s.Frames.Frames[i] = {fnEd[i]->text(), fsEd[i]->text(), Unquoted(ffEd[i]->text()), fixChk[i]->isChecked(),
-                              ScrollBox[i]->currentText(), !fnEd[i]->isHidden()};
+                              ScrollBox[i]->currentText(), FramePages->isTabVisible(i)};
     s.Frames.Hidden = s.UseFrames && HiddenChk->isChecked();
     s.Frames.HiddenName = fnHiddenEd->text();
     s.Frames.HiddenFile = Unquoted(ffHiddenEd->text());
+    // A bare name lies in the templates folder.
+    const QString noFrames = Unquoted(NoFramesEd->text());
+    if (!noFrames.isEmpty())
+        s.NoFramesFile = QFileInfo(noFrames).isAbsolute() ? noFrames : AppDir() + QStringLiteral("templates/") + noFrames;
     if (CurrentUser) {
         s.Author = CurrentUser->First_Name + CurrentUser->Last_Name;
         s.Lowercase = CurrentUser->SyntaxOpt.Lowercase;
@@ -370,11 +452,9 @@ TNewProjectSpec TNewProjForm::Spec() const {
 bool TNewProjForm::Finish() {
     if (!CheckFrames()) return false;
     const TNewProjectSpec s = Spec();
-    const TFileAdder adder = [this](TProjectRoot &root, const QString &file, int) {
-        if (!main_) return;
-        main_->SetPopupNode(nullptr);
-        Q_UNUSED(root);
-        main_->Launch(TDialogCommand::AddFiles, file);
+    // The file comes preset in the first root; the wizard opens nothing itself.
+    const TFileAdder adder = [this](TProjectRoot &root, const QString &file, int fileType) {
+        return RunAddFileDialog(main_, this, TAddFileOffer{&root, nullptr, QString(), file, fileType, false});
     };
     Done = true;
     if (!BuildNewProject(s, PageMaker, adder).isEmpty()) return false;

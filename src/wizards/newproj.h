@@ -2,6 +2,7 @@
 // The project wizard ("Project Wizard"): five pages (project file, roots,
 // page defaults, description and language, frames) whose choices build a
 // new project (newproj_core.h), which is then saved and opened.
+#include "wizards/DialogParts.h"
 #include "wizards/newproj_core.h"
 
 #include <QDialog>
@@ -9,13 +10,16 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QTabWidget;
+class TTypeGroup;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class TMainForm;
 
-class TNewProjForm : public QDialog {
+class TNewProjForm : public QDialog, public TPageDefaultBoxes, public TDecorationBoxes {
     Q_OBJECT
 public:
     explicit TNewProjForm(TMainForm *main, QWidget *parent = nullptr);
@@ -31,6 +35,8 @@ public:
     bool CheckDescription();
     bool CheckFrames();
     void NextBtnClick();
+    // A layout chosen by the user (its radio button or picture).
+    void ChooseLayout(int layout);
     void BackBtnClick();
     // The wizard's choices as the builder takes them.
     TNewProjectSpec Spec() const;
@@ -38,23 +44,23 @@ public:
     bool WriteSample();
 
     QStackedWidget *Notebook;
-    QLineEdit *DirEd, *FilenameEd, *ProjNameEd, *WWWEd, *DefRootNameEd;
+    QLineEdit *DirEd, *ProjNameEd, *WWWEd, *DefRootNameEd;
+    TFileNameEdit *FilenameEd;                 // the project file: "ZRD Files|*.zrd", "zrd"
     QCheckBox *StorePathChk;
     QPushButton *FTPBtn;
     QComboBox *DefRootTypeBox;
     QRadioButton *SingleDomainR, *MultiDomainR;
     QCheckBox *CgiRootChk, *FtpRootChk, *ImgRootChk;
     QLineEdit *CgiRootEd, *CgiHostEd, *FtpRootEd, *FtpHostEd, *ImgRootEd, *ImgHostEd;
-    QCheckBox *UseCSSChk, *CSSinFileChk, *ExportCSSChk;
-    QLineEdit *CSSfilenameEd, *BgColorEd, *BgPicFnEd, *TextColorEd, *LinkColorEd, *VLinkColorEd, *ALinkColorEd,
-        *HLinkColorEd;
-    QCheckBox *KeyChk, *DescrChk, *ToHeadChk, *ToBodyChk, *AddCharsetChk, *ConvertOnFtpChk;
-    QLineEdit *KeyEd, *DescrEd, *ToHeadFnEd, *ToBodyFnEd;
-    QComboBox *LangBox, *CharsetNameBox;
-    QRadioButton *CharsetOnCreateR, *CharsetOnFtpR;
+    // Page 3: the page-default groups (TDecorationBoxes); page 4: the
+    // search-engine texts, insert files and localisation (TPageDefaultBoxes).
     QCheckBox *UseFramesChk, *HiddenChk;
-    QComboBox *FrameRadio;
-    QLineEdit *fnEd[4], *fsEd[4], *ffEd[4], *fnHiddenEd, *ffHiddenEd;
+    TTypeGroup *FrameRadio;                    // the eight layouts, index 0 chosen
+    QLabel *LayoutImage[8];                    // Image8, Image2, ... Image9: layout 0 to 7
+    QTabWidget *FramePages;                    // Tab1 to Tab4, TabHidden, TabNo
+    QWidget *Tab[4], *TabHidden, *TabNo;
+    QLineEdit *fnEd[4], *fsEd[4], *fnHiddenEd;
+    TFileNameEdit *ffEd[4], *ffHiddenEd, *NoFramesEd;
     QCheckBox *fixChk[4];
     QComboBox *ScrollBox[4];
     QPushButton *BackBtn, *NextBtn, *CancelBtn, *HelpBtn, *BrowseBtn;
@@ -65,7 +71,10 @@ protected:
 
 private:
     void UpdateCaption();
+    // Shows the frame tabs of the chosen layout.
     void FrameRadioClick();
+    void UseCSSChkClick();
+    void ExportCSSChkClick();
     bool Finish();
     TMainForm *main_;
     bool shown_ = false;

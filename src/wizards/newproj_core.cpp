@@ -208,11 +208,16 @@ QString BuildNewProject(const TNewProjectSpec &s, const TPageMaker &makePage, co
     const QString sheetName = FileNamePart(s.Decor.StyleFile);
     const QString sheet = AddSlash(first->FullFolder) + sheetName;
     if (!s.Decor.BgPicture.isEmpty() && !s.Decor.ExportCSS && QFileInfo(s.Decor.BgPicture).isFile()) {
-        const int holder = p.IndexOfRootByPath(s.Decor.BgPicture);
-        if (holder < 0 && addFile) addFile(*first, s.Decor.BgPicture, PictureFileType);
-        const QString path = holder >= 0 ? s.Decor.BgPicture : AddSlash(first->FullFolder) + QFileInfo(s.Decor.BgPicture).fileName();
-        if (TUnit *pic = first->FindUnitByPath(path)) {
-            p.Decoration.IMGFileID = first->IndexOfUnit(pic);
+        // A picture no root holds yet is added where the user puts it; the
+        // link is made from the first root's folder.
+        int holder = p.IndexOfRootByPath(s.Decor.BgPicture);
+        QString path = s.Decor.BgPicture;
+        if (holder < 0) {
+            path = addFile ? addFile(*first, s.Decor.BgPicture, PictureFileType) : QString();
+            holder = path.isEmpty() ? -1 : p.IndexOfRootByPath(path);
+        }
+        if (TUnit *pic = holder >= 0 ? p.FindUnitByPath(holder, path) : nullptr) {
+            p.Decoration.IMGFileID = p.GetRoot(holder)->IndexOfUnit(pic);
             p.Decoration.BGImage = AddURLSlash(QDir(first->FullFolder).relativeFilePath(QFileInfo(path).path())) + pic->Name;
             if (p.Decoration.BGImage.startsWith(QLatin1String("./"))) p.Decoration.BGImage.remove(0, 2);
         }
@@ -267,24 +272,36 @@ QString BuildNewProject(const TNewProjectSpec &s, const TPageMaker &makePage, co
         all[4].Name = s.Frames.HiddenName;
         all[4].File = s.Frames.HiddenFile;
         all[4].Shown = s.Frames.Hidden;
-        for (const TFrameSpec &f : all) {
+        // The start page links each frame page where the project holds it: a
+        // local path of the disk would not be found on the site.
+        QString src[5];
+        for (int i = 0; i < 5; ++i) {
+            const TFrameSpec &f = all[i];
+            src[i] = f.File;
             if (!f.Shown) continue;
             p.Frame_List << f.Name;
             if (f.File.isEmpty()) continue;   // a frame without a file gets no page
-            if (QFileInfo(f.File).isFile()) {
-                if (addFile) addFile(*first, f.File, 0);
+            if (QFileInfo(f.File).isAbsolute() && QFileInfo(f.File).isFile()) {
+                const QString added = addFile ? addFile(*first, f.File, 0) : QString();
+                if (!added.isEmpty()) src[i] = QDir(first->FullFolder).relativeFilePath(added);
                 continue;
             }
-            const QString page = AddSlash(first->FullFolder) + FileNamePart(f.File);
+            src[i] = FileNamePart(f.File);
+            const QString page = AddSlash(first->FullFolder) + src[i];
             if (!QFileInfo::exists(page) && !makePage(*first, page, p.Project_Alias))
                 return Fail(QStringLiteral("Ошибка при сохранении файла ") + page);
         }
         TFramesetInput in = s.Frames;
+        for (int i = 0; i < 4; ++i) in.Frames[i].File = src[i];
+        in.HiddenFile = src[4];
         in.Doctype = s.Doctype;
         in.Lowercase = s.Lowercase;
+        // The text the user chose for browsers without frames, else the shipped one.
+        QString noframesFile = AppDir() + QStringLiteral("templates/noframes.txt");
+        if (!s.NoFramesFile.isEmpty() && QFileInfo(s.NoFramesFile).isFile()) noframesFile = s.NoFramesFile;
         QByteArray noframes;
-        if (!ReadWholeFile(AppDir() + QStringLiteral("templates/noframes.txt"), noframes))
-            return Fail(QStringLiteral("Ошибка при чтении файла ") + AppDir() + QStringLiteral("templates/noframes.txt"));
+        if (!ReadWholeFile(noframesFile, noframes))
+            return Fail(QStringLiteral("Ошибка при чтении файла ") + noframesFile);
         in.NoFramesText = DecodeDocument(noframes);
         while (in.NoFramesText.endsWith(u'\n') || in.NoFramesText.endsWith(u'\r')) in.NoFramesText.chop(1);
         if (!WriteWholeFile(start, EncodeGeneratedPage(BuildFramesetText(in))))

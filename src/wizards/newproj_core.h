@@ -45,6 +45,7 @@ struct TNewProjectSpec {
     // Page 5.
     bool UseFrames = false;
     TFramesetInput Frames;     // layout, frames (Shown = their tabs), hidden frame
+    QString NoFramesFile;      // the NOFRAMES text; empty or missing: "templates/noframes.txt"
     // The author written into the project.
     QString Author;
     // The user's markup options for the pages written.
@@ -75,8 +76,10 @@ using TPageMaker = std::function<bool(TProjectRoot &root, const QString &fileNam
 // defaults, written and added as an item of kind 0.
 bool WriteDefaultPage(TProjectRoot &root, const QString &fileName, const QString &title, const TNewProjectSpec &spec);
 
-// Adds an existing file to a root (the add-files dialog in the wizard).
-using TFileAdder = std::function<void(TProjectRoot &root, const QString &file, int fileType)>;
+// Adds an existing file to a root (the add-files dialog in the wizard, preset
+// on the root with the file and its kind); the full path of the file added,
+// empty when none was.
+using TFileAdder = std::function<QString(TProjectRoot &root, const QString &file, int fileType)>;
 
 // Builds the project as CurProject and writes its file. On failure the error
 // is shown, the text returned and the project left open (the caller closes

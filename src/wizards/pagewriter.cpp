@@ -56,7 +56,9 @@ QString BuildHtmlPageText(const THtmlPageInput &in) {
     if (in.InsDocType) s += tc(QStringLiteral("<!DOCTYPE html PUBLIC \"") + in.Doctype + QStringLiteral("\">")) + CRLF;
     s += tc(QStringLiteral("<HTML") + A + u'>') + CRLF + tc(QStringLiteral("<HEAD>")) + CRLF;
     if (in.TitleChk) s += tc(QStringLiteral(" <TITLE>") + in.Title + QStringLiteral("</TITLE>")) + CRLF;
-    const auto meta = [&](const QString &head, const QString &content) {
+    // A double quote in a value would end the attribute early.
+    const auto meta = [&](const QString &head, QString content) {
+        content.replace(u'"', QStringLiteral("&quot;"));
         s += tc(QStringLiteral(" <META ") + head + QStringLiteral(" CONTENT=\"") + content + u'"' + E + u'>') + CRLF;
     };
     const QString S = in.InsCharset ? QStringLiteral("; Charset=") + in.Charset : QString();

@@ -44,7 +44,7 @@ using TAddFileHook = std::function<QString(QWidget *parent, const TAddFileReques
 // such files are not added and the texts are stored as typed).
 void SetRootDialogAddFileHook(TAddFileHook hook);
 
-class TNewRootForm : public QDialog, public TPageDefaultBoxes {
+class TNewRootForm : public QDialog, public TPageDefaultBoxes, public TDecorationBoxes {
     Q_OBJECT
 public:
     // Proposes a free alias and takes the defaults of project (the open
@@ -101,8 +101,6 @@ public:
     void SetAllPublished();
     // The decoration text of the page-defaults controls.
     QString BuildDecoration() const;
-    // The page-defaults controls as values.
-    TDecorValues DecorValues() const;
 
     // ---- components (objectName = the member's name)
     QStackedWidget *RootPages = nullptr;
@@ -123,45 +121,7 @@ public:
     QLabel *ImportLbl = nullptr;
     QComboBox *ImportBox = nullptr;
     QCheckBox *NoDecorChk = nullptr;
-    QGroupBox *MainDecorBox = nullptr;
-    QCheckBox *UseCSSChk = nullptr;
-    QCheckBox *CSSinFileChk = nullptr;
-    TFileNameEdit *CSSfilenameEd = nullptr;
-    QCheckBox *ExportCSSChk = nullptr;
-    QGroupBox *BgDecorBox = nullptr;
-    QLabel *BgColorLbl = nullptr;
-    QLineEdit *BgColorEd = nullptr;
-    QPushButton *BgColorBtn = nullptr;
-    QLabel *BgPicLbl = nullptr;
-    TFileNameEdit *BgPicFnEd = nullptr;
-    QLabel *BgPosLbl = nullptr;
-    QComboBox *BgHorizPosBox = nullptr;
-    QComboBox *BgVertPosBox = nullptr;
-    QComboBox *BgRepeatBox = nullptr;
-    QCheckBox *BgFixChk = nullptr;
-    QGroupBox *TextDecorBox = nullptr;
-    QLabel *TextColorLbl = nullptr;
-    QLineEdit *TextColorEd = nullptr;
-    QPushButton *TextColorBtn = nullptr;
-    QLabel *FontLbl = nullptr;
-    QComboBox *FontNameBox = nullptr;
-    QSpinBox *FontSzSpn = nullptr;
-    QComboBox *FontSzBox = nullptr;
-    QGroupBox *LinkDecorBox = nullptr;
-    QLabel *LinkColorLbl = nullptr;
-    QLineEdit *LinkColorEd = nullptr;
-    QPushButton *LinkColorBtn = nullptr;
-    QLabel *VLinkColorLbl = nullptr;
-    QLineEdit *VLinkColorEd = nullptr;
-    QPushButton *VLinkColorBtn = nullptr;
-    QLabel *ALinkColorLbl = nullptr;
-    QLineEdit *ALinkColorEd = nullptr;
-    QPushButton *ALinkColorBtn = nullptr;
-    QLabel *HLinkColorLbl = nullptr;
-    QLineEdit *HLinkColorEd = nullptr;
-    QPushButton *HLinkColorBtn = nullptr;
-    QCheckBox *UndLinkChk = nullptr;
-    QCheckBox *UndHLinkChk = nullptr;
+    // The page-default groups: TDecorationBoxes.
 
     QPushButton *BackBtn = nullptr;
     QPushButton *NextBtn = nullptr;

@@ -1,17 +1,19 @@
 // The page wizard writing real pages: outside a project with its style
 // sheet and picture beside the page, and inside the fixture site, where the
 // page, a new style sheet and the links become items and relative links.
-#include "../mainwin/tree_fixture.h"
+#include "projdlg_fixture.h"
 #include "language_support.h"
 #include "mainwin/Launchers.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
 #include "platform/IniFile.h"
 #include "wizards/DialogParts.h"
+#include "wizards/addfile.h"
 #include "wizards/filewiz.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPainter>
 #include <QTimer>
@@ -20,14 +22,13 @@
 #include <QStackedWidget>
 
 namespace {
-class FileWizTest : public TreeTest {
+class FileWizTest : public ProjDlgTest {
 protected:
     void SetUp() override {
-        TreeTest::SetUp();
+        ProjDlgTest::SetUp();
         CurrentUser->First_Name = "Ivan";
         CurrentUser->Last_Name = "Petrov";
         CurrentUser->SyntaxOpt = TSyntaxOpt();
-        Form().SetLauncher(TDialogCommand::AddFiles, [this](TMainForm &, const QString &arg) { offered_ << arg; });
     }
     std::unique_ptr<TFileWizForm> Wizard(const QString &fileName, bool inProject) {
         auto w = std::make_unique<TFileWizForm>(&Form());
@@ -46,7 +47,20 @@ protected:
         EXPECT_EQ(w.NextBtn->text(), QStringLiteral("&Готово"));
         w.NextBtnClick();
     }
-    QStringList offered_;
+    // Notes each add-files dialog that opens (the file offered, its kind,
+    // the place, whether it may open) and adds the file when add is set.
+    void ExpectAddFiles(bool add) {
+        OnNextModal<TAddFileForm>([this, add](TAddFileForm &d) {
+            offered_ << d.FileListBox->FileName();
+            kinds_ << d.TypeGrp->ItemIndex();
+            places_ << d.RootBox->currentText() + "/" + d.DirBox->currentText();
+            openAllowed_ << d.OpenChk->isEnabled();
+            if (add) d.NextBtnClick();
+        });
+    }
+    QStringList offered_, places_;
+    QList<int> kinds_;
+    QList<bool> openAllowed_;
 };
 } // namespace
 
@@ -129,9 +143,34 @@ TEST_F(FileWizTest, AFileThatIsNoItemIsOfferedNotOverwritten) {
     w->ExportCSSChk->setChecked(false);
     w->CSSinFileChk->setChecked(true);
     w->CSSfilenameEd->setText("loose.css");
+    ExpectAddFiles(true);
     Finish(*w);
     EXPECT_EQ(testsupport::ReadBytes(loose), "keep");
+    // Offered as a style sheet on the page's place; the page links the item.
     EXPECT_EQ(offered_, QStringList({loose}));
+    EXPECT_EQ(kinds_, QList<int>({1}));
+    EXPECT_EQ(places_, QStringList({"Main/docs"}));
+    EXPECT_EQ(openAllowed_, QList<bool>({true}));
+    ASSERT_NE(Unit("Main/docs/loose.css"), nullptr);
+    EXPECT_TRUE(testsupport::ReadBytes(Site("www/docs/p.html")).contains("HREF=\"loose.css\""));
+}
+
+// A picture from outside comes as a picture; with NoOpen it may not open,
+// and refusing the dialog leaves the edit's text as it was.
+TEST_F(FileWizTest, APictureFromOutsideIsOfferedAsAPicture) {
+    const QString pic = Outside("bg.gif", "GIF89a");
+    auto w = Wizard(Site("www/docs/q.html"), true);
+    w->NoOpen = true;
+    w->ExportCSSChk->setChecked(false);
+    w->UseCSSChk->setChecked(false);
+    w->BgPicFnEd->setText(pic);
+    ExpectAddFiles(false);
+    Finish(*w);
+    EXPECT_EQ(offered_, QStringList({pic}));
+    EXPECT_EQ(kinds_, QList<int>({11}));
+    EXPECT_EQ(openAllowed_, QList<bool>({false}));
+    EXPECT_EQ(w->BgPicFnEd->text(), pic);
+    EXPECT_EQ(Unit("Main/docs/bg.gif"), nullptr);
 }
 
 TEST_F(FileWizTest, LauncherPlacesThePageByItsPath) {

@@ -1,7 +1,8 @@
 // The new-file dialog over the fixture site, with a templates folder of the
 // test's own: free and project places, associated files, page-wizard
 // templates and the checks that keep files from being lost.
-#include "../mainwin/tree_fixture.h"
+#include "projdlg_fixture.h"
+#include "wizards/addfile.h"
 #include "language_support.h"
 #include "platform/IniFile.h"
 #include "mainwin/Launchers.h"
@@ -15,19 +16,25 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QThread>
+#include "model/Users.h"
+#include "platform/Launch.h"
 
 namespace {
-class NewFileTest : public TreeTest {
+class NewFileTest : public ProjDlgTest {
 protected:
     void SetUp() override {
-        TreeTest::SetUp();
+        ProjDlgTest::SetUp();
         html_ = AppDir() + "templates/HTML/";
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "Page.html", "<p>template</p>\r\n"));
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "Page.ini", "[TEMPLATE]\ninfo=Page\n[RES]\nrescount=1\nres1=pic.gif\n"));
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "pic.gif", "GIF89a"));
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "Wizard.zlt", "x"));
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "Wizard.ini", "[TEMPLATE]\ninfo=Wizard\n"));
-        Form().SetLauncher(TDialogCommand::AddFiles, [this](TMainForm &, const QString &arg) { addFiles_ << arg; });
         Form().SetLauncher(TDialogCommand::PageWizard, [this](TMainForm &, const QString &arg) { wizard_ << arg; });
     }
     // The dialog on the template page with the named HTML template chosen.
@@ -86,8 +93,21 @@ TEST_F(NewFileTest, ProjectPlaceAddsAnItemAndOffersTheAssociatedFiles) {
     form->DirBox->setCurrentText("docs");
     form->ProjFileNameEd->setText("fresh");
     Prompts().PushAnswer(MsgResult::Yes);   // add the associated file
+    QString place;
+    int kind = -1;
+    OnNextModal<TAddFileForm>([&](TAddFileForm &d) {
+        addFiles_ << d.FileListBox->FileName();
+        place = d.RootBox->currentText() + "/" + d.DirBox->currentText();
+        kind = d.TypeGrp->ItemIndex();
+        d.NextBtnClick();
+    });
     ASSERT_TRUE(form->CreateFile());
+    // Preset on the chosen place, its kind from the extension; added there.
     EXPECT_EQ(addFiles_, QStringList({html_ + "pic.gif"}));
+    EXPECT_EQ(place, "Main/docs");
+    EXPECT_EQ(kind, 11);
+    EXPECT_EQ(testsupport::ReadBytes(Site("www/docs/pic.gif")), "GIF89a");
+    EXPECT_NE(Unit("Main/docs/pic.gif"), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(Site("www/docs/fresh.html")), "<p>template</p>\r\n");
     TUnit *unit = Unit("Main/docs/fresh.html");
     ASSERT_NE(unit, nullptr);
@@ -173,4 +193,92 @@ TEST_F(NewFileTest, RussianTextsCoverTheForm) {
     ASSERT_NE(lang, nullptr);
     TNewFileForm form(&Form());
     ExpectEveryTextHasAnEntry(form, *lang);
+}
+
+// The four view styles show the same list with the same choice; the pop-up
+// menu's style items are exclusive.
+TEST_F(NewFileTest, ViewStylesShareTheListAndTheChoice) {
+    auto form = std::make_unique<TNewFileForm>(&Form());
+    form->FormShow();
+    ASSERT_EQ(form->FillTemplateList(), 2);
+    EXPECT_EQ(form->ViewStack->currentWidget(), form->ListView);
+    EXPECT_TRUE(form->Details1->isChecked());
+    form->ListView->setCurrentItem(form->ListView->topLevelItem(1));
+    struct Case {
+        QAction *item;
+        QListView::ViewMode mode;
+        QListView::Flow flow;
+        int icon;
+    };
+    const Case cases[] = {{form->LargeIcons1, QListView::IconMode, QListView::LeftToRight, 32},
+                          {form->SmallIcons1, QListView::ListMode, QListView::LeftToRight, 16},
+                          {form->List1, QListView::ListMode, QListView::TopToBottom, 16}};
+    for (const Case &c : cases) {
+        c.item->trigger();
+        SCOPED_TRACE(c.item->objectName().toStdString());
+        EXPECT_EQ(form->ViewStack->currentWidget(), form->IconView);
+        EXPECT_EQ(form->IconView->viewMode(), c.mode);
+        EXPECT_EQ(form->IconView->flow(), c.flow);
+        EXPECT_EQ(form->IconView->iconSize(), QSize(c.icon, c.icon));
+        EXPECT_EQ(form->IconView->model()->rowCount(), 2);
+        EXPECT_EQ(form->IconView->currentIndex().row(), 1);
+        EXPECT_TRUE(c.item->isChecked());
+        EXPECT_FALSE(form->Details1->isChecked());
+    }
+    // A choice made in the icon view is the dialog's choice.
+    form->IconView->setCurrentIndex(form->IconView->model()->index(0, 0));
+    EXPECT_EQ(form->ListView->currentItem(), form->ListView->topLevelItem(0));
+    EXPECT_EQ(form->CommentsMemo->toPlainText(), "No additional comments");
+    form->Details1->trigger();
+    EXPECT_EQ(form->ViewStack->currentWidget(), form->ListView);
+    // The page-wizard template and a plain one carry different pictures.
+    const QIcon page = form->ListView->topLevelItem(0)->icon(0), wizard = form->ListView->topLevelItem(1)->icon(0);
+    EXPECT_FALSE(page.isNull());
+    EXPECT_NE(page.pixmap(16).toImage(), wizard.pixmap(16).toImage());
+}
+
+// The template editor: its commands show only while one is registered; it
+// starts on a new template, or on the chosen template's file.
+TEST_F(NewFileTest, TemplateEditorStartsOnTheChosenTemplate) {
+    const QString saved = SdkPathT;
+    SdkPathT.clear();
+    {
+        TNewFileForm none(&Form());
+        EXPECT_FALSE(none.AddTemplate->isVisible());
+        EXPECT_FALSE(none.EditTemplate->isVisible());
+    }
+    // A small program that writes its arguments, one per line, beside itself.
+    const QString dir = testsupport::NewTempDir();
+    const QString editor = dir + "template editor";
+    ASSERT_TRUE(testsupport::WriteBytes(editor, "#!/bin/sh\nout='" + dir.toUtf8() + "argv.txt'\n"
+                                                "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > \"$out.tmp\"\n"
+                                                "mv \"$out.tmp\" \"$out\"\n"));
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SdkPathT = editor;
+    SetLaunchHook({});   // the real start
+    const auto started = [&dir]() -> QByteArray {
+        QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(dir + "argv.txt") && !deadline.hasExpired()) QThread::msleep(20);
+        QByteArray text = testsupport::ReadBytes(dir + "argv.txt");
+        QFile::remove(dir + "argv.txt");
+        return text;
+    };
+    auto form = std::make_unique<TNewFileForm>(&Form());
+    form->FormShow();
+    EXPECT_TRUE(form->AddTemplate->isVisible());
+    EXPECT_TRUE(form->EditTemplate->isVisible());
+    form->ListView->setCurrentItem(form->ListView->topLevelItem(0));
+    form->ViewPopPopup();
+    EXPECT_TRUE(form->EditTemplate->isEnabled());
+    form->EditTemplate->trigger();
+    EXPECT_EQ(started(), "1\n[" + (html_ + "Page.html").toUtf8() + "]\n");
+    form->AddTemplate->trigger();
+    EXPECT_EQ(started(), "0\n");
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+
+    // Nothing chosen: no template to edit.
+    form->ListView->setCurrentItem(nullptr);
+    form->ViewPopPopup();
+    EXPECT_FALSE(form->EditTemplate->isEnabled());
+    SdkPathT = saved;
 }

@@ -19,6 +19,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include "wizards/addfile.h"
+#include "wizards/addfile_parts.h"
+#include <QTimer>
 
 namespace {
 class NewProjFormTest : public MainWinTest {
@@ -61,8 +71,7 @@ TEST_F(NewProjFormTest, FramedProjectOpensWithItsPages) {
     auto w = Open();
     ToFrames(*w);
     w->UseFramesChk->setChecked(true);
-    w->FrameRadio->setCurrentIndex(2);
-    emit w->FrameRadio->activated(2);
+    w->ChooseLayout(2);
     w->ffEd[0]->setText("menu.html");
     w->ffEd[1]->setText("main.html");
     w->NextBtnClick();
@@ -150,6 +159,8 @@ TEST_F(NewProjFormTest, RussianTextsAndPicture) {
     TNewProjForm form(&Form());
     ExpectEveryTextHasAnEntry(form, *lang, {"NewProjForm.Caption"});
     auto w = Open();
+    w->ChooseLayout(5);
+    w->HiddenChk->setChecked(true);
     w->adjustSize();
     QList<QPixmap> shots;
     for (int i = 0; i < 5; ++i) {
@@ -164,4 +175,143 @@ TEST_F(NewProjFormTest, RussianTextsAndPicture) {
     EXPECT_GT(shots[0].width(), 300);
     if (qEnvironmentVariableIsSet("KESTOVA_WRITE_DOCS"))
         EXPECT_TRUE(all.save(QStringLiteral(KESTOVA_SOURCE_DIR "/docs/project-wizard.png")));
+}
+
+// Each layout shows the frame tabs it uses; its picture chooses it too.
+TEST_F(NewProjFormTest, LayoutsShowTheirFrameTabs) {
+    auto w = Open();
+    EXPECT_TRUE(w->FramePages->isHidden());
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(w->FramePages->isTabVisible(i)) << i;
+    EXPECT_EQ(w->FrameRadio->ItemIndex(), 0);
+    EXPECT_EQ(w->LayoutImage[7]->objectName(), "Image9");
+    const int tabs[8] = {1, 2, 2, 3, 3, 3, 3, 4};
+    for (int layout = 7; layout >= 0; --layout) {
+        // A double click on the layout's picture.
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w->LayoutImage[layout], &click);
+        EXPECT_EQ(w->FrameRadio->ItemIndex(), layout);
+        EXPECT_TRUE(w->UseFramesChk->isChecked()) << layout;
+        EXPECT_FALSE(w->FramePages->isHidden());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(w->FramePages->isTabVisible(i), i < tabs[layout]) << layout << i;
+        EXPECT_TRUE(w->FramePages->isTabVisible(5)) << "the no-frames tab";
+    }
+    EXPECT_TRUE(w->fixChk[0]->isChecked()) << "layout 0 fixes frame 1";
+    EXPECT_TRUE(w->HiddenChk->isEnabled());
+    w->HiddenChk->setChecked(true);
+    EXPECT_TRUE(w->FramePages->isTabVisible(4));
+    w->ChooseLayout(3);
+    w->UseFramesChk->setChecked(false);
+    EXPECT_TRUE(w->FramePages->isHidden());
+    EXPECT_EQ(w->FrameRadio->ItemIndex(), 0);
+    EXPECT_FALSE(w->HiddenChk->isEnabled());
+    EXPECT_FALSE(w->Spec().Frames.Hidden);
+}
+
+// The page-default groups: CSS-only controls follow "Use CSS", a style
+// sheet of one's own disables the look groups; every choice reaches the
+// builder's values.
+TEST_F(NewProjFormTest, PageDefaultsControlsAndTheirValues) {
+    auto w = Open();
+    EXPECT_EQ(w->ExportCSSChk->text(), "Do not define styles here");
+    EXPECT_EQ(w->CSSfilenameEd->text(), "default.css");
+    w->UseCSSChk->setChecked(true);
+    w->UseCSSChk->setChecked(false);
+    for (QWidget *c : std::initializer_list<QWidget *>{w->BgHorizPosBox, w->BgRepeatBox, w->FontNameBox, w->FontSzSpn,
+                                                        w->HLinkColorEd, w->CSSfilenameEd})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w->BgFixChk->isEnabled());
+    w->UseCSSChk->setChecked(true);
+    EXPECT_TRUE(w->BgRepeatBox->isEnabled());
+    w->ExportCSSChk->setChecked(true);
+    EXPECT_FALSE(w->BgDecorBox->isEnabled());
+    EXPECT_FALSE(w->LinkDecorBox->isEnabled());
+    w->ExportCSSChk->setChecked(false);
+    w->BgHorizPosBox->setCurrentIndex(3);
+    w->BgVertPosBox->setCurrentIndex(2);
+    w->BgRepeatBox->setCurrentIndex(1);
+    w->BgFixChk->setChecked(true);
+    w->FontNameBox->setCurrentText("Verdana");
+    w->FontSzSpn->setValue(14);
+    w->FontSzBox->setCurrentText("px");
+    const TNewProjectSpec s = w->Spec();
+    EXPECT_EQ(s.Decor.BgHorizPos, 3);
+    EXPECT_EQ(s.Decor.BgVertPos, 2);
+    EXPECT_EQ(s.Decor.BgRepeat, 1);
+    EXPECT_TRUE(s.Decor.BgFixed);
+    EXPECT_EQ(s.Decor.FontName, "Verdana");
+    EXPECT_EQ(s.Decor.FontSize, 14);
+    EXPECT_EQ(s.Decor.FontUnit, "px");
+    EXPECT_EQ(s.NoFramesFile, AppDir() + "templates/noframes.txt");
+}
+
+// The insert files are picked with their browse buttons, which start in the
+// templates folder and tick the box when a file was chosen.
+TEST_F(NewProjFormTest, InsertFilesAreBrowsedFromTheTemplatesFolder) {
+    auto w = Open();
+    const QString head = AppDir() + "templates/head.txt";
+    ASSERT_TRUE(testsupport::WriteBytes(head, "<meta name=x>"));
+    EXPECT_EQ(w->ToHeadFnEd->InitialDir, AppDir() + "templates/");
+    w->ToHeadChk->setChecked(false);
+    Prompts().PushFiles({});   // cancelled: nothing changes
+    w->ToHeadFnEd->BrowseBtn->click();
+    EXPECT_FALSE(w->ToHeadChk->isChecked());
+    Prompts().PushFiles({head});
+    w->ToHeadFnEd->BrowseBtn->click();
+    EXPECT_TRUE(w->ToHeadChk->isChecked());
+    EXPECT_EQ(w->ToHeadFnEd->text(), head);
+    const TNewProjectSpec s = w->Spec();
+    EXPECT_TRUE(s.ToHead);
+    EXPECT_EQ(s.HeadFile, head);
+}
+
+// A frame page that exists already goes through the add-files dialog,
+// preset on the first root as an HTML page that may not open there; the
+// project then holds it where the user put it.
+TEST_F(NewProjFormTest, AnExistingFramePageIsOfferedToTheAddFilesDialog) {
+    const QString menu = testsupport::NewTempDir() + "menu.html";
+    ASSERT_TRUE(testsupport::WriteBytes(menu, "<p>menu</p>\r\n"));
+    auto w = Open();
+    ToFrames(*w);
+    w->ChooseLayout(2);
+    w->ffEd[0]->setText(menu);
+    w->ffEd[1]->setText("main.html");
+    QString root, selected;
+    int kind = -1;
+    bool openAllowed = true;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TAddFileForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        root = d->RootBox->currentText();
+        selected = d->FileListBox->FileName();
+        kind = d->TypeGrp->ItemIndex();
+        openAllowed = d->OpenChk->isEnabled();
+        d->NextBtnClick();
+    });
+    w->NextBtnClick();
+    ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+    EXPECT_EQ(root, "MainRoot");
+    EXPECT_EQ(selected, menu);
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(openAllowed);
+    EXPECT_EQ(testsupport::ReadBytes(folder_ + "/MainRoot/menu.html"), "<p>menu</p>\r\n");
+    EXPECT_NE(CurProject->GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/menu.html"), nullptr);
+    EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html").contains("NAME=\"Frame1\" SRC=\"menu.html\""));
+}
+
+// The project file is chosen in the save dialog (it need not exist yet);
+// cancelling keeps the text.
+TEST_F(NewProjFormTest, ProjectFileIsChosenInTheSaveDialog) {
+    auto w = Open();
+    EXPECT_EQ(w->FilenameEd->Filter, "ZRD Files|*.zrd");
+    EXPECT_EQ(w->FilenameEd->DefaultExt, "zrd");
+    EXPECT_EQ(w->FilenameEd->InitialDir, folder_);
+    Prompts().PushFiles({});
+    w->FilenameEd->BrowseBtn->click();
+    EXPECT_EQ(w->FilenameEd->text(), "mysite");
+    Prompts().PushFiles({folder_ + "/chosen.zrd"});
+    w->FilenameEd->BrowseBtn->click();
+    EXPECT_EQ(w->FilenameEd->text(), folder_ + "/chosen.zrd");
+    ASSERT_EQ(Prompts().History().size(), 2);
+    EXPECT_EQ(Prompts().History().last().kind, "save");
 }

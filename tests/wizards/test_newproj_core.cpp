@@ -6,6 +6,7 @@
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "wizards/newproj_core.h"
+#include "utilities/qorStr.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,4 +160,141 @@ TEST_F(NewProjTest, RootNameAndFrameChecks) {
     s.Frames.Hidden = true;
     s.Frames.HiddenName = "h";
     EXPECT_EQ(MissingFrameFilesQuestion(s), "Для a, h  имя файла не указано.\n\rПродолжить?");
+}
+
+// The page defaults of the wizard's third page reach the style sheet, the
+// start page and every root, and load back from the project file.
+TEST_F(NewProjTest, PageDefaultsReachTheSheetThePagesAndTheRoots) {
+    const QString g = "A:link {color: #0000FF}\r\nA:visited {color: #7F007F}\r\nA:active {color: #FF0000}\r\n";
+    struct Case {
+        const char *name;
+        std::function<void(TNewProjectSpec &)> set;
+        const char *file;   // the file pinned, under MainRoot/
+        QString expected;   // its whole text, or the part after the Generator META
+    };
+    const Case cases[] = {
+        {"picture place and font in the style sheet",
+         [](TNewProjectSpec &s) {
+             s.Decor.BgHorizPos = 2; s.Decor.BgVertPos = 1; s.Decor.BgRepeat = 3; s.Decor.BgFixed = true;
+             s.Decor.FontName = "Verdana"; s.Decor.FontSize = 12; s.Decor.FontUnit = "px";
+             s.Decor.UnderlineLinks = false; s.Decor.HoverReverse = true;
+         },
+         "default.css",
+         "BODY {\r\n background: #FFFFFF center top no-repeat fixed;\r\n color: #000000; font-family: Verdana;"
+         " font-size: 12px}\r\nA {text-decoration: none}\r\n" + g +
+             "A:hover {color: #00FF00; text-decoration: underline}\r\n\r\n"},
+        {"inline rules in the start page, unit em",
+         [](TNewProjectSpec &s) {
+             s.CSSinFile = false; s.Decor.BgRepeat = 1; s.Decor.FontName = "Arial"; s.Decor.FontSize = 2;
+             s.Decor.FontUnit = "em";
+         },
+         "index.html",
+         "<STYLE TYPE=\"text/css\"><!--\r\nBODY {\r\n background: #FFFFFF repeat-x;\r\n color: #000000;"
+         " font-family: Arial; font-size: 2em}\r\n" + g + "A:hover {color: #00FF00}\r\n--></STYLE>\r\n</HEAD>\r\n"
+         "<BODY>\r\n\r\n</BODY>\r\n</HTML>\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString folder = testsupport::NewTempDir();
+        TNewProjectSpec s = Spec(folder);
+        c.set(s);
+        ASSERT_EQ(BuildNewProject(s, Maker(s), nullptr), "") << c.name;
+        const QString text = QString::fromLatin1(testsupport::ReadBytes(folder + "MainRoot/" + c.file));
+        const QString gen = "CONTENT=\"QOR Kestova 3.1 (kestova.example)\">\r\n";
+        const QString tail = text.contains(gen) ? text.mid(text.indexOf(gen) + gen.size()) : text;
+        EXPECT_EQ(tail, c.expected) << c.name;
+        auto p = LoadBack(s.FileName);
+        for (int i = 0; i < p->Num_Roots(); ++i) {
+            const TDecoration &d = p->GetRoot(i)->Decoration;
+            EXPECT_EQ(d.DefBGPosX, s.Decor.BgHorizPos) << c.name << i;
+            EXPECT_EQ(d.DefBGPosY, s.Decor.BgVertPos) << c.name << i;
+            EXPECT_EQ(d.DefBGRepeat, s.Decor.BgRepeat) << c.name << i;
+            EXPECT_EQ(d.DefBgNoScroll, s.Decor.BgFixed) << c.name << i;
+            EXPECT_EQ(d.DefFontName, s.Decor.FontName) << c.name << i;
+            EXPECT_EQ(d.DefFontSize, s.Decor.FontSize) << c.name << i;
+            EXPECT_EQ(d.DefFontSzType, s.Decor.FontUnit) << c.name << i;
+        }
+        CloseProject();
+    }
+}
+
+// The NOFRAMES text comes from the file the wizard names; a name that is no
+// file falls back on the shipped text.
+TEST_F(NewProjTest, NoFramesTextFromTheChosenFile) {
+    const QString own = testsupport::NewTempDir() + "mine.txt";
+    ASSERT_TRUE(testsupport::WriteBytes(own, "<p>Get a browser with frames.</p>"));
+    for (const QString &chosen : {own, own + ".missing"}) {
+        const QString folder = testsupport::NewTempDir();
+        TNewProjectSpec s = Spec(folder);
+        s.UseFrames = true;
+        s.Frames.Frames[0] = {"menu", "150", "", false, "Auto", true};
+        s.NoFramesFile = chosen;
+        ASSERT_EQ(BuildNewProject(s, Maker(s), nullptr), "");
+        const QByteArray start = testsupport::ReadBytes(folder + "MainRoot/index.html");
+        const QByteArray text = chosen == own ? "<NOFRAMES>\r\n<P>Get a browser with frames.</P>\r\n"
+                                              : "<NOFRAMES>\r\n<P>No frames here.</P>\r\n";
+        EXPECT_TRUE(start.contains(text)) << start.constData();
+        CloseProject();
+    }
+}
+
+// A background picture from outside goes to the add-files dialog preset on
+// the first root as a picture; the link is made to where it was added.
+TEST_F(NewProjTest, AnOutsidePictureIsAddedWhereTheUserPutsIt) {
+    const QString folder = testsupport::NewTempDir();
+    const QString pic = testsupport::NewTempDir() + "back.gif";
+    ASSERT_TRUE(testsupport::WriteBytes(pic, "GIF89a"));
+    TNewProjectSpec s = Spec(folder);
+    s.Decor.BgPicture = pic;
+    QStringList asked;
+    const TFileAdder adder = [&](TProjectRoot &root, const QString &file, int type) {
+        asked << root.RootAlias + "|" + file + "|" + QString::number(type);
+        // The user puts it into a folder "img" of the root.
+        const QString target = AddSlash(root.FullFolder) + "img/back.gif";
+        QDir().mkpath(root.FullFolder + "/img");
+        QFile::copy(file, target);
+        auto unit = std::make_unique<TUnit>();
+        unit->Name = "back.gif";
+        unit->Dir = "img";
+        unit->RootIndex = root.RootID;
+        unit->UnitType.TypeIndex = type;
+        unit->FilePath = target;
+        unit->UnitIndex = root.NumUnits();
+        CurProject->AddUnit(unit, &root);
+        return target;
+    };
+    ASSERT_EQ(BuildNewProject(s, Maker(s), adder), "");
+    EXPECT_EQ(asked, QStringList({"MainRoot|" + pic + "|11"}));
+    EXPECT_EQ(CurProject->Decoration.BGImage, "img/back.gif");
+    EXPECT_TRUE(testsupport::ReadBytes(folder + "MainRoot/default.css").contains("URL(\"img/back.gif\")"));
+}
+
+// Frame pages named by a local path: the start page links them where the
+// project holds them, not at the path on this disk.
+TEST_F(NewProjTest, FramesLinkTheirPagesWhereTheProjectHoldsThem) {
+    const QString outside = testsupport::NewTempDir();
+    ASSERT_TRUE(testsupport::WriteBytes(outside + "menu.html", "<p>menu</p>"));
+    ASSERT_TRUE(testsupport::WriteBytes(outside + "kept.html", "<p>kept</p>"));
+    const QString folder = testsupport::NewTempDir();
+    TNewProjectSpec s = Spec(folder);
+    s.UseFrames = true;
+    s.Frames.Layout = 3;
+    s.Frames.Frames[0] = {"a", "100", outside + "menu.html", false, "Auto", true};   // added into "pages/"
+    s.Frames.Frames[1] = {"b", "*", outside + "new/main.html", false, "Auto", true}; // no such file: written
+    s.Frames.Frames[2] = {"c", "*", outside + "kept.html", false, "No", true};       // the user cancels
+    const TFileAdder adder = [&](TProjectRoot &root, const QString &file, int type) -> QString {
+        EXPECT_EQ(type, 0);
+        if (!file.endsWith("menu.html")) return QString();
+        const QString target = AddSlash(root.FullFolder) + "pages/menu.html";
+        QDir().mkpath(root.FullFolder + "/pages");
+        EXPECT_TRUE(QFile::copy(file, target));
+        return target;
+    };
+    ASSERT_EQ(BuildNewProject(s, Maker(s), adder), "");
+    EXPECT_EQ(made_, QStringList({folder + "MainRoot/main.html"}));
+    const QByteArray start = testsupport::ReadBytes(folder + "MainRoot/index.html");
+    EXPECT_TRUE(start.contains("<FRAMESET ROWS=\"100,*,*\">\r\n"
+                               " <FRAME NAME=\"a\" SRC=\"pages/menu.html\" SCROLLING=\"Auto\">\r\n"
+                               " <FRAME NAME=\"b\" SRC=\"main.html\" SCROLLING=\"Auto\">\r\n"
+                               " <FRAME NAME=\"c\" SRC=\"" + (outside + "kept.html").toUtf8() + "\" SCROLLING=\"No\">\r\n"))
+        << start.constData();
 }

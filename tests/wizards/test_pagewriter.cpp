@@ -93,6 +93,27 @@ TEST(PageWriter, GoldenPages) {
          "<HTML>\r\n<HEAD>\r\n <TITLE>Test</TITLE>\r\n <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html\">\r\n"
          " <META NAME=\"Author\" CONTENT=\"Ivan Petrov\">\r\n <META NAME=\"Generator\" CONTENT=\"" + Gen + "\">\r\n"
          "<SCRIPT SRC=\"a.js\"></SCRIPT>\r\n\r\n</HEAD>\r\n<BODY>\r\n<P>Hi</P>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"},
+        {"double quotes in the META values",
+         [](THtmlPageInput &in) {
+             in.InsDocType = false; in.CSSinFile = true; in.KeyChk = true; in.Keywords = "\"quoted\", plain";
+             in.DescrChk = true; in.Description = "Say \"hi\" & go"; in.Author = "Ivan \"Vanya\" Petrov";
+             in.InsCharset = true; in.Charset = "KOI8-R\"";
+         },
+         "<HTML>\r\n<HEAD>\r\n <TITLE>Test</TITLE>\r\n"
+         " <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; Charset=KOI8-R&quot;\">\r\n"
+         " <META NAME=\"KeyWords\" CONTENT=\"&quot;quoted&quot;, plain\">\r\n"
+         " <META NAME=\"Description\" CONTENT=\"Say &quot;hi&quot; & go\">\r\n"
+         " <META NAME=\"Author\" CONTENT=\"Ivan &quot;Vanya&quot; Petrov\">\r\n"
+         " <META NAME=\"Generator\" CONTENT=\"" + Gen + "\">\r\n" + Tail},
+        {"double quotes in the META values, lower case XHTML",
+         [](THtmlPageInput &in) {
+             in.InsDocType = false; in.CSSinFile = true; in.Lowercase = true; in.UseXHTML = true;
+             in.KeyChk = true; in.Keywords = "a\"b"; in.Author.clear();
+         },
+         "<html>\r\n<head>\r\n <title>Test</title>\r\n"
+         " <meta http-equiv=\"Content-Type\" content=\"text/html\" />\r\n"
+         " <meta name=\"KeyWords\" content=\"a&quot;b\" />\r\n"
+         " <meta name=\"Generator\" content=\"" + Gen + "\" />\r\n</head>\r\n<body>\r\n\r\n</body>\r\n</html>\r\n"},
     };
     for (const PageCase &c : cases) {
         THtmlPageInput in = Base();
