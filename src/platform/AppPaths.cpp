@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -34,8 +36,9 @@ QString resolveAppDir() {
     if (holdsInit(exe)) return exe;
     const QString data = withSlash(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/kestova"));
     QDir().mkpath(data);
-    // First run: fill the user's program folder from the installed data.
-    if (!holdsInit(data)) SeedFolder(InstalledDataDir(), data);
+    // Fill the user's program folder from the installed data: everything on
+    // the first run, later only what a newer version ships.
+    SeedFolder(InstalledDataDir(), data, data + QStringLiteral("init/seeded.lst"));
     return data;
 }
 
@@ -65,13 +68,21 @@ QString InstalledDataDir() {
     return withSlash(exe + QStringLiteral("../share/kestova"));
 }
 
-bool SeedFolder(const QString &source, const QString &target) {
+bool SeedFolder(const QString &source, const QString &target, const QString &manifest) {
     const QFileInfo src(source);
     if (!src.isDir()) return false;
     const QString from = withSlash(source);
     const QString to = withSlash(target);
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return true;
     if (!QDir().mkpath(to)) return false;
+    QSet<QString> seededBefore;
+    QStringList names;
+    if (!manifest.isEmpty()) {
+        QFile list(manifest);
+        if (list.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : list.readAll().split('\n'))
+                if (!line.isEmpty()) seededBefore.insert(QString::fromUtf8(line));
+    }
     bool ok = true;
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
@@ -83,12 +94,25 @@ bool SeedFolder(const QString &source, const QString &target) {
             if (!QDir().mkpath(dest)) ok = false;
             continue;
         }
+        names << rel;
         // An existing entry, file or not, is the user's: never replaced.
         if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink()) continue;
+        if (seededBefore.contains(rel)) continue;   // shipped before, deleted since
         QDir().mkpath(QFileInfo(dest).absolutePath());
         // QFile::copy writes a temporary file and renames it, so a failed
         // copy leaves no half file that a later seeding would skip.
-        if (!QFile::copy(fi.absoluteFilePath(), dest)) ok = false;
+        if (!QFile::copy(fi.absoluteFilePath(), dest)) {
+            ok = false;
+            names.removeLast();   // not seeded: tried again next time
+        }
+    }
+    if (!manifest.isEmpty() && QSet<QString>(names.begin(), names.end()) != seededBefore) {
+        names.sort();
+        QSaveFile list(manifest);
+        if (list.open(QIODevice::WriteOnly)) {
+            list.write(names.join(u'\n').toUtf8() + '\n');
+            if (!list.commit()) ok = false;
+        }
     }
     return ok;
 }

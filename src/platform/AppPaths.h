@@ -21,7 +21,11 @@ QString ExeDir();
 // executable's folder when it holds init/, else ../share/kestova beside it.
 QString InstalledDataDir();
 // Copies every file of source into target that target does not have yet
-// (first-run seeding); returns false when a copy failed.
-bool SeedFolder(const QString &source, const QString &target);
+// (first-run seeding); returns false when a copy failed. With a manifest
+// (a file listing, one per line, the relative names seeded before), a name it
+// lists is not copied again, so a shipped file the user deleted stays deleted
+// while files shipped by a newer version still arrive; the manifest is then
+// rewritten with every name of source.
+bool SeedFolder(const QString &source, const QString &target, const QString &manifest = QString());
 // Forget the resolved folders, so the environment is read again (tests).
 void ResetAppDir();

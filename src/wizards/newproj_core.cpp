@@ -272,28 +272,23 @@ QString BuildNewProject(const TNewProjectSpec &s, const TPageMaker &makePage, co
         all[4].Name = s.Frames.HiddenName;
         all[4].File = s.Frames.HiddenFile;
         all[4].Shown = s.Frames.Hidden;
-        // The start page links each frame page where the project holds it: a
-        // local path of the disk would not be found on the site.
-        QString src[5];
-        for (int i = 0; i < 5; ++i) {
-            const TFrameSpec &f = all[i];
-            src[i] = f.File;
+        // The start page's SRC values stay as the user typed them. A frame
+        // page named by a full path of an existing file joins the project
+        // through the add-files dialog; any other name is a page written in
+        // the first root (a bare name is never looked up in the working folder).
+        for (const TFrameSpec &f : all) {
             if (!f.Shown) continue;
             p.Frame_List << f.Name;
             if (f.File.isEmpty()) continue;   // a frame without a file gets no page
             if (QFileInfo(f.File).isAbsolute() && QFileInfo(f.File).isFile()) {
-                const QString added = addFile ? addFile(*first, f.File, 0) : QString();
-                if (!added.isEmpty()) src[i] = QDir(first->FullFolder).relativeFilePath(added);
+                if (addFile) addFile(*first, f.File, 0);
                 continue;
             }
-            src[i] = FileNamePart(f.File);
-            const QString page = AddSlash(first->FullFolder) + src[i];
+            const QString page = AddSlash(first->FullFolder) + FileNamePart(f.File);
             if (!QFileInfo::exists(page) && !makePage(*first, page, p.Project_Alias))
                 return Fail(QStringLiteral("Ошибка при сохранении файла ") + page);
         }
         TFramesetInput in = s.Frames;
-        for (int i = 0; i < 4; ++i) in.Frames[i].File = src[i];
-        in.HiddenFile = src[4];
         in.Doctype = s.Doctype;
         in.Lowercase = s.Lowercase;
         // The text the user chose for browsers without frames, else the shipped one.

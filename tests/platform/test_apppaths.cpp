@@ -171,6 +171,25 @@ TEST_F(AppPaths, SeedingCopiesOnlyWhatIsMissing) {
     EXPECT_EQ(ReadBytes(src + "init/ft.ini"), "shipped ft");
 }
 
+// Seeding with a manifest on every start: a file a newer version ships
+// arrives, a shipped file the user deleted stays deleted.
+TEST_F(AppPaths, SeedingWithAManifestBringsNewFilesAndKeepsDeletions) {
+    const QString src = NewTempDir();
+    const QString dst = NewTempDir();
+    const QString manifest = dst + "init/seeded.lst";
+    ASSERT_TRUE(WriteBytes(src + "init/ft.ini", "shipped ft"));
+    ASSERT_TRUE(WriteBytes(src + "templates/HTML/old.zlt", "old template"));
+    EXPECT_TRUE(SeedFolder(src, dst, manifest));
+    EXPECT_EQ(ReadBytes(manifest), "init/ft.ini\ntemplates/HTML/old.zlt\n");
+
+    ASSERT_TRUE(QFile::remove(dst + "templates/HTML/old.zlt"));        // the user's choice
+    ASSERT_TRUE(WriteBytes(src + "init/ftpres.dll", "new cursor"));    // a newer version's file
+    EXPECT_TRUE(SeedFolder(src, dst, manifest));
+    EXPECT_FALSE(QFileInfo::exists(dst + "templates/HTML/old.zlt"));
+    EXPECT_EQ(ReadBytes(dst + "init/ftpres.dll"), "new cursor");
+    EXPECT_EQ(ReadBytes(manifest), "init/ft.ini\ninit/ftpres.dll\ntemplates/HTML/old.zlt\n");
+}
+
 TEST_F(AppPaths, ACopyThatFailsIsReported) {
     const QString src = NewTempDir();
     const QString dst = NewTempDir();

@@ -296,7 +296,6 @@ TEST_F(NewProjFormTest, AnExistingFramePageIsOfferedToTheAddFilesDialog) {
     EXPECT_FALSE(openAllowed);
     EXPECT_EQ(testsupport::ReadBytes(folder_ + "/MainRoot/menu.html"), "<p>menu</p>\r\n");
     EXPECT_NE(CurProject->GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/menu.html"), nullptr);
-    EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html").contains("NAME=\"Frame1\" SRC=\"menu.html\""));
 }
 
 // The project file is chosen in the save dialog (it need not exist yet);

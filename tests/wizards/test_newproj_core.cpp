@@ -268,9 +268,10 @@ TEST_F(NewProjTest, AnOutsidePictureIsAddedWhereTheUserPutsIt) {
     EXPECT_TRUE(testsupport::ReadBytes(folder + "MainRoot/default.css").contains("URL(\"img/back.gif\")"));
 }
 
-// Frame pages named by a local path: the start page links them where the
-// project holds them, not at the path on this disk.
-TEST_F(NewProjTest, FramesLinkTheirPagesWhereTheProjectHoldsThem) {
+// Frame pages named by a local path join the project through the add-files
+// dialog or are written in the first root; the start page's SRC values stay as
+// they were typed.
+TEST_F(NewProjTest, FramePagesJoinTheProjectAndTheirSrcStaysAsTyped) {
     const QString outside = testsupport::NewTempDir();
     ASSERT_TRUE(testsupport::WriteBytes(outside + "menu.html", "<p>menu</p>"));
     ASSERT_TRUE(testsupport::WriteBytes(outside + "kept.html", "<p>kept</p>"));
@@ -291,10 +292,11 @@ TEST_F(NewProjTest, FramesLinkTheirPagesWhereTheProjectHoldsThem) {
     };
     ASSERT_EQ(BuildNewProject(s, Maker(s), adder), "");
     EXPECT_EQ(made_, QStringList({folder + "MainRoot/main.html"}));
+    EXPECT_EQ(testsupport::ReadBytes(folder + "MainRoot/pages/menu.html"), "<p>menu</p>");
     const QByteArray start = testsupport::ReadBytes(folder + "MainRoot/index.html");
     EXPECT_TRUE(start.contains("<FRAMESET ROWS=\"100,*,*\">\r\n"
-                               " <FRAME NAME=\"a\" SRC=\"pages/menu.html\" SCROLLING=\"Auto\">\r\n"
-                               " <FRAME NAME=\"b\" SRC=\"main.html\" SCROLLING=\"Auto\">\r\n"
+                               " <FRAME NAME=\"a\" SRC=\"" + (outside + "menu.html").toUtf8() + "\" SCROLLING=\"Auto\">\r\n"
+                               " <FRAME NAME=\"b\" SRC=\"" + (outside + "new/main.html").toUtf8() + "\" SCROLLING=\"Auto\">\r\n"
                                " <FRAME NAME=\"c\" SRC=\"" + (outside + "kept.html").toUtf8() + "\" SCROLLING=\"No\">\r\n"))
         << start.constData();
 }
