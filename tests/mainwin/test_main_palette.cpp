@@ -8,6 +8,7 @@
 #include "mainwin/main.h"
 #include "model/Packages.h"
 #include "model/znclasses.h"
+#include <set>
 #include <QAction>
 #include <QImage>
 #include <QMenu>
@@ -300,4 +301,24 @@ TEST_F(PaletteTest, TheMainMenuKeepsItsShortcuts) {
     LoadMarked(ed, "[text]");
     QTest::keyClick(ed, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(ShowMarked(ed), "<K1>text</K1>|");
+}
+
+// The shipped packages' buttons reach every markup dialog.
+TEST_F(PaletteTest, ShippedButtonsOpenEveryMarkupDialog) {
+    TMainForm &f = MakeForm();
+    std::set<TDialogCommand> launched;
+    for (int c = 0; c < int(TDialogCommand::Count); ++c)
+        f.SetLauncher(TDialogCommand(c), [&launched, c](TMainForm &, const QString &) { launched.insert(TDialogCommand(c)); });
+    f.Newblank1Click();
+    for (int page = 0; page < f.MenuPages->count(); ++page)
+        for (TMyBtn *btn : Buttons(f.MenuPages->widget(page))) {
+            const TMyCmd *cmd = AllCmd->CommandByNumber(btn->CommandNumber);
+            ASSERT_NE(cmd, nullptr);
+            if (cmd->Marco.startsWith("masters") && cmd->Marco != "masters fontcolor") btn->click();
+        }
+    const std::set<TDialogCommand> markup = {TDialogCommand::LinkMaster,  TDialogCommand::CSSMaster,
+                                             TDialogCommand::ImageMaster, TDialogCommand::JSMaster,
+                                             TDialogCommand::BlockMaster, TDialogCommand::FontMaster,
+                                             TDialogCommand::ObjectMaster, TDialogCommand::TableMaster};
+    EXPECT_EQ(launched, markup);
 }
