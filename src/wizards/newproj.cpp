@@ -169,10 +169,12 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     g3->addWidget(LinkDecorBox, 2, 1, 2, 1);
     g3->addWidget(BrowseBtn, 3, 0, Qt::AlignLeft | Qt::AlignBottom);
     g3->setRowStretch(3, 1);
-    for (const auto &[button, edit] : {std::pair{BgColorBtn, BgColorEd}, {TextColorBtn, TextColorEd},
-                                       {LinkColorBtn, LinkColorEd}, {VLinkColorBtn, VLinkColorEd},
-                                       {ALinkColorBtn, ALinkColorEd}, {HLinkColorBtn, HLinkColorEd}})
-        connect(button, &QPushButton::clicked, edit, [edit] { ChooseColorInto(edit); });
+    for (const auto &pair : {std::pair{BgColorBtn, BgColorEd}, {TextColorBtn, TextColorEd},
+                             {LinkColorBtn, LinkColorEd}, {VLinkColorBtn, VLinkColorEd},
+                             {ALinkColorBtn, ALinkColorEd}, {HLinkColorBtn, HLinkColorEd}}) {
+        QLineEdit *edit = pair.second;
+        connect(pair.first, &QPushButton::clicked, edit, [edit] { ChooseColorInto(edit); });
+    }
     connect(UseCSSChk, &QCheckBox::toggled, this, &TNewProjForm::UseCSSChkClick);
     connect(ExportCSSChk, &QCheckBox::toggled, this, &TNewProjForm::ExportCSSChkClick);
     UseCSSChkClick();
@@ -192,9 +194,10 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     LangBox->setCurrentText(opt.LangName);
     CharsetNameBox->setCurrentText(opt.Charset);
     const QString templates = AppDir() + QStringLiteral("templates/");
-    for (const auto &[edit, box] : {std::pair{ToHeadFnEd, ToHeadChk}, {ToBodyFnEd, ToBodyChk}}) {
-        edit->InitialDir = templates;
-        connect(edit, &TFileNameEdit::AfterDialog, box, [box](bool accepted) { if (accepted) box->setChecked(true); });
+    for (const auto &pair : {std::pair{ToHeadFnEd, ToHeadChk}, {ToBodyFnEd, ToBodyChk}}) {
+        QCheckBox *box = pair.second;
+        pair.first->InitialDir = templates;
+        connect(pair.first, &TFileNameEdit::AfterDialog, box, [box](bool accepted) { if (accepted) box->setChecked(true); });
     }
     connect(AddCharsetChk, &QCheckBox::toggled, CharsetOnCreateR, &QWidget::setEnabled);
     connect(AddCharsetChk, &QCheckBox::toggled, CharsetOnFtpR, &QWidget::setEnabled);
