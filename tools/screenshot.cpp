@@ -4,7 +4,9 @@
 // in the active document (--select) and the console runs the line on it.
 // With --disk, the Disk page shows its folder tree with that folder selected.
 // With --preview, the text is added to the active document before its end
-// tag "</BODY>" and the picture is of the preview window showing it.
+// tag "</BODY>" and the picture is of the preview window showing it. A box
+// the console's line shows (an error of the macro) stands over the middle of
+// the window in the picture, as the user sees it.
 //   kestova_screenshot OUT.png PROJECT.zrd [FILE...] [--select TEXT] [--console LINE] [--disk FOLDER]
 //                      [--preview TEXT]
 // Run it under xvfb-run (or with QT_QPA_PLATFORM=offscreen); the project's
@@ -18,9 +20,12 @@
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/ui/QtPrompt.h"
 #include "shelltree/ShellTree.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QThread>
@@ -47,7 +52,8 @@ int main(int argc, char **argv) {
     const QString out = args[1];
     QStringList files;
     for (int i = 2; i < args.size(); ++i) files << QFileInfo(args[i]).absoluteFilePath();
-    SetPrompt(std::make_shared<ScriptedPrompt>());
+    auto prompt = std::make_shared<ScriptedPrompt>();
+    SetPrompt(prompt);
     AppDir();
 
     TMainForm form(files);
@@ -69,6 +75,7 @@ int main(int argc, char **argv) {
         }
         form.ConPages->setCurrentWidget(form.ConSheet);
         form.ConsoleEd->setPlainText(console);
+        prompt->Clear();   // only the boxes of the console's line go into the picture
         form.ExecuteConsole();
     }
     for (int i = 0; i < 20; ++i) {
@@ -107,7 +114,27 @@ int main(int argc, char **argv) {
             shot = IEForm;
         }
     }
-    const bool ok = shot->grab().save(out);
+    QPixmap picture = shot->grab();
+    if (!console.isEmpty() && shot == &form) {
+        for (const ScriptedPrompt::Asked &asked : prompt->History()) {
+            if (asked.kind != QLatin1String("message")) continue;
+            std::unique_ptr<QMessageBox> box =
+                QtPrompt::MakeMessageBox(&form, asked.text, asked.caption, asked.icon, asked.buttons, std::nullopt);
+            box->show();
+            for (int i = 0; i < 10; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(20);
+            }
+            const QPixmap boxPicture = box->grab();
+            QPainter p(&picture);
+            const QPoint at((picture.width() - boxPicture.width()) / 2, (picture.height() - boxPicture.height()) / 2);
+            p.drawPixmap(at, boxPicture);
+            p.setPen(QPen(Qt::darkGray, 1));
+            p.drawRect(QRect(at, boxPicture.size()).adjusted(0, 0, -1, -1));
+            break;
+        }
+    }
+    const bool ok = picture.save(out);
     std::fprintf(stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));
     CloseProject();
     return ok ? 0 : 1;
