@@ -240,6 +240,35 @@ TEST_F(FilePropTest, CloneCopiesAndKeepsTheItem) {
     EXPECT_EQ(1, c->RootIndex);
 }
 
+// A clone of an item whose tab holds unsaved edits saves the tab first, so
+// the copy and the original both carry the edits and the tab stays with the
+// original item.
+TEST_F(FilePropTest, CloneOfAnItemWithUnsavedEditsSavesTheTabFirst) {
+    const QString src = Site("www/docs/page.html");
+    TUnit *u = Unit("Main/docs/page.html");
+    TMyEdit *ed = OpenItem("Main/docs/page.html");
+    ASSERT_NE(ed, nullptr);
+    ed->SetDocumentText("<P>edited, not saved</P>");
+    ASSERT_TRUE(ed->isModified());
+
+    auto dlg = Open("Main/docs/page.html");
+    Place(*dlg, 0, "docs", "old");
+    dlg->FNEd->setText("twin");
+    dlg->CloneBtnClick();
+
+    EXPECT_EQ(QDialog::Accepted, dlg->result());
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_EQ(QByteArray("<P>edited, not saved</P>\r\n"), Read(src));
+    EXPECT_EQ(QByteArray("<P>edited, not saved</P>\r\n"), Read(Site("www/docs/old/twin.html")));
+    EXPECT_EQ(u, Unit("Main/docs/page.html"));
+    EXPECT_EQ(ed, Form().FindEditorForUnit(u));
+    EXPECT_FALSE(ed->isModified());
+    TUnit *twin = Unit("Main/docs/old/twin.html");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_FALSE(twin->Opened);
+    EXPECT_EQ(1, Form().EditorCount());
+}
+
 TEST_F(FilePropTest, AMoveIntoARootNotUploadedClearsPublished) {
     RootAt(1)->Uploaded = false;
     auto dlg = Open("Main/index.html");
