@@ -328,8 +328,9 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
             return false;
         }
         QString target;
-        const TCopyResult copied = CopyBesideDocument(source, ed->FileName(), target);
-        if (copied == TCopyResult::Failed) return false;
+        // A different file the user kept, or a copy that failed (and was
+        // said), leaves the page as it was.
+        if (!CopyUsable(CopyBesideDocument(source, ed->FileName(), target))) return false;
         tag.Src = QFileInfo(source).fileName();
     } else {
         tag.Src = LocalFileURL(source);

@@ -9,6 +9,7 @@
 #include "model/znclasses.h"
 #include "wizards/insertimg.h"
 #include "wizards/insertimgcore.h"
+#include "wizards/copycore.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -254,4 +255,125 @@ TEST_F(ImageProjectTest, NewFoldersMadeFromTheDialogTakeThePicture) {
     EXPECT_EQ(doc->text(), R"(<IMG SRC="../pics/thumbs/small.png" HEIGHT="19" WIDTH="53" ALT="small.png" BORDER="0">)");
     EXPECT_EQ(ReadBytes(Site("www/pics/thumbs/small.png")), ReadBytes(kImages + "small.png"));
     EXPECT_NE(Unit("Main/pics/thumbs/small.png"), nullptr);
+}
+
+// "Logo.gif" and "logo.gif" in one folder are two pictures: each keeps its
+// own size, copy and link, beside a page and in a project.
+TEST_F(ImageDialogTest, NamesDifferingOnlyInCaseAreTwoPictures) {
+    MakeForm();
+    const QString page = WriteFile("site/page.html", "");
+    ASSERT_TRUE(QDir().mkpath(Dir() + "pics"));
+    ASSERT_TRUE(QFile::copy(kImages + "nogct87a.gif", Dir() + "pics/Logo.gif"));   // 21 x 13
+    ASSERT_TRUE(QFile::copy(kImages + "anim.gif", Dir() + "pics/logo.gif"));       // 420 x 60
+    TMyEdit *doc = OpenTab(page);
+    ASSERT_NE(doc, nullptr);
+    struct Case {
+        QString name;
+        int width, height;
+    } const cases[] = {{"logo.gif", 420, 60}, {"Logo.gif", 21, 13}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        doc->SetDocumentText(QString());
+        Prompts().Clear();
+        TInsertImgForm form(&Form());
+        form.show();
+        form.CopyChk->setChecked(true);
+        form.ShowFolder(Dir() + "pics/");
+        ASSERT_EQ(form.FileListBox->count(), 2);
+        PickFile(form, Dir() + "pics/", c.name);
+        EXPECT_EQ(form.PicWidth, c.width);
+        EXPECT_EQ(form.PicHeight, c.height);
+        EXPECT_TRUE(form.PictureGrp->title().startsWith(QString("Picture: %1x%2,").arg(c.width).arg(c.height)));
+        form.OkBtn->click();
+        EXPECT_EQ(doc->text(), QString(R"(<IMG SRC="%1" HEIGHT="%2" WIDTH="%3" ALT="" BORDER="0">)")
+                                   .arg(c.name).arg(c.height).arg(c.width));
+        EXPECT_EQ(ReadBytes(Dir() + "site/" + c.name), ReadBytes(Dir() + "pics/" + c.name));
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join("\n").toStdString();   // no "overwrite?" for the other
+    }
+    EXPECT_EQ(ReadBytes(Dir() + "site/logo.gif"), ReadBytes(kImages + "anim.gif"));
+    EXPECT_EQ(ReadBytes(Dir() + "site/Logo.gif"), ReadBytes(kImages + "nogct87a.gif"));
+}
+
+TEST_F(ImageProjectTest, NamesDifferingOnlyInCaseBecomeTwoItems) {
+    TMyEdit *doc = OpenItem("Main/docs/page.html");
+    ASSERT_NE(doc, nullptr);
+    const QString pics = Dir() + "outside/pics/";
+    ASSERT_TRUE(QDir().mkpath(pics));
+    ASSERT_TRUE(QFile::copy(kImages + "nogct87a.gif", pics + "Logo.gif"));
+    ASSERT_TRUE(QFile::copy(kImages + "anim.gif", pics + "logo.gif"));
+    const int before = CurProject->CountAllUnits();
+    struct Case {
+        QString name;
+        int width, height;
+        int items;   // items added so far, after this one
+    } const cases[] = {{"Logo.gif", 21, 13, 1}, {"logo.gif", 420, 60, 2}, {"Logo.gif", 21, 13, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        doc->SetDocumentText(QString());
+        Prompts().Clear();
+        TInsertImgForm form(&Form());
+        form.show();
+        form.CopyChk->setChecked(true);
+        PickFile(form, pics, c.name);
+        form.OkBtn->click();
+        EXPECT_EQ(doc->text(), QString(R"(<IMG SRC="%1" HEIGHT="%2" WIDTH="%3" ALT="%1" BORDER="0">)")
+                                   .arg(c.name).arg(c.height).arg(c.width));
+        EXPECT_EQ(CurProject->CountAllUnits(), before + c.items);
+        const TUnit *item = Unit("Main/docs/" + c.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->FilePath, Site("www/docs/" + c.name));
+        EXPECT_EQ(Read(item->FilePath), Read(pics + c.name));
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join("\n").toStdString();
+    }
+}
+
+// A picture whose size cannot be read gets no WIDTH and HEIGHT, also right
+// after one whose size was read (or played): the size comes from the
+// reader its extension names, and a damaged file gives none.
+TEST_F(ImageDialogTest, APictureWithoutAReadableSizeNeverTakesThePreviousOne) {
+    MakeForm();
+    TMyEdit *doc = OpenTab(WriteFile("site/page.html", ""));
+    ASSERT_NE(doc, nullptr);
+    const QByteArray png = ReadBytes(kImages + "small.png");
+    const QByteArray gif = ReadBytes(kImages + "nogct87a.gif");
+    struct Case {
+        const char *what;
+        QString name;
+        QByteArray bytes;
+        QString previous;   // the picture chosen just before, from the test pictures
+        bool play;          // the previous one was played first
+        int width, height;  // 0: no size
+    };
+    const Case cases[] = {
+        {"not a picture", "text.png", "not a picture", "small.png", false, 0, 0},
+        {"PNG cut inside its header", "cut.png", png.left(20), "small.png", false, 0, 0},
+        {"GIF cut inside its header", "cut.gif", gif.left(8), "nogct87a.gif", false, 0, 0},
+        {"GIF after a played animation", "cut2.gif", gif.left(8), "anim.gif", true, 0, 0},
+        {"JPEG with nothing after its start", "cut.jpg", "\xFF\xD8\xFF", "baseline.jpg", false, 0, 0},
+        {"JPEG cut inside its frame", "cut2.jpeg", ReadBytes(kImages + "baseline.jpg").left(40), "fill.jpg",
+         false, 0, 0},
+        {"a PNG named .gif", "png.gif", png, "nogct87a.gif", false, 0, 0},
+        {"a GIF named .jpg", "gif.jpg", gif, "baseline.jpg", false, 0, 0},
+        {"an extension in capitals is read", "SMALL.PNG", png, "nogct87a.gif", false, 53, 19},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = WriteFile("pics/" + c.name, c.bytes);
+        doc->SetDocumentText(QString());
+        TInsertImgForm form(&Form());
+        form.show();
+        form.FilterBox->setCurrentIndex(form.FilterBox->count() - 1);   // all files: the capitals too
+        form.CopyChk->setChecked(false);
+        PickFile(form, kImages, c.previous);
+        if (c.play) form.ImageClick();
+        ASSERT_GT(form.PicWidth, 0);
+        PickFile(form, Dir() + "pics/", c.name);
+        EXPECT_EQ(form.PicWidth, c.width);
+        EXPECT_EQ(form.PicHeight, c.height);
+        EXPECT_TRUE(form.PictureGrp->title().startsWith(QString("Picture: %1x%2,").arg(c.width).arg(c.height)))
+            << form.PictureGrp->title().toStdString();
+        form.OkBtn->click();
+        const QString size = c.width ? QString(R"( HEIGHT="%1" WIDTH="%2")").arg(c.height).arg(c.width) : QString();
+        EXPECT_EQ(doc->text(), "<IMG SRC=\"" + LocalFileURL(path) + "\"" + size + R"( ALT="" BORDER="0">)");
+    }
 }

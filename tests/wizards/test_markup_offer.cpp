@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 class MarkupOfferTest : public ProjDlgTest {
@@ -216,5 +217,78 @@ TEST_F(MarkupOfferTest, TableBackgroundFromOutsideJoinsWithoutAQuestion) {
         form.BgPicFnEd->setText(Target("img/logo.png"));
         form.OkBtn->click();
         EXPECT_TRUE(doc_->text().contains("background: URL(../img/logo.png);")) << doc_->text().toStdString();
+    }
+}
+
+// A file that joins the project from a markup dialog never opens in a tab,
+// even for a user who would tick "Open for edit": the markup goes into the
+// page the dialog was opened on.
+TEST_F(MarkupOfferTest, AFileAddedFromADialogDoesNotOpenAndTheMarkupStaysInItsPage) {
+    struct Case {
+        const char *what;
+        QString file;   // the file from outside, by its name
+        // Runs the dialog: the file is chosen, offered, added, and the
+        // markup finished.
+        std::function<void(TMainForm &, const QString &)> run;
+        QString markup;   // what the page holds afterwards
+    };
+    const Case cases[] = {
+        {"link", "linked.html",
+         [](TMainForm &main, const QString &file) {
+             TLinkForm form(&main);
+             form.show();
+             form.UseFile(file);
+             form.TextEd->setText("t");
+             form.OkBtn->click();
+         },
+         R"(<A HREF="linked.html">t</A>)"},
+        {"style builder", "look.css",
+         [this](TMainForm &main, const QString &file) {
+             TCSSBForm form(&main);
+             form.show();
+             Prompts().PushFiles({file});
+             form.BrowseBtn->click();
+             form.WhatGroup->button(2)->setChecked(true);
+             form.NextClick();
+             form.NextClick();
+         },
+         R"(<LINK REL="stylesheet" HREF="look.css" TYPE="text/css">)"},
+        {"JavaScript wizard", "run.js",
+         [this](TMainForm &main, const QString &file) {
+             TJSMasterForm form(&main);
+             form.show();
+             form.WhatGroup->button(1)->setChecked(true);
+             form.NextBtn->click();
+             Prompts().PushFiles({file});
+             form.BrowseBtn->click();
+             form.NextBtn->click();
+         },
+         R"(<SCRIPT SRC="run.js" TYPE="text/JavaScript"></SCRIPT>)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Outside(c.file, "text");
+        const QString added = Target("docs/" + c.file);
+        doc_->SetDocumentText(QString());
+        const int tabs = Form().EditorCount();
+        Prompts().Clear();
+        Prompts().PushAnswer(MsgResult::Yes);   // "Добавить файл к проекту?"
+        bool opened = false, openOffered = true;
+        OnNextModal<TAddFileForm>([&](TAddFileForm &d) {
+            opened = true;
+            openOffered = d.OpenChk->isEnabled() || d.OpenChk->isChecked();
+            if (d.OpenChk->isEnabled()) d.OpenChk->setChecked(true);   // as a user would, if it could
+            d.NextBtnClick();
+        });
+        c.run(Form(), file);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(openOffered);
+        ASSERT_NE(Unit("Main/docs/" + c.file), nullptr);
+        EXPECT_EQ(Read(added), "text");
+        EXPECT_FALSE(Unit("Main/docs/" + c.file)->Opened);
+        EXPECT_EQ(Form().EditorCount(), tabs);
+        EXPECT_LT(Form().FindEditorByFileName(added), 0);
+        EXPECT_EQ(Form().ActiveEditor(), doc_);
+        EXPECT_EQ(doc_->text(), c.markup);
     }
 }
