@@ -10,7 +10,7 @@ implementation
 
 function Greeting(const Name: string): string;
 begin
-  Result := 'Hello, ' + Name + '!';
+  Greeting := 'Hello, ' + Name + '!';
 end;
 
 end.
