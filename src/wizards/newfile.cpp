@@ -270,7 +270,12 @@ void TNewFileForm::NextBtnClick() {
     if (AppOwner)
         for (const QString &mask : AppOwner->FilesOpt.GetExtList(t).split(u';', Qt::SkipEmptyParts))
             exts << mask.mid(2);
-    const QString def = AppOwner ? AppOwner->FilesOpt.GetDefExt(t) : QString();
+    // A template keeps its own extension when the type lists it (a PNG
+    // template of the pictures is not named ".gif"); else the type's default.
+    const QString own = QFileInfo(e->FilePath).suffix();
+    QString def = AppOwner ? AppOwner->FilesOpt.GetDefExt(t) : QString();
+    for (const QString &ext : exts)
+        if (!e->IsPageWizard() && ext.compare(own, Qt::CaseInsensitive) == 0) def = ext;
     for (QComboBox *box : {ProjExtBox, FreeExtBox}) {
         box->clear();
         box->addItems(exts);
@@ -437,12 +442,15 @@ bool TNewFileForm::CreateFile() {
         }
         if (QFileInfo::exists(target) && !AskOverwrite(target)) return false;
         if (e->IsPageWizard()) return OpenPageWizard(target);
-        CopyAssociated(AssociatedFiles(*e, typeDir), QFileInfo(target).path());
+        // The template first: when it cannot be written nothing is made,
+        // not even its associated files.
         if (!CopyFileOver(e->FilePath, target)) {
             ShowMessage(AccessError);
             return false;
         }
-        if (main_) main_->OpenFileInTab(target, -1, -1);
+        CopyAssociated(AssociatedFiles(*e, typeDir), QFileInfo(target).path());
+        // Pictures, sounds and objects are not loaded into a text editor.
+        if (main_ && t < PictureType) main_->OpenFileInTab(target, -1, -1);
         return true;
     }
 
@@ -460,16 +468,17 @@ bool TNewFileForm::CreateFile() {
     if (QFileInfo::exists(target) && !AskOverwrite(target)) return false;
     if (e->IsPageWizard()) return OpenPageWizard(target);
 
+    // The template first, so that a failed copy adds nothing to the project.
+    QDir().mkpath(QFileInfo(target).path());
+    if (!CopyFileOver(e->FilePath, target)) {
+        ShowMessage(AccessError);
+        return false;
+    }
     const QStringList associated = AssociatedFiles(*e, typeDir);
     if (!associated.isEmpty() && AskYesNo(QStringLiteral("Add associated file(s) to project?")) == MsgResult::Yes) {
         // The user completes each adding there; its kind follows the extension.
         for (const QString &file : associated)
             RunAddFileDialog(main_, this, TAddFileOffer{root, dir, subDir, file, -1, true});
-    }
-    QDir().mkpath(QFileInfo(target).path());
-    if (!CopyFileOver(e->FilePath, target)) {
-        ShowMessage(AccessError);
-        return false;
     }
     auto unit = std::make_unique<TUnit>();
     unit->Name = name;

@@ -8,6 +8,10 @@
 #include "mainwin/Launchers.h"
 #include "platform/AppPaths.h"
 #include "wizards/newfile.h"
+#include "wizards/filewiz.h"
+#include "FileSizeLimit.h"
+#include "model/FilesOpt.h"
+#include "model/znclasses.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +25,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QThread>
+#include <QSet>
+#include <QTabWidget>
 #include "model/Users.h"
 #include "platform/Launch.h"
 
@@ -281,4 +287,178 @@ TEST_F(NewFileTest, TemplateEditorStartsOnTheChosenTemplate) {
     form->ViewPopPopup();
     EXPECT_FALSE(form->EditTemplate->isEnabled());
     SdkPathT = saved;
+}
+
+// A template that cannot be written to a free place (the disk takes no file
+// that large) is reported, and nothing is made: not the file, not a
+// temporary, not its associated picture; a file it was to replace stays whole.
+TEST_F(NewFileTest, AFailedCopyToAFreePlaceIsReportedAndMakesNothing) {
+    const QString folder = testsupport::NewTempDir();
+    const QString empty = folder + "empty/", taken = folder + "taken/";
+    QDir().mkpath(empty);
+    QDir().mkpath(taken);
+    ASSERT_TRUE(testsupport::WriteBytes(taken + "new.html", "old"));
+    const QByteArray bigger(4096, 'x');
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + "Page.html", "<p>" + bigger + "</p>\r\n"));
+    const auto files = [](const QString &dir) {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    struct Case {
+        QString place;
+        QStringList before;
+    };
+    for (const Case &c : {Case{empty, {}}, Case{taken, {"new.html"}}}) {
+        SCOPED_TRACE(c.place.toStdString());
+        auto form = Open("Page", false);
+        form->FolderEd->setText(c.place);
+        form->FreeFileNameEd->setText("new");
+        if (!c.before.isEmpty()) Prompts().PushAnswer(MsgResult::Yes);   // replace new.html
+        const int tabs = Form().EditPages->count();
+        bool made;
+        {
+            FileSizeLimit limit(1024);   // the picture (6 bytes) would fit, the page does not
+            made = form->CreateFile();
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(Shown().last(), QStringLiteral("Access error: файл занят другой программой"));
+        EXPECT_EQ(files(c.place), c.before);
+        if (!c.before.isEmpty()) {
+            EXPECT_EQ(testsupport::ReadBytes(c.place + "new.html"), "old");
+        }
+        EXPECT_EQ(Form().EditPages->count(), tabs);
+        EXPECT_EQ(form->Notebook->currentIndex(), 2);   // the dialog stays on its place
+        // With room again the same choice works.
+        Prompts().PushAnswer(MsgResult::Yes);
+        EXPECT_TRUE(form->CreateFile());
+        EXPECT_EQ(testsupport::ReadBytes(c.place + "new.html"), "<p>" + bigger + "</p>\r\n");
+        EXPECT_EQ(testsupport::ReadBytes(c.place + "pic.gif"), "GIF89a");
+    }
+}
+
+// The page wizard never replaces a page that is there without a question:
+// No keeps the page and opens no wizard; after Yes a write that fails leaves
+// the old page whole and says so.
+TEST_F(NewFileTest, PageWizardOverAnExistingPage) {
+    const QString folder = testsupport::NewTempDir();
+    const QString page = folder + "old.html";
+    ASSERT_TRUE(testsupport::WriteBytes(page, "<p>the old page</p>\r\n"));
+    const auto choose = [&] {
+        auto form = Open("Wizard", false);
+        form->FolderEd->setText(folder);
+        form->FreeFileNameEd->setText("old.html");
+        return form;
+    };
+    {
+        auto form = choose();
+        Prompts().PushAnswer(MsgResult::No);
+        EXPECT_FALSE(form->CreateFile());
+        EXPECT_TRUE(wizard_.isEmpty());
+        EXPECT_EQ(Prompts().History().last().text, "Перезаписать существующий файл " + page + "?");
+        EXPECT_EQ(testsupport::ReadBytes(page), "<p>the old page</p>\r\n");
+    }
+    Form().SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);   // the real wizard from here on
+    {
+        auto form = choose();
+        Prompts().PushAnswer(MsgResult::Yes);
+        QString wizardFile;
+        OnNextModal<TFileWizForm>([&](TFileWizForm &w) {
+            wizardFile = w.FileName;
+            w.TitleEd->setText("New title");
+            w.NextBtnClick();
+            FileSizeLimit limit(32);   // the new page is longer than that
+            w.NextBtnClick();
+        });
+        EXPECT_FALSE(form->CreateFile());
+        EXPECT_EQ(wizardFile, page);
+        EXPECT_EQ(Shown().last(), "Ошибка при сохранении файла " + page);
+        EXPECT_EQ(testsupport::ReadBytes(page), "<p>the old page</p>\r\n");
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList({"old.html"}));
+        EXPECT_LT(Form().FindEditorByFileName(page), 0);
+    }
+    {
+        // With room the page is replaced after the question.
+        auto form = choose();
+        Prompts().PushAnswer(MsgResult::Yes);
+        OnNextModal<TFileWizForm>([](TFileWizForm &w) {
+            w.TitleEd->setText("New title");
+            w.NextBtnClick();
+            w.NextBtnClick();
+        });
+        EXPECT_FALSE(form->CreateFile());
+        EXPECT_TRUE(testsupport::ReadBytes(page).contains("<TITLE>New title</TITLE>"));
+    }
+}
+
+// Every shipped template of every tab is listed, and a file made from it in
+// a free place holds its bytes unchanged, named with its own extension.
+// Pictures and sounds are made but not loaded into an editor.
+TEST_F(NewFileTest, ShippedTemplatesComeOutUnchanged) {
+    const QString shipped = QStringLiteral(KESTOVA_SOURCE_DIR "/data/templates/");
+    const QString home = AppDir() + "templates/";
+    ASSERT_TRUE(QDir(home).removeRecursively());
+    for (const QString &type : QDir(shipped).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir().mkpath(home + type);
+        for (const QString &name : QDir(shipped + type).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped + type + "/" + name, home + type + "/" + name));
+    }
+    ASSERT_TRUE(LoadShippedFileTypes(AppOwner->FilesOpt));
+    // The tabs with no template we can ship: applets and other objects.
+    const QSet<int> none = {13, 14};
+    auto form = std::make_unique<TNewFileForm>(&Form());
+    form->FormShow();
+    form->IncludeChk->setChecked(false);
+    for (int t = 0; t < form->FileExtTab->count(); ++t) {
+        form->FileExtTab->setCurrentIndex(t);
+        const QString type = AppOwner->FilesOpt.Type(t)->Name;
+        SCOPED_TRACE(type.toStdString());
+        const QList<TTemplateEntry> listed = ListTemplates(shipped + type + "/", AppOwner->FilesOpt.GetExtList(t));
+        EXPECT_EQ(form->FillTemplateList(), int(listed.size()));
+        EXPECT_EQ(listed.isEmpty(), none.contains(t));
+        for (int i = 0; i < listed.size(); ++i) {
+            if (listed[i].IsPageWizard()) continue;
+            SCOPED_TRACE(listed[i].Caption.toStdString());
+            EXPECT_FALSE(listed[i].Info.isEmpty());
+            EXPECT_EQ(listed[i].Author, "Kestova");
+            form->ListView->setCurrentItem(form->ListView->topLevelItem(i));
+            form->NextBtnClick();
+            ASSERT_EQ(form->Notebook->currentIndex(), 2);
+            const QString suffix = QFileInfo(listed[i].FilePath).suffix();
+            EXPECT_EQ(form->FreeExtBox->currentText(), suffix);
+            const QString folder = testsupport::NewTempDir();
+            form->FolderEd->setText(folder);
+            form->FreeFileNameEd->setText("made");
+            const int tabs = Form().EditPages->count();
+            ASSERT_TRUE(form->CreateFile()) << Shown().join("|").toStdString();
+            const QByteArray bytes = testsupport::ReadBytes(shipped + type + "/" + QFileInfo(listed[i].FilePath).fileName());
+            EXPECT_EQ(testsupport::ReadBytes(folder + "made." + suffix), bytes);
+            EXPECT_EQ(Form().EditPages->count(), tabs + (t < 11 ? 1 : 0));
+            form->BackBtnClick();
+        }
+    }
+}
+
+// In a project too: a template that cannot be written adds no item, offers
+// no associated file and leaves the place as it was.
+TEST_F(NewFileTest, AFailedCopyIntoTheProjectAddsNothing) {
+    const QByteArray bigger(4096, 'x');
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + "Page.html", "<p>" + bigger + "</p>\r\n"));
+    const QStringList before = QDir(Site("www/docs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    auto form = Open("Page", true);
+    form->DirBox->setCurrentText("docs");
+    form->ProjFileNameEd->setText("fresh");
+    const int units = CurProject->GetRoot(0)->NumUnits();
+    bool made;
+    {
+        FileSizeLimit limit(1024);
+        made = form->CreateFile();
+    }
+    EXPECT_FALSE(made);
+    EXPECT_EQ(Shown().last(), QStringLiteral("Access error: файл занят другой программой"));
+    for (const auto &asked : Prompts().History())
+        EXPECT_NE(asked.text, "Add associated file(s) to project?");
+    EXPECT_EQ(QDir(Site("www/docs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), units);
+    EXPECT_EQ(Node("Main/docs/fresh.html"), nullptr);
+    EXPECT_EQ(form->Notebook->currentIndex(), 1);
 }

@@ -29,6 +29,7 @@
 #include "wizards/addfile.h"
 #include "wizards/addfile_parts.h"
 #include <QTimer>
+#include <QRegularExpression>
 
 namespace {
 class NewProjFormTest : public MainWinTest {
@@ -313,4 +314,50 @@ TEST_F(NewProjFormTest, ProjectFileIsChosenInTheSaveDialog) {
     EXPECT_EQ(w->FilenameEd->text(), folder_ + "/chosen.zrd");
     ASSERT_EQ(Prompts().History().size(), 2);
     EXPECT_EQ(Prompts().History().last().kind, "save");
+}
+
+// The extra roots ticked on page 2 are written with their own kinds, FTP 1
+// and CGI 2 (the kinds of the root type box), and load back with them.
+TEST_F(NewProjFormTest, FtpAndCgiRootsKeepTheirKindsInTheProjectFile) {
+    auto w = Open();
+    Prompts().PushAnswer(MsgResult::Yes);   // create the folder
+    w->NextBtnClick();
+    ASSERT_EQ(w->Notebook->currentIndex(), 1);
+    w->MultiDomainR->click();
+    w->CgiRootChk->setChecked(true);
+    w->CgiHostEd->setText("http://cgi.example.org");
+    w->FtpRootChk->setChecked(true);
+    w->FtpHostEd->setText("ftp://files.example.org");
+    for (int i = 0; i < 3; ++i) w->NextBtnClick();
+    ASSERT_EQ(w->Notebook->currentIndex(), 4) << Shown().join("|").toStdString();
+    w->NextBtnClick();
+    ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+
+    // The project file's root sections, as written.
+    const QString text = QString::fromLatin1(testsupport::ReadBytes(folder_ + "/mysite.zrd"));
+    const auto section = [&text](int i) {
+        const QString head = QStringLiteral("[ProjRoot%1]").arg(i);
+        const qsizetype from = text.indexOf(head);
+        if (from < 0) return QStringList();
+        const qsizetype to = text.indexOf(u'[', from + head.size());
+        return text.mid(from, to < 0 ? -1 : to - from).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    };
+    const QStringList cgi = section(1), ftp = section(2);
+    EXPECT_TRUE(cgi.contains("RootAlias=CgiRoot")) << cgi.join("|").toStdString();
+    EXPECT_TRUE(cgi.contains("RootType=2")) << cgi.join("|").toStdString();
+    EXPECT_TRUE(ftp.contains("RootAlias=FtpRoot")) << ftp.join("|").toStdString();
+    EXPECT_TRUE(ftp.contains("RootType=1")) << ftp.join("|").toStdString();
+
+    const QString file = CurProject->GetFileName();
+    CloseProject();
+    TProject back("", "", file, "", false);
+    ASSERT_TRUE(back.LoadFromFile(file));
+    ASSERT_EQ(back.Num_Roots(), 4);
+    EXPECT_EQ(back.GetRoot(0)->RootType, RootKindWWW);
+    EXPECT_EQ(back.GetRoot(1)->RootAlias, "CgiRoot");
+    EXPECT_EQ(back.GetRoot(1)->RootType, RootKindCgi);
+    EXPECT_EQ(back.GetRoot(2)->RootAlias, "FtpRoot");
+    EXPECT_EQ(back.GetRoot(2)->RootType, RootKindFtp);
+    EXPECT_EQ(back.GetRoot(2)->RootURL, "ftp://files.example.org");
+    EXPECT_EQ(back.GetRoot(3)->RootType, RootKindTemplate);
 }

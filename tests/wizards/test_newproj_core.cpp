@@ -300,3 +300,39 @@ TEST_F(NewProjTest, FramePagesJoinTheProjectAndTheirSrcStaysAsTyped) {
                                " <FRAME NAME=\"c\" SRC=\"" + (outside + "kept.html").toUtf8() + "\" SCROLLING=\"No\">\r\n"))
         << start.constData();
 }
+
+// A bare frame file name is a page of the first root, even when the
+// program's working folder holds a file of that name: that file is neither
+// added nor copied nor changed, and the page is written afresh.
+TEST_F(NewProjTest, BareFrameNameIsNeverTakenFromTheWorkingFolder) {
+    const QString working = testsupport::NewTempDir();
+    ASSERT_TRUE(testsupport::WriteBytes(working + "menu.html", "<p>the working folder's menu</p>"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    const QString folder = testsupport::NewTempDir();
+    TNewProjectSpec s = Spec(folder);
+    s.UseFrames = true;
+    s.Frames.Layout = 1;
+    s.Frames.Frames[0] = {"menu", "150", "menu.html", false, "Auto", true};
+    s.Frames.Frames[1] = {"main", "*", "main.html", false, "Auto", true};
+    QStringList offered;
+    const TFileAdder adder = [&](TProjectRoot &, const QString &file, int) -> QString {
+        offered << file;
+        return QString();
+    };
+    const QString result = BuildNewProject(s, Maker(s), adder);
+    QDir::setCurrent(before);
+    ASSERT_EQ(result, "");
+    EXPECT_TRUE(offered.isEmpty()) << offered.join("|").toStdString();
+    EXPECT_EQ(made_, QStringList({folder + "MainRoot/menu.html", folder + "MainRoot/main.html"}));
+    const QByteArray page = testsupport::ReadBytes(folder + "MainRoot/menu.html");
+    EXPECT_TRUE(page.contains("<TITLE>My site</TITLE>")) << page.constData();
+    EXPECT_FALSE(page.contains("working folder"));
+    EXPECT_EQ(testsupport::ReadBytes(working + "menu.html"), "<p>the working folder's menu</p>");
+    EXPECT_EQ(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({"menu.html"}));
+    // The item is the page in the root, and the start page links it as typed.
+    auto p = LoadBack(s.FileName);
+    EXPECT_GE(p->GetRoot(0)->IndexOfUnitPath(folder + "MainRoot/menu.html"), 0);
+    EXPECT_LT(p->GetRoot(0)->IndexOfUnitPath(working + "menu.html"), 0);
+    EXPECT_TRUE(testsupport::ReadBytes(folder + "MainRoot/index.html").contains("SRC=\"menu.html\""));
+}

@@ -3,4 +3,4 @@
 */
 function onPageLoaded() {
 }
-window.onload = onPageLoaded;
+window.onload = onPageLoaded;

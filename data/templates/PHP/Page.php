@@ -8,4 +8,4 @@
   echo "<p>Today is " . date("d.m.Y") . "</p>";
 ?>
 </body>
-</html>
+</html>
