@@ -1,5 +1,6 @@
 // The project file: writing, reading, the reader's kept quirks, damaged
 // files, failed writes, tabs and tree nodes of a loaded project.
+#include "FileSizeLimit.h"
 #include "project_support.h"
 #include "TestSupport.h"
 #include "model/ProjectIo.h"
@@ -740,15 +741,11 @@ TEST_F(ProjectFile, AFailedWriteKeepsTheOldFile) {
 
     // The file may not grow beyond 1 KB: the complete new file cannot be written.
     AddUnitTo(*p, 0, QStringLiteral("more.html"));
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = p->SaveToFile(QString());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved = false;
+    {
+        FileSizeLimit limit(1024);
+        saved = p->SaveToFile(QString());
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(file), before);

@@ -1,6 +1,7 @@
 // Import of old project files ("@ZRD"): conversion, the ".bak" copy, the
 // recoding of text pages, and the ways a conversion is refused or fails
 // without touching the old project.
+#include "FileSizeLimit.h"
 #include "project_support.h"
 #include "TestSupport.h"
 #include "model/ProjectIo.h"
@@ -269,15 +270,11 @@ TEST_F(ProjectImport, ANewFileThatCannotBeWrittenLeavesOldFileAndPages) {
     WriteBytes(page, "\x8f\xe0\xa8\xa2\xa5\xe2");
     const QByteArray before = ReadBytes(path);
     ASSERT_LT(before.size(), 1024);
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool loaded = Open().LoadFromFile(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool loaded = false;
+    {
+        FileSizeLimit limit(1024);
+        loaded = Open().LoadFromFile(path);
+    }
     EXPECT_FALSE(loaded);
     ASSERT_EQ(Shown().size(), 2);
     EXPECT_EQ(Shown()[1], QStringLiteral("Error on write file data"));

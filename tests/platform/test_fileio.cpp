@@ -1,5 +1,6 @@
 // Whole-file writes replace a file only when all of it was written, and a
 // copy never replaces its own source.
+#include "FileSizeLimit.h"
 #include <gtest/gtest.h>
 #include "platform/FileIO.h"
 #include "TestSupport.h"
@@ -21,15 +22,11 @@ TEST(FileIO, WritesReplaceTheFileOnlyWhenComplete) {
     // A size limit makes the last flush fail: the old file stays, whole.
     // Smaller than the device buffer, so only the final flush meets the limit.
     const QByteArray big(4000, 'x');
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteWholeFile(path, big);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        FileSizeLimit limit(1000);
+        written = WriteWholeFile(path, big);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(path), "new text");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"page.html"}));

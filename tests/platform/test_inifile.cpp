@@ -1,5 +1,6 @@
 // INI files: what is kept, what is found, where new lines go, how values and
 // integers read back, and how a failed write leaves the old file.
+#include "FileSizeLimit.h"
 #include <gtest/gtest.h>
 #include "TestSupport.h"
 #include "platform/Codec.h"
@@ -357,15 +358,11 @@ TEST(IniFile, AFailedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(WriteBytes(path, old));
     IniFile ini(path);
     ini.WriteString("A", "big", QString(64 * 1024, u'z'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool flushed = ini.Flush();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool flushed = true;
+    {
+        FileSizeLimit limit(4096);
+        flushed = ini.Flush();
+    }
     EXPECT_FALSE(flushed);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({"big.ini"}));   // no temporary left behind
