@@ -200,6 +200,7 @@ int TFtpSession::RunOnWorker(void *curl)
         } catch (...) {
             // Stop the transfer and hand the error on once libcurl is out.
             AbortFlag = true;
+            IsDead = true;
             if (!failure)
                 failure = std::current_exception();
         }

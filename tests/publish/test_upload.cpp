@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 
 using testsupport::NewTempDir;
@@ -337,6 +338,35 @@ TEST(Upload, AbortDuringATransferStampsNothing)
     EXPECT_FALSE(up.SendUnit(*big, deco, s.local));
     EXPECT_GT(seen, 0);
     EXPECT_EQ(big->UploadTime, 0.0);
+    EXPECT_FALSE(up.SendUnit(*small, deco, s.local));
+    EXPECT_EQ(small->UploadTime, 0.0);
+    EXPECT_FALSE(server.ReceivedCommands().contains("STOR small.bin"));
+}
+
+// An error thrown by the progress callback stops the transfer and reaches the
+// caller once libcurl is done; nothing is stamped and the session sends no more.
+TEST(Upload, AnErrorInTheProgressCallbackStopsTheTransfer)
+{
+    Site s;
+    TestFtpServer server(s.remote);
+    ASSERT_TRUE(server.Running());
+    TDecoration deco;
+    auto big = Item(s.local, "", "", "big.bin", 12, AllBytes(8 << 20));
+    auto small = Item(s.local, "", "", "small.bin", 12, AllBytes(10));
+    TFtpUploader up;
+    ASSERT_TRUE(up.ConnectSite(Info(server.Port))) << up.LastError();
+    int calls = 0;
+    up.Session.OnProgress = [&](qint64 done, qint64) {
+        ++calls;
+        if (done > 0)
+            throw std::runtime_error("disk full");
+        return true;
+    };
+    EXPECT_THROW(up.SendUnit(*big, deco, s.local), std::runtime_error);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(big->UploadTime, 0.0);
+    EXPECT_TRUE(up.Session.Aborted());
+    EXPECT_TRUE(up.Session.Dead());
     EXPECT_FALSE(up.SendUnit(*small, deco, s.local));
     EXPECT_EQ(small->UploadTime, 0.0);
     EXPECT_FALSE(server.ReceivedCommands().contains("STOR small.bin"));
