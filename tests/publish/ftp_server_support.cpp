@@ -45,6 +45,9 @@ def rst(s):
     s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0)); s.close()
 faulted = [False]
 def serve(c):
+    if mode == "silent":
+        while c.recv(4096): pass
+        return
     f = c.makefile("rb"); send = lambda l: c.sendall((l + "\r\n").encode())
     send("220 scripted"); dl = None; cwd = ""
     for raw in f:

@@ -29,7 +29,8 @@ public:
     // "r451", "close_after_226" (control closed after the first upload),
     // "notice" (multi-line login reply with a notice); or "slow": no fault,
     // every upload read 64 KiB at a time with a pause of 10 ms after each
-    // read (at most 6 MB/s), so a run lasts long enough to be watched.
+    // read (at most 6 MB/s), so a run lasts long enough to be watched; or
+    // "silent": takes the connection and never answers.
     explicit TestFtpServer(const QString &root, const QString &mode = QString());
     ~TestFtpServer();
 

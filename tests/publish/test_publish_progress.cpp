@@ -264,3 +264,33 @@ TEST(PublishProgress, ClosingDuringATransferAbortsAndStampsNothing)
             EXPECT_EQ(asked.back(), "Работа завершена.\nЗакрыть окно мастера?");
     }
 }
+
+// A server that never greets: the wizard still answers while the run waits
+// for it, and closing the wizard ends the run at once, asking nothing.
+TEST(PublishProgress, ClosingWhileTheServerKeepsSilentEndsTheRun)
+{
+    TestFtpServer silent(NewTempDir(), "silent");
+    ASSERT_TRUE(silent.Running());
+    PublishProject pr;
+    pr.p->Last_FTP = Now() - 10 * Day;
+    const TDateTime last = pr.p->Last_FTP;
+    TProjectRoot *www = pr.AddRoot("WWW", silent.Port);
+    TUnit *page = pr.AddItem(www, "", "index.html", "<p>x</p>", Now() - Day);
+    PromptGuard prompt;
+    TFTPWizForm wiz(*pr.p);
+    wiz.show();
+    wiz.ApplyTimeClick();
+    RunWatch watch(wiz);
+    QElapsedTimer clock;
+    QTimer::singleShot(300, &wiz, [&] { clock.start(); wiz.close(); });
+    wiz.OkBtnClick();
+    watch.timer.stop();
+    ASSERT_TRUE(clock.isValid()) << "the wizard handled events while connecting";
+    EXPECT_LT(clock.elapsed(), 2000) << "the connection was given up soon after";
+    EXPECT_GE(watch.ticks, 10);
+    EXPECT_LT(watch.longestGap, 400);
+    EXPECT_EQ(wiz.result(), QDialog::Rejected);
+    EXPECT_TRUE(prompt.prompt->History().isEmpty()) << prompt.prompt->Messages().join("|");
+    EXPECT_EQ(page->UploadTime, 0.0);
+    EXPECT_EQ(pr.p->Last_FTP, last);
+}
