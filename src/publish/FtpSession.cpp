@@ -4,7 +4,11 @@
 
 #include <QUrl>
 #include <curl/curl.h>
+#include <chrono>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <utility>
 #include <vector>
 
 struct TFtpSessionCallbacks {
@@ -21,8 +25,13 @@ struct TFtpSessionCallbacks {
         auto *s = static_cast<TFtpSession *>(ud);
         if (s->AbortFlag)
             return 1;
-        if (s->OnProgress && !s->OnProgress(qint64(ulnow), qint64(ultotal)))
-            s->AbortFlag = true;
+        // The caller's thread answers (see Perform) before libcurl goes on.
+        std::unique_lock<std::mutex> lock(s->Lock);
+        s->PendingDone = qint64(ulnow);
+        s->PendingTotal = qint64(ultotal);
+        s->ProgressPending = true;
+        s->Changed.notify_all();
+        s->Changed.wait(lock, [s] { return !s->ProgressPending; });
         return s->AbortFlag ? 1 : 0;
     }
     static int Debug(CURL *, curl_infotype type, char *data, size_t n, void *ud)
@@ -30,6 +39,7 @@ struct TFtpSessionCallbacks {
         if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
             return 0;
         auto *s = static_cast<TFtpSession *>(ud);
+        std::lock_guard<std::mutex> lock(s->Lock);
         const QString text = QString::fromUtf8(data, qsizetype(n));
         for (QString line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (line.endsWith(QLatin1Char('\r')))
@@ -38,9 +48,9 @@ struct TFtpSessionCallbacks {
                 s->ReplyLine = line;
             if (type == CURLINFO_HEADER_OUT && line.startsWith(QStringLiteral("PASS ")))
                 line = QStringLiteral("PASS ***");
-            if (s->OnLog)
-                s->OnLog((type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ")) + line);
+            s->PendingLog << (type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ")) + line;
         }
+        s->Changed.notify_all();
         return 0;
     }
     // Before each transfer: refuse any connection but the one opened first.
@@ -149,6 +159,66 @@ bool TFtpSession::Connect(const TFTPInfo &info)
     return Perform(quote, {});
 }
 
+int TFtpSession::RunOnWorker(void *curl)
+{
+    // libcurl blocks up to a second at a time (waiting for a reply, for
+    // example), so it runs on its own thread while this one hands on its
+    // progress and log lines and keeps the caller's window alive.
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Finished = false;
+        ProgressPending = false;
+        PendingLog.clear();
+    }
+    CURLcode rc = CURLE_OK;
+    std::thread worker([this, curl, &rc] {
+        const CURLcode r = curl_easy_perform(static_cast<CURL *>(curl));
+        std::lock_guard<std::mutex> lock(Lock);
+        rc = r;
+        Finished = true;
+        Changed.notify_all();
+    });
+    std::exception_ptr failure;
+    std::unique_lock<std::mutex> lock(Lock);
+    for (;;) {
+        Changed.wait_for(lock, std::chrono::milliseconds(20),
+                         [this] { return Finished || ProgressPending || !PendingLog.isEmpty(); });
+        const QStringList lines = std::exchange(PendingLog, {});
+        const bool progress = ProgressPending, finished = Finished;
+        const qint64 done = PendingDone, total = PendingTotal;
+        lock.unlock();
+        try {
+            for (const QString &line : lines)
+                if (OnLog)
+                    OnLog(line);
+            if (progress) {
+                if (OnProgress && !OnProgress(done, total))
+                    AbortFlag = true;
+            } else if (!finished && OnIdle) {
+                OnIdle();
+            }
+        } catch (...) {
+            // Stop the transfer and hand the error on once libcurl is out.
+            AbortFlag = true;
+            IsDead = true;
+            if (!failure)
+                failure = std::current_exception();
+        }
+        lock.lock();
+        if (progress) {
+            ProgressPending = false;
+            Changed.notify_all();
+        }
+        if (finished && PendingLog.isEmpty())
+            break;
+    }
+    lock.unlock();
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return rc;
+}
+
 bool TFtpSession::Perform(const QStringList &quote, const QStringList &postQuote)
 {
     CURL *c = static_cast<CURL *>(Curl);
@@ -159,7 +229,7 @@ bool TFtpSession::Perform(const QStringList &quote, const QStringList &postQuote
         pq = curl_slist_append(pq, s.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_QUOTE, q);
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, pq);
-    const CURLcode rc = curl_easy_perform(c);
+    const auto rc = CURLcode(RunOnWorker(c));
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(q);

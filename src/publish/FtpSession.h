@@ -7,12 +7,18 @@
 // libcurl would silently reconnect after a dropped connection and put the
 // next files into the login folder. Any failure or abort makes the session
 // dead; a dead session sends nothing more.
+//
+// libcurl works on a thread of its own while a command runs; the callbacks
+// are called on the caller's thread, so they may touch widgets.
 #include "model/znPclasses.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class TFtpSession {
 public:
@@ -25,6 +31,9 @@ public:
     std::function<bool(qint64, qint64)> OnProgress;
     // Every command line sent (">") and reply line received ("<").
     std::function<void(const QString &)> OnLog;
+    // Called about every 20 ms while the session waits on the network with
+    // nothing to report (connecting, waiting for a reply).
+    std::function<void()> OnIdle;
 
     // Connects, logs in and enters info.FTPDir when not empty. False with
     // LastError on failure.
@@ -43,17 +52,26 @@ public:
 
 private:
     bool Perform(const QStringList &quote, const QStringList &postQuote);
+    int RunOnWorker(void *curl);
     bool Fail(const QString &message);
 
     void *Curl = nullptr;
     QString BaseUrl;
     QString Error;
     bool IsDead = true;
-    bool AbortFlag = false;
+    std::atomic<bool> AbortFlag = false;
     long LocalPort = -1;        // the control connection this session opened
     QByteArray Data;
     qint64 ReadPos = 0;
     QString ReplyLine;          // last reply text, for messages
+
+    // Handed from libcurl's thread to the caller's while a command runs.
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Finished = false;
+    bool ProgressPending = false;   // libcurl's thread waits until it is handled
+    qint64 PendingDone = 0, PendingTotal = 0;
+    QStringList PendingLog;
 
     friend struct TFtpSessionCallbacks;
 };

@@ -64,6 +64,9 @@ TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &TFTPWorkForm::Button1Click);
     Uploader.Session.OnProgress = [this](qint64 done, qint64 total) { return FTPWork(done, total); };
     Uploader.Session.OnLog = [this](const QString &line) { Log << line; };
+    // The window keeps answering while the session waits (e.g. for the
+    // server to confirm a large file).
+    Uploader.Session.OnIdle = [] { QCoreApplication::processEvents(); };
     setWindowTitle(QStringLiteral("Идет загрузка по FTP, ждите..."));
     if (LangIni)
         ApplyLanguage({this}, LangIni.get());

@@ -35,7 +35,7 @@ server.serve_forever()
 )PY";
 
 const char *Scripted = R"PY(
-import os, socket, sys, threading, signal, struct
+import os, socket, sys, threading, signal, struct, time
 portfile, mode, root, log = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 ls = socket.socket(); ls.bind(("127.0.0.1", 0)); ls.listen(5)
 open(portfile + ".tmp", "w").write(str(ls.getsockname()[1])); os.replace(portfile + ".tmp", portfile)
@@ -45,6 +45,9 @@ def rst(s):
     s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0)); s.close()
 faulted = [False]
 def serve(c):
+    if mode == "silent":
+        while c.recv(4096): pass
+        return
     f = c.makefile("rb"); send = lambda l: c.sendall((l + "\r\n").encode())
     send("220 scripted"); dl = None; cwd = ""
     for raw in f:
@@ -62,12 +65,15 @@ def serve(c):
         elif cmd == "MKD":
             os.makedirs(root + cwd + "/" + arg, exist_ok=True); send('257 "made"')
         elif cmd == "EPSV":
-            dl = socket.socket(); dl.bind(("127.0.0.1", 0)); dl.listen(1); send("229 (|||%d|)" % dl.getsockname()[1])
+            dl = socket.socket()
+            if mode == "slow": dl.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+            dl.bind(("127.0.0.1", 0)); dl.listen(1); send("229 (|||%d|)" % dl.getsockname()[1])
         elif cmd == "STOR":
             send("150 go"); d, _ = dl.accept(); got = b""
             while True:
                 b = d.recv(65536)
                 if not b: break
+                if mode == "slow": time.sleep(0.01)
                 got += b
                 if fault in ("rst_mid", "close_mid") and len(got) > 65536: break
             os.makedirs(root + cwd, exist_ok=True)

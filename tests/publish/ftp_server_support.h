@@ -27,7 +27,10 @@ public:
     // and control reset after 64 KiB), "close_mid" (data closed after 64 KiB,
     // then 426), "no_final" (all data, control closed without a reply),
     // "r451", "close_after_226" (control closed after the first upload),
-    // "notice" (multi-line login reply with a notice).
+    // "notice" (multi-line login reply with a notice); or "slow": no fault,
+    // every upload read 64 KiB at a time with a pause of 10 ms after each
+    // read (at most 6 MB/s), so a run lasts long enough to be watched; or
+    // "silent": takes the connection and never answers.
     explicit TestFtpServer(const QString &root, const QString &mode = QString());
     ~TestFtpServer();
 

@@ -1,5 +1,6 @@
 // The publish wizard and the run over real FTP servers on 127.0.0.1.
 #include "ftp_server_support.h"
+#include "publish_project_support.h"
 
 #include "TestSupport.h"
 #include "model/znPclasses.h"
@@ -60,47 +61,7 @@ TEST(PublishListing, DueItemsByDateRangeAndUploadTime)
     }
 }
 
-struct Project {
-    QString folder = NewTempDir();
-    std::unique_ptr<TProject> p = std::make_unique<TProject>("Site", "", folder + "site.zrd", "", false);
-
-    TProjectRoot *AddRoot(const QString &alias, int port, bool uploaded = true)
-    {
-        auto r = std::make_unique<TProjectRoot>();
-        r->RootAlias = alias;
-        r->RootID = p->Num_Roots();
-        r->Uploaded = uploaded;
-        r->FullFolder = folder + alias + "/";
-        QDir().mkpath(r->FullFolder);
-        r->FTPInfo.FTPServer = "127.0.0.1";
-        r->FTPInfo.FTPport = port;
-        r->FTPInfo.FTPuser = "u";
-        r->FTPInfo.FTPpass = "p";
-        p->Roots.push_back(std::move(r));
-        return p->Roots.back().get();
-    }
-    TUnit *AddItem(TProjectRoot *root, const QString &dir, const QString &name, const QByteArray &bytes,
-                   TDateTime modified)
-    {
-        auto u = std::make_unique<TUnit>(0);
-        u->Name = name;
-        u->Dir = dir;
-        u->RootIndex = root->RootID;
-        u->FilePath = root->FullFolder + (dir.isEmpty() ? "" : dir + "/") + name;
-        u->UnitType.TypeIndex = name.endsWith(".html") ? 0 : 12;
-        u->ModifiedTime = modified;
-        u->UploadTime = 0;
-        WriteBytes(u->FilePath, bytes);
-        root->Units.push_back(std::move(u));
-        return root->Units.back().get();
-    }
-};
-
-struct PromptGuard {
-    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
-    std::shared_ptr<IPrompt> old = SetPrompt(prompt);
-    ~PromptGuard() { SetPrompt(old); }
-};
+using Project = PublishProject;
 } // namespace
 
 TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 
 using testsupport::NewTempDir;
@@ -168,6 +169,86 @@ TEST(Upload, UnrecodedUtf8PageIsTaggedUtf8)
                   .toUtf8());
 }
 
+// A UTF-8 page (with or without the byte-order mark) is read as text before
+// it is tagged and recoded: the server gets the root's code page, never the
+// UTF-8 bytes mapped through it, and the tag names what was sent.
+TEST(Upload, Utf8PageReachesTheServerInTheRootsCodePage)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray utf8 = QString("<html><head></head>Привет, Ёж\n</html>\n").toUtf8();
+    // The Cyrillic of the page in each code page, written out by hand.
+    const QByteArray koi8("\xF0\xD2\xC9\xD7\xC5\xD4, \xB3\xD6");
+    const QByteArray cp1251("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xE6");
+    const QByteArray cp866("\x8F\xE0\xA8\xA2\xA5\xE2, \xF0\xA6");
+    const QString meta = "<meta http-equiv=\"content-type\" content=\"text/html; Charset=%1\">\r\n";
+    struct Case {
+        const char *what;
+        QByteArray file;
+        int addCharset;
+        bool convert;
+        int codePage;
+        QString codePageName;
+        QByteArray want;     // the bytes stored on the server
+    };
+    const Case cases[] = {
+        {"tagged and recoded to KOI8-R", utf8, 2, true, 8, "koi8-r",
+         "<html><head>" + meta.arg("koi8-r").toLatin1() + "</head>" + koi8 + "\r\n</html>\r\n"},
+        {"with the mark", bom + utf8, 2, true, 8, "koi8-r",
+         "<html><head>" + meta.arg("koi8-r").toLatin1() + "</head>" + koi8 + "\r\n</html>\r\n"},
+        {"recoded to DOS 866, untagged", utf8, 0, true, 866, "cp866",
+         "<html><head></head>" + cp866 + "\n</html>\n"},
+        {"recoded to the editor's own code page", utf8, 2, true, 1251, "windows-1251",
+         "<html><head>" + meta.arg("windows-1251").toLatin1() + "</head>" + cp1251 + "\r\n</html>\r\n"},
+        {"tagged, not recoded, with the mark", bom + utf8, 2, false, 8, "koi8-r",
+         bom + "<html><head>" + meta.arg("utf-8").toLatin1() + "</head>"
+             + QString("Привет, Ёж").toUtf8() + "\r\n</html>\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Site s;
+        TestFtpServer server(s.remote);
+        ASSERT_TRUE(server.Running());
+        TDecoration deco;
+        deco.AddCharset = c.addCharset;
+        deco.ConvertOnFtp = c.convert;
+        deco.CodePage = c.codePage;
+        deco.CodePageName = c.codePageName;
+        auto page = Item(s.local, "", "", "u.html", 0, c.file);
+        TFtpUploader up;
+        ASSERT_TRUE(up.ConnectSite(Info(server.Port))) << up.LastError();
+        ASSERT_TRUE(up.SendUnit(*page, deco, s.local)) << up.LastError();
+        EXPECT_EQ(ReadBytes(s.remote + "www/u.html"), c.want);
+        EXPECT_EQ(ReadBytes(s.local + "u.html"), c.file) << "the item's own file is never changed";
+        EXPECT_GT(page->UploadTime, 0.0);
+    }
+}
+
+// A UTF-8 page holding text the code page cannot hold is refused, not sent
+// with question marks, and stays due.
+TEST(Upload, Utf8PageBeyondTheCodePageIsRefused)
+{
+    Site s;
+    TestFtpServer server(s.remote);
+    ASSERT_TRUE(server.Running());
+    TDecoration deco;
+    deco.AddCharset = 2;
+    deco.ConvertOnFtp = true;
+    deco.CodePage = 8;
+    deco.CodePageName = "koi8-r";
+    auto page = Item(s.local, "", "", "j.html", 0, QString("<html>Привет 日本\n").toUtf8());
+    TFtpUploader up;
+    ASSERT_TRUE(up.ConnectSite(Info(server.Port))) << up.LastError();
+    EXPECT_FALSE(up.SendUnit(*page, deco, s.local));
+    EXPECT_TRUE(up.LastError().contains("j.html")) << up.LastError();
+    EXPECT_EQ(page->UploadTime, 0.0);
+    EXPECT_FALSE(QFile::exists(s.remote + "www/j.html"));
+    EXPECT_FALSE(server.ReceivedCommands().contains("STOR")) << server.ReceivedCommands();
+    // The session goes on with the next item.
+    auto next = Item(s.local, "", "", "k.html", 0, QString("<html>Ёж\n").toUtf8());
+    EXPECT_TRUE(up.SendUnit(*next, deco, s.local)) << up.LastError();
+    EXPECT_TRUE(ReadBytes(s.remote + "www/k.html").endsWith(QByteArray("\xB3\xD6\r\n")));
+}
+
 TEST(Upload, CraftedNamesAndOutsideFilesAreRefusedBeforeAnyCommand)
 {
     Site s;
@@ -257,6 +338,35 @@ TEST(Upload, AbortDuringATransferStampsNothing)
     EXPECT_FALSE(up.SendUnit(*big, deco, s.local));
     EXPECT_GT(seen, 0);
     EXPECT_EQ(big->UploadTime, 0.0);
+    EXPECT_FALSE(up.SendUnit(*small, deco, s.local));
+    EXPECT_EQ(small->UploadTime, 0.0);
+    EXPECT_FALSE(server.ReceivedCommands().contains("STOR small.bin"));
+}
+
+// An error thrown by the progress callback stops the transfer and reaches the
+// caller once libcurl is done; nothing is stamped and the session sends no more.
+TEST(Upload, AnErrorInTheProgressCallbackStopsTheTransfer)
+{
+    Site s;
+    TestFtpServer server(s.remote);
+    ASSERT_TRUE(server.Running());
+    TDecoration deco;
+    auto big = Item(s.local, "", "", "big.bin", 12, AllBytes(8 << 20));
+    auto small = Item(s.local, "", "", "small.bin", 12, AllBytes(10));
+    TFtpUploader up;
+    ASSERT_TRUE(up.ConnectSite(Info(server.Port))) << up.LastError();
+    int calls = 0;
+    up.Session.OnProgress = [&](qint64 done, qint64) {
+        ++calls;
+        if (done > 0)
+            throw std::runtime_error("disk full");
+        return true;
+    };
+    EXPECT_THROW(up.SendUnit(*big, deco, s.local), std::runtime_error);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(big->UploadTime, 0.0);
+    EXPECT_TRUE(up.Session.Aborted());
+    EXPECT_TRUE(up.Session.Dead());
     EXPECT_FALSE(up.SendUnit(*small, deco, s.local));
     EXPECT_EQ(small->UploadTime, 0.0);
     EXPECT_FALSE(server.ReceivedCommands().contains("STOR small.bin"));

@@ -2,6 +2,7 @@
 // file (and the run without it), and the progress bars' figures up to files
 // of several GiB.
 #include "ftp_server_support.h"
+#include "publish_project_support.h"
 
 #include "TestSupport.h"
 #include "model/znPclasses.h"
@@ -20,18 +21,13 @@
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <vector>
 
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
 namespace {
-struct PromptGuard {
-    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
-    std::shared_ptr<IPrompt> old = SetPrompt(prompt);
-    ~PromptGuard() { SetPrompt(old); }
-};
-
 // Puts other bytes in place of the installed cursor file for the length of a
 // test (none at all for a null array).
 struct CursorFileSwap {
@@ -230,5 +226,51 @@ TEST(UploadWindow, ProgressOfFilesBeyondTwoGiB)
         EXPECT_EQ(work.ProgressMain->value(), ProgressBarUnits(c.fileSize, c.runTotal));
         EXPECT_EQ(work.TotalLbl->text(),
                   "WWW: " + QString::number(c.fileSize) + "/" + QString::number(c.runTotal));
+    }
+}
+
+// The total moves on by each file's own size: an empty file (which announces
+// no size) adds nothing, and never counts the file before it a second time.
+TEST(UploadWindow, EmptyFilesAddNothingToTheTotal)
+{
+    const std::vector<std::vector<int>> runs = {
+        {5000, 0, 3000},
+        {0, 5000},
+        {5000, 0, 0, 3000},
+        {700, 0, 3000},        // a small file counts its size on disk
+        {300000, 0, 1},
+    };
+    for (const auto &sizes : runs) {
+        SCOPED_TRACE(testing::PrintToString(sizes));
+        const QString site = NewTempDir();
+        TestFtpServer server(site);
+        ASSERT_TRUE(server.Running());
+        PromptGuard prompt;
+        const QString local = NewTempDir();
+        TFTPWorkForm work;
+        work.RootName = "WWW";
+        work.FTPInfo = ServerLogin(server.Port);
+        ASSERT_TRUE(work.ConnectSite()) << work.LastError();
+        qint64 total = 0;
+        for (int n : sizes)
+            total += n;
+        work.SetTotalMax(total);
+        work.show();
+        qint64 sent = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            TUnit unit(0);
+            unit.Name = QString("f%1.bin").arg(i);
+            unit.FilePath = local + unit.Name;
+            unit.UnitType.TypeIndex = 12;
+            WriteBytes(unit.FilePath, QByteArray(sizes[i], 'z'));
+            ASSERT_TRUE(work.SendUnit(unit, TDecoration(), local)) << work.LastError();
+            sent += sizes[i];
+            EXPECT_EQ(work.ProgressBase, sent) << "after file " << i;
+            EXPECT_EQ(work.ProgressMain->value(), sent) << "after file " << i;
+            EXPECT_EQ(work.Progress->value(), 0);
+            EXPECT_EQ(ReadBytes(site + unit.Name).size(), sizes[i]);
+        }
+        work.close();
+        EXPECT_EQ(work.ProgressMain->value(), work.ProgressMain->maximum());
     }
 }
