@@ -25,13 +25,21 @@ struct TFtpSessionCallbacks {
         auto *s = static_cast<TFtpSession *>(ud);
         if (s->AbortFlag)
             return 1;
-        // The caller's thread answers (see Perform) before libcurl goes on.
-        std::unique_lock<std::mutex> lock(s->Lock);
+        // The caller's thread reports the newest figures (see RunOnWorker);
+        // libcurl goes on meanwhile: waiting for each answer would cost two
+        // thread switches per call, many times per file. An abort asked for
+        // there is seen at the next call.
+        std::lock_guard<std::mutex> lock(s->Lock);
         s->PendingDone = qint64(ulnow);
         s->PendingTotal = qint64(ultotal);
         s->ProgressPending = true;
-        s->Changed.notify_all();
-        s->Changed.wait(lock, [s] { return !s->ProgressPending; });
+        // Woken at most every 10 ms; the caller looks anyway every 20 ms
+        // and at the end, so a small file costs it no wake-up at all.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - s->LastWake >= std::chrono::milliseconds(10)) {
+            s->LastWake = now;
+            s->Changed.notify_all();
+        }
         return s->AbortFlag ? 1 : 0;
     }
     static int Debug(CURL *, curl_infotype type, char *data, size_t n, void *ud)
@@ -50,7 +58,8 @@ struct TFtpSessionCallbacks {
                 line = QStringLiteral("PASS ***");
             s->PendingLog << (type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ")) + line;
         }
-        s->Changed.notify_all();
+        // The lines are handed on with the next progress figures or at the
+        // end of the command: waking the caller for each would slow libcurl.
         return 0;
     }
     // Before each transfer: refuse any connection but the one opened first.
@@ -69,8 +78,22 @@ TFtpSession::TFtpSession() = default;
 
 TFtpSession::~TFtpSession()
 {
+    StopWorker();
     if (Curl)
         curl_easy_cleanup(static_cast<CURL *>(Curl));
+}
+
+void TFtpSession::StopWorker()
+{
+    if (!Worker.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Quit = true;
+    }
+    JobPosted.notify_one();
+    Worker.join();
+    Quit = false;
 }
 
 bool TFtpSession::Fail(const QString &message)
@@ -170,21 +193,39 @@ int TFtpSession::RunOnWorker(void *curl)
         ProgressPending = false;
         PendingLog.clear();
     }
-    CURLcode rc = CURLE_OK;
-    std::thread worker([this, curl, &rc] {
-        const CURLcode r = curl_easy_perform(static_cast<CURL *>(curl));
+    // One worker per session, started with the first command: a thread
+    // made for each command would cost more than a small file's transfer.
+    {
         std::lock_guard<std::mutex> lock(Lock);
-        rc = r;
-        Finished = true;
-        Changed.notify_all();
-    });
+        Job = curl;
+        LastWake = std::chrono::steady_clock::now();
+    }
+    if (!Worker.joinable()) {
+        Worker = std::thread([this] {
+            std::unique_lock<std::mutex> lock(Lock);
+            for (;;) {
+                JobPosted.wait(lock, [this] { return Job || Quit; });
+                if (Quit)
+                    return;
+                void *job = std::exchange(Job, nullptr);
+                lock.unlock();
+                const CURLcode r = curl_easy_perform(static_cast<CURL *>(job));
+                lock.lock();
+                JobResult = int(r);
+                Finished = true;
+                Changed.notify_all();
+            }
+        });
+    } else {
+        JobPosted.notify_one();
+    }
     std::exception_ptr failure;
     std::unique_lock<std::mutex> lock(Lock);
     for (;;) {
         Changed.wait_for(lock, std::chrono::milliseconds(20),
-                         [this] { return Finished || ProgressPending || !PendingLog.isEmpty(); });
+                         [this] { return Finished || ProgressPending; });
         const QStringList lines = std::exchange(PendingLog, {});
-        const bool progress = ProgressPending, finished = Finished;
+        const bool progress = std::exchange(ProgressPending, false), finished = Finished;
         const qint64 done = PendingDone, total = PendingTotal;
         lock.unlock();
         try {
@@ -205,15 +246,11 @@ int TFtpSession::RunOnWorker(void *curl)
                 failure = std::current_exception();
         }
         lock.lock();
-        if (progress) {
-            ProgressPending = false;
-            Changed.notify_all();
-        }
         if (finished && PendingLog.isEmpty())
             break;
     }
+    const int rc = JobResult;
     lock.unlock();
-    worker.join();
     if (failure)
         std::rethrow_exception(failure);
     return rc;

@@ -16,9 +16,11 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 class TFtpSession {
 public:
@@ -53,6 +55,7 @@ public:
 private:
     bool Perform(const QStringList &quote, const QStringList &postQuote);
     int RunOnWorker(void *curl);
+    void StopWorker();
     bool Fail(const QString &message);
 
     void *Curl = nullptr;
@@ -67,9 +70,15 @@ private:
 
     // Handed from libcurl's thread to the caller's while a command runs.
     std::mutex Lock;
-    std::condition_variable Changed;
+    std::condition_variable Changed;      // to the caller: finished, new figures
+    std::condition_variable JobPosted;    // to the worker: a command to run, or quit
+    std::thread Worker;
+    void *Job = nullptr;
+    bool Quit = false;
+    int JobResult = 0;
+    std::chrono::steady_clock::time_point LastWake;
     bool Finished = false;
-    bool ProgressPending = false;   // libcurl's thread waits until it is handled
+    bool ProgressPending = false;   // new figures not yet reported
     qint64 PendingDone = 0, PendingTotal = 0;
     QStringList PendingLog;
 
