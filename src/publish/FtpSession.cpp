@@ -271,7 +271,11 @@ bool TFtpSession::Perform(const QStringList &quote, const QStringList &postQuote
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(q);
     curl_slist_free_all(pq);
-    if (rc == CURLE_OK)
+    // An abort asked for while the command ran ends it as aborted even when
+    // libcurl got there first: the progress is reported a little behind the
+    // transfer, and a file the user stopped is better sent again next time
+    // than stamped.
+    if (rc == CURLE_OK && !AbortFlag)
         return true;
     QString msg = AbortFlag ? QStringLiteral("Aborted") : QString::fromUtf8(curl_easy_strerror(rc));
     if (!ReplyLine.isEmpty() && !AbortFlag)
