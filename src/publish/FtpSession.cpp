@@ -79,8 +79,53 @@ TFtpSession::TFtpSession() = default;
 TFtpSession::~TFtpSession()
 {
     StopWorker();
+    ReleaseCurl();
+}
+
+void TFtpSession::ReleaseCurl()
+{
+    // The connection lives in the multi handle's cache: cleaning it up
+    // closes the connection, so a new Connect never reuses the old one.
+    if (Multi)
+        curl_multi_cleanup(static_cast<CURLM *>(Multi));
+    Multi = nullptr;
     if (Curl)
         curl_easy_cleanup(static_cast<CURL *>(Curl));
+    Curl = nullptr;
+}
+
+// Runs one command to its end on the session's multi handle. libcurl 7.88
+// now and then forgets to go on at once after a passive-mode reply and waits
+// for its next timer, up to a second per file inside curl_easy_perform; here
+// it is looked at again every 5 ms instead.
+static CURLcode PerformOnMulti(CURLM *multi, CURL *easy)
+{
+    curl_multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (!done && running == 0)
+            break;
+        // Ask libcurl for its next wake-up: when it has work to do now the
+        // loop goes round at once, otherwise it sleeps on the sockets.
+        long wake = -1;
+        curl_multi_timeout(multi, &wake);
+        if (!done && wake != 0)
+            curl_multi_poll(multi, nullptr, 0, wake < 0 || wake > 5 ? 5 : int(wake), nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    return result;
 }
 
 void TFtpSession::StopWorker()
@@ -111,9 +156,7 @@ void TFtpSession::Abort()
 
 bool TFtpSession::Connect(const TFTPInfo &info)
 {
-    if (Curl)
-        curl_easy_cleanup(static_cast<CURL *>(Curl));
-    Curl = nullptr;
+    ReleaseCurl();
     IsDead = true;
     AbortFlag = false;
     LocalPort = -1;
@@ -209,7 +252,9 @@ int TFtpSession::RunOnWorker(void *curl)
                     return;
                 void *job = std::exchange(Job, nullptr);
                 lock.unlock();
-                const CURLcode r = curl_easy_perform(static_cast<CURL *>(job));
+                if (!Multi)
+                    Multi = curl_multi_init();
+                const CURLcode r = PerformOnMulti(static_cast<CURLM *>(Multi), static_cast<CURL *>(job));
                 lock.lock();
                 JobResult = int(r);
                 Finished = true;
@@ -232,12 +277,10 @@ int TFtpSession::RunOnWorker(void *curl)
             for (const QString &line : lines)
                 if (OnLog)
                     OnLog(line);
-            if (progress) {
-                if (OnProgress && !OnProgress(done, total))
-                    AbortFlag = true;
-            } else if (!finished && OnIdle) {
+            if (progress && OnProgress && !OnProgress(done, total))
+                AbortFlag = true;
+            if (!finished && OnIdle)
                 OnIdle();
-            }
         } catch (...) {
             // Stop the transfer and hand the error on once libcurl is out.
             AbortFlag = true;

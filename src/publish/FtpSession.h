@@ -33,8 +33,8 @@ public:
     std::function<bool(qint64, qint64)> OnProgress;
     // Every command line sent (">") and reply line received ("<").
     std::function<void(const QString &)> OnLog;
-    // Called about every 20 ms while the session waits on the network with
-    // nothing to report (connecting, waiting for a reply).
+    // Called about every 20 ms while a command runs, so the caller's window
+    // keeps answering (connecting, waiting for a reply, sending).
     std::function<void()> OnIdle;
 
     // Connects, logs in and enters info.FTPDir when not empty. False with
@@ -56,9 +56,11 @@ private:
     bool Perform(const QStringList &quote, const QStringList &postQuote);
     int RunOnWorker(void *curl);
     void StopWorker();
+    void ReleaseCurl();
     bool Fail(const QString &message);
 
     void *Curl = nullptr;
+    void *Multi = nullptr;      // the worker's multi handle; holds the connection
     QString BaseUrl;
     QString Error;
     bool IsDead = true;
