@@ -13,28 +13,39 @@
 // until the condition holds or the milliseconds are up, then it is checked as
 // any other GoogleTest check. QtTest's own QTRY_ macros report to QtTest and
 // quietly return from a GoogleTest body, so a condition that never came true
-// would pass; they are poisoned here.
+// would pass; here they stop the build.
 #define EXPECT_EQ_WITHIN(ms, actual, expected)                                 \
     do {                                                                       \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, ms);           \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, ms);           \
         EXPECT_EQ(actual, expected);                                           \
     } while (0)
 #define ASSERT_EQ_WITHIN(ms, actual, expected)                                 \
     do {                                                                       \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, ms);           \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, ms);           \
         ASSERT_EQ(actual, expected);                                           \
     } while (0)
 #define EXPECT_TRUE_WITHIN(ms, condition)                                      \
     do {                                                                       \
-        QTest::qWaitFor([&] { return bool(condition); }, ms);                  \
+        (void)QTest::qWaitFor([&] { return bool(condition); }, ms);                  \
         EXPECT_TRUE(condition);                                                \
     } while (0)
 #define ASSERT_TRUE_WITHIN(ms, condition)                                      \
     do {                                                                       \
-        QTest::qWaitFor([&] { return bool(condition); }, ms);                  \
+        (void)QTest::qWaitFor([&] { return bool(condition); }, ms);                  \
         ASSERT_TRUE(condition);                                                \
     } while (0)
-#pragma GCC poison QTRY_COMPARE QTRY_COMPARE_WITH_TIMEOUT QTRY_VERIFY QTRY_VERIFY_WITH_TIMEOUT QTRY_VERIFY2 QTRY_VERIFY2_WITH_TIMEOUT
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(...) static_assert(false, "use ASSERT_EQ_WITHIN or ASSERT_TRUE_WITHIN")
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(...) static_assert(false, "use ASSERT_EQ_WITHIN or ASSERT_TRUE_WITHIN")
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(...) static_assert(false, "use ASSERT_EQ_WITHIN or ASSERT_TRUE_WITHIN")
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(...) static_assert(false, "use ASSERT_EQ_WITHIN or ASSERT_TRUE_WITHIN")
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(...) static_assert(false, "use ASSERT_EQ_WITHIN or ASSERT_TRUE_WITHIN")
+#undef QTRY_VERIFY2_WITH_TIMEOUT
+#define QTRY_VERIFY2_WITH_TIMEOUT(...) static_assert(false, "use ASSERT_EQ_WITHIN or ASSERT_TRUE_WITHIN")
 
 // GoogleTest prints QString values as their text in failure messages.
 void PrintTo(const QString &s, std::ostream *os);
