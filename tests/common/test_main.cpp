@@ -54,3 +54,18 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The sanitizer build's leak check at exit: what the browser engine and the
+// font library keep for the life of the process is theirs, not ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\n"
+           "leak:libfontconfig.so\n";
+}
+
+// The browser engine frees some of its objects through a base type of another
+// size, which the sanitizer reports inside the engine's own library.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
