@@ -5,6 +5,8 @@
 #include "shelltree/ItemProp.h"
 #include "shelltree/MountTable.h"
 #include "shelltree/ShellTree.h"
+#include <QTimer>
+#include <QEventLoop>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -411,9 +413,15 @@ TEST_F(TreeFixture, AnIdleTreeUsesNoProcessorTime) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
         return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
     };
+    // A plain event loop, as the program's: QTest::qWait wakes every few
+    // milliseconds on its own, which a busy machine bills to this process.
     const double start = cpu();
-    QTest::qWait(1000);
-    EXPECT_LT(cpu() - start, 20.0) << "milliseconds of processor time in one idle second";
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double used = cpu() - start;
+    RecordProperty("idle_cpu_ms", std::to_string(used));
+    EXPECT_LT(used, 20.0) << "milliseconds of processor time in one idle second";
 }
 
 } // namespace
