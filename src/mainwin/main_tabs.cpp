@@ -379,9 +379,7 @@ bool TMainForm::HeldByAnotherTab(const TMyEdit *editor, const QString &fileName)
 namespace {
 // The project item whose file is fileName, or nullptr.
 TUnit *ProjectItemOfFile(const QString &fileName) {
-    if (!CurProject) return nullptr;
-    const int root = CurProject->IndexOfRootByPath(fileName);
-    return root >= 0 ? CurProject->FindUnitByPath(root, fileName) : nullptr;
+    return CurProject ? CurProject->FindUnitByPath(fileName) : nullptr;
 }
 }
 

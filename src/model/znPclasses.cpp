@@ -361,6 +361,11 @@ TUnit *TProject::FindUnitByPath(int rootIndex, const QString &path) const {
     return r ? r->FindUnitByPath(path) : nullptr;
 }
 
+TUnit *TProject::FindUnitByPath(const QString &path) const {
+    const int root = path.isEmpty() ? -1 : IndexOfRootByPath(path);
+    return root >= 0 ? FindUnitByPath(root, path) : nullptr;
+}
+
 int TProject::IndexOfRootByPath(const QString &path) const {
     for (size_t i = 0; i < Roots.size(); ++i)
         if (Roots[i]->UnitPathExists(path)) return int(i);

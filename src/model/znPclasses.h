@@ -267,6 +267,8 @@ public:
     int CountUnits(int rootIndex) const;
     TUnit *GetUnit(int rootIndex, int unitIndex) const;
     TUnit *FindUnitByPath(int rootIndex, const QString &path) const;
+    // The item whose file is path, in whichever root holds it; nullptr for none.
+    TUnit *FindUnitByPath(const QString &path) const;
     int IndexOfRootByPath(const QString &path) const;
     bool UnitExists(int rootIndex, int dirIndex, const QString &subDir, const QString &name) const;
     bool UnitPathExists(int rootIndex, const QString &path) const;

@@ -235,14 +235,11 @@ int TFtpSession::RunOnWorker(void *curl)
         Finished = false;
         ProgressPending = false;
         PendingLog.clear();
-    }
-    // One worker per session, started with the first command: a thread
-    // made for each command would cost more than a small file's transfer.
-    {
-        std::lock_guard<std::mutex> lock(Lock);
         Job = curl;
         LastWake = std::chrono::steady_clock::now();
     }
+    // One worker per session, started with the first command: a thread
+    // made for each command would cost more than a small file's transfer.
     if (!Worker.joinable()) {
         Worker = std::thread([this] {
             std::unique_lock<std::mutex> lock(Lock);

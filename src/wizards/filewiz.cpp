@@ -8,6 +8,7 @@
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
+#include "wizards/offerfile.h"
 #include "platform/Launch.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
@@ -388,11 +389,8 @@ void TFileWizForm::ShowSample(const QString &program) {
 QString TFileWizForm::PageFolder() const { return QFileInfo(FileName).absolutePath(); }
 
 QString TFileWizForm::LinkToItem(const QString &path, const TUnit *page) const {
-    if (!CurProject || !page) return QString();
-    const int holder = CurProject->IndexOfRootByPath(path);
-    const TUnit *unit = holder >= 0 ? CurProject->FindUnitByPath(holder, path) : nullptr;
-    if (!unit) return QString();
-    return AddURLSlash(CurProject->MakeRelativeLink(unit, page)) + unit->Name;
+    const TUnit *unit = page ? ProjectItemAt(path) : nullptr;
+    return unit ? ItemAddress(*unit, *page) : QString();
 }
 
 // Hands a file to the add-files dialog on the page's place; the link to the

@@ -16,9 +16,7 @@ QString ItemAddress(const TUnit &item, const TUnit &doc) {
 }
 
 TUnit *ProjectItemAt(const QString &path) {
-    if (!CurProject || path.isEmpty()) return nullptr;
-    const int root = CurProject->IndexOfRootByPath(path);
-    return root >= 0 ? CurProject->FindUnitByPath(root, path) : nullptr;
+    return CurProject ? CurProject->FindUnitByPath(path) : nullptr;
 }
 
 TUnit *OfferToProject(TMainForm *main, QWidget *parent, const TUnit &doc, const QString &file, bool ask, int typeIndex) {
