@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "platform/DateTime.h"
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
@@ -13,14 +14,23 @@
 
 namespace fuzz {
 namespace {
-QTemporaryDir *g_scratch = nullptr;
+QString g_scratchPath;
 std::shared_ptr<ScriptedPrompt> g_prompt;
 
 void setUp(bool widgets) {
-    // Kept for the whole run; removed when the process ends normally.
+    // Kept for the whole run; removed when the process ends normally. A
+    // fixed run names its own folder: the paths the targets see then read
+    // the same on every run, and so does the coverage they give.
     static QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kestova-fuzz-XXXXXX"));
     if (!scratch.isValid()) Fail("a scratch folder can be made", __FILE__, __LINE__);
-    g_scratch = &scratch;
+    static const QString fixed = qEnvironmentVariable("KESTOVA_FUZZ_SCRATCH");
+    if (!fixed.isEmpty()) {
+        if (!QDir(fixed).removeRecursively() || !QDir().mkpath(fixed))
+            Fail("the fixed scratch folder can be made", __FILE__, __LINE__);
+        g_scratchPath = QDir(fixed).absolutePath() + QLatin1Char('/');
+    } else {
+        g_scratchPath = scratch.path() + QLatin1Char('/');
+    }
     const QString base = ScratchDir();
     for (const char *sub : {"home/init", "config", "xdg-data", "xdg-config", "files"}) QDir().mkpath(base + sub);
     qputenv("KESTOVA_HOME", (base + "home").toUtf8());
@@ -32,6 +42,9 @@ void setUp(bool widgets) {
     // on every machine.
     qputenv("TZ", "UTC");
     tzset();
+    // A fixed run sees one fixed moment, so dates written and read back
+    // take the same course on every run.
+    if (!fixed.isEmpty()) SetClock([] { return TDateTime(46000.5); });
     ResetAppDir();
     TRegistry::ResetCache();
 
@@ -52,7 +65,7 @@ ScriptedPrompt &Begin(bool widgets) {
     return *g_prompt;
 }
 
-QString ScratchDir() { return g_scratch->path() + QLatin1Char('/'); }
+QString ScratchDir() { return g_scratchPath; }
 
 QByteArray Bytes(const uint8_t *data, size_t size) {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -162,4 +162,9 @@ QString DecodeOwnFile(const QByteArray &bytes) {
     return DecodeCp1251(bytes);
 }
 
-QByteArray EncodeOwnFile(const QString &text) { return text.toUtf8(); }
+QByteArray EncodeOwnFile(const QString &text) {
+    // The reader skips one leading mark, so a text that itself begins with
+    // U+FEFF gets a mark of its own in front: it reads back whole.
+    if (text.startsWith(QChar(0xFEFF))) return kBom + text.toUtf8();
+    return text.toUtf8();
+}

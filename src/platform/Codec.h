@@ -35,7 +35,8 @@ QByteArray EncodeDocument(const QString &text, DocEncoding encoding, bool *lossl
 
 // The program's own files (project files, INI files, histories, job files):
 // read as UTF-8 when the bytes are valid UTF-8 (a leading mark is skipped),
-// otherwise as Windows-1251; always written as UTF-8 without a mark.
+// otherwise as Windows-1251; written as UTF-8 without a mark (unless the
+// text itself begins with U+FEFF, which then needs a mark before it).
 QString DecodeOwnFile(const QByteArray &bytes);
 QByteArray EncodeOwnFile(const QString &text);
 

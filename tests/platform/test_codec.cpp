@@ -65,3 +65,10 @@ TEST(Codec, OwnFilesReadUtf8OrWindows1251AndWriteUtf8) {
     EXPECT_EQ(DecodeOwnFile("a\x7F" "b"), QString::fromUtf8("a\x7F" "b"));
     EXPECT_EQ(EncodeOwnFile(QString::fromUtf8("П")), QByteArray("\xD0\x9F"));
 }
+
+TEST(Codec, AnOwnFileWhoseTextBeginsWithAMarkCharacterReadsBackWhole) {
+    // The reader skips one mark; a text starting with U+FEFF must survive that.
+    for (const QString &text : {QString(QChar(0xFEFF)) + "E+0+", QString(2, QChar(0xFEFF)),
+                                QStringLiteral("plain"), QString()})
+        EXPECT_EQ(DecodeOwnFile(EncodeOwnFile(text)), text) << text.size();
+}
