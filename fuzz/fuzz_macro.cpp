@@ -6,6 +6,8 @@
 #include "mainwin/MacroHost.h"
 #include "mainwin/escriptparser.h"
 #include "mainwin/escriptparser_run.h"
+#include "FuzzSupport.h"
+#include "platform/DateTime.h"
 #include "platform/Prompt.h"
 
 #include <cmath>
@@ -58,6 +60,7 @@ const QLocale &LocaleFor(std::uint8_t pick) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     SetPrompt(std::make_shared<QuietPrompt>());
     SeedMacroRandom(1);
+    SetClock([] { return fuzz::kFixedNow; });
     return 0;
 }
 

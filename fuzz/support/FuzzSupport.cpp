@@ -42,9 +42,9 @@ void setUp(bool widgets) {
     // on every machine.
     qputenv("TZ", "UTC");
     tzset();
-    // A fixed run sees one fixed moment, so dates written and read back
-    // take the same course on every run.
-    if (!fixed.isEmpty()) SetClock([] { return TDateTime(46000.5); });
+    // One fixed moment, so that dates written and read back take the same
+    // course on every run.
+    SetClock([] { return fuzz::kFixedNow; });
     ResetAppDir();
     TRegistry::ResetCache();
 

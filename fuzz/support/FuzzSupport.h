@@ -19,6 +19,9 @@ ScriptedPrompt &Begin(bool widgets = false);
 // "config/".
 QString ScratchDir();
 QByteArray Bytes(const uint8_t *data, size_t size);
+// The moment every target's clock shows (a day-based date-time: 9 December
+// 2025, noon).
+inline constexpr double kFixedNow = 46000.5;
 // Writes the bytes to a file of the scratch folder and returns its path.
 QString WriteScratchFile(const QString &name, const QByteArray &bytes);
 // Reports a broken property and aborts, so that the fuzzer keeps the input.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -183,7 +184,9 @@ void parser::EvalStatement(MacroValue &result) {
     if (IsCommand("cls")) result = QString();
     if (IsCommand("randomize")) {
         result = QString();
-        SeedMacroRandom(quint64(std::chrono::system_clock::now().time_since_epoch().count()));
+        // Seeded from the program's clock (to the millisecond), which tests
+        // can hold still.
+        SeedMacroRandom(quint64(std::llround(Now() * 86400000.0)));
         return;
     }
     if (IsCommand("application")) {
