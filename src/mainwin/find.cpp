@@ -355,7 +355,8 @@ void TFindForm::ReplaceBtnClick() {
         }
     } else if (WhereIndex() == AllOpenFiles) {
         if (search && MainForm) {
-            options |= soReplaceAll | soEntireScope;
+            // Each tab from its own caret, in the chosen direction.
+            options |= soReplaceAll;
             int n = 0;
             for (int i = 0; i < MainForm->EditorCount(); ++i)
                 if (TMyEdit *editor = MainForm->GetEditor(i)) n += ReplaceInEditor(editor, options);
@@ -404,16 +405,14 @@ int TFindForm::ReplaceInEditor(TMyEdit *editor, int options) {
 
     const EditorText doc(editor);
     qsizetype from = 0, to = doc.text.size();
-    if (!(options & soEntireScope)) {
-        // From the caret on (or up to it); a selection counts from its start
-        // (or its end), so that a match just found is replaced first.
-        const long selStart = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-        const long selEnd = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-        if (backwards)
-            to = doc.Utf16At(selEnd);
-        else
-            from = doc.Utf16At(selStart);
-    }
+    // From the caret on (or up to it); a selection counts from its start (or
+    // its end), so that a match just found is replaced first.
+    const long selStart = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (backwards)
+        to = doc.Utf16At(selEnd);
+    else
+        from = doc.Utf16At(selStart);
     const QList<TextMatch> matches = FindMatches(doc.text, find, from, to);
     if (matches.isEmpty()) return 0;
 

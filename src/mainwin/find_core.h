@@ -27,7 +27,6 @@ enum FindFlag : int {
     soMatchCase = 1,
     soWholeWord = 2,
     soBackwards = 4,
-    soEntireScope = 8,   // the whole text, not from the caret
     soReplace = 32,
     soReplaceAll = 64,
     soPrompt = 128,
