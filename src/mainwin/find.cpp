@@ -151,12 +151,6 @@ private:
     bool was_;
     bool changed_ = false;
 };
-
-// The same file, however it is spelled.
-QString fileKey(const QString &path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? AbsoluteCleanPath(path) : canonical;
-}
 } // namespace
 
 TFindForm::TFindForm(QWidget *parent) : QDialog(parent) {
@@ -542,12 +536,12 @@ int TFindForm::FindInFiles(bool replace) {
     if (MainForm)
         for (int i = 0; i < MainForm->EditorCount(); ++i)
             if (TMyEdit *editor = MainForm->GetEditor(i); editor && !editor->FileName().isEmpty())
-                tabs.insert(fileKey(editor->FileName()), editor);
+                tabs.insert(FileIdentity(editor->FileName()), editor);
     QList<FindFileItem> items = ProjectFindItems(*project);
     QHash<qsizetype, TMyEdit *> itemTabs;
     if (!tabs.isEmpty())
         for (qsizetype i = 0; i < items.size(); ++i)
-            if (TMyEdit *editor = tabs.value(fileKey(items[i].path))) {
+            if (TMyEdit *editor = tabs.value(FileIdentity(items[i].path))) {
                 items[i].buffer = EditorText(editor).text;
                 itemTabs.insert(i, editor);
             }
