@@ -84,10 +84,7 @@ View charsetOfContent(View v) {
     return {};
 }
 
-QByteArray label(View v) {
-    v = trimmed(v);
-    return QByteArray(v.data(), qsizetype(v.size()));
-}
+QByteArray label(View v) { return QByteArray(v.data(), qsizetype(v.size())).trimmed(); }
 
 // The encoding of an XML declaration at the start; *found tells whether the
 // declaration named one. i ends after the declaration.
