@@ -435,8 +435,10 @@ TEST(FindKill, ReplaceAllKilledAtRandomMomentsLeavesNoTemporaryFileAfterTheNextO
     env.insert(kKillFolder, www);
     QDir().mkpath(dir + "tmp");
     env.insert("TMPDIR", dir + "tmp");   // what the killed child leaves of its own goes with this test
+    // Eight kills, and more until one caught writes under way (about half
+    // of them do).
     int leftBehind = 0;
-    for (int kill = 0; kill < 8; ++kill) {
+    for (int kill = 0; kill < 8 || (leftBehind == 0 && kill < 40); ++kill) {
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
