@@ -75,7 +75,7 @@ bool TMainForm::BindToProjectItem(TMyEdit *editor, TUnit *unit) {
     if (!unit) unit = CurProject->FindUnitOfFile(editor->FileName());
     if (!unit || !CurProject->IsUnitPathInRoot(unit) || FindEditorForUnit(unit)) return false;
     // The tab becomes the item's: its name, its indices, its file type.
-    editor->SetFileName(unit->FilePath);
+    editor->TakeFileName(unit->FilePath);
     editor->UnitIndex = unit->UnitIndex;
     editor->RootIndex = unit->RootIndex;
     editor->SetFileType(unit->UnitType.TypeIndex);

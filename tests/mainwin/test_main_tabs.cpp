@@ -317,6 +317,17 @@ TEST_F(MainWinTest, OneFileIsOneTabByEveryRouteAndItsSavesStampItsItem) {
     EXPECT_EQ(f.GetEditor(0)->UnitIndex, css->UnitIndex);
     EXPECT_EQ(f.GetEditor(0)->FileName(), css->FilePath);
     EXPECT_TRUE(css->Opened);
+    // Its backup went with the name: No at closing brings the file back.
+    const QByteArray cssBytes = testsupport::ReadBytes(site.css);
+    f.GetEditor(0)->insertAt(QStringLiteral("/* x */"), 0, 0);
+    ASSERT_TRUE(f.SaveEditor(f.GetEditor(0), true));
+    EXPECT_NE(testsupport::ReadBytes(site.css), cssBytes);
+    Prompts().PushAnswer(MsgResult::No);
+    ASSERT_TRUE(f.CloseEditor(f.GetEditor(0), true, false));
+    EXPECT_EQ(testsupport::ReadBytes(site.css), cssBytes);
+    EXPECT_FALSE(BackupExists(site.css));
+    EXPECT_EQ(Shown().size(), 1);   // the question alone
+    f.OpenFile(Dir() + "alias/style.css");
     f.ProjTree->setCurrentItem(f.FindObjectNode(css));
     f.ProjTreeDblClick();
     EXPECT_EQ(f.EditorCount(), 1);
