@@ -186,6 +186,20 @@ bool TMyEdit::MakeBackup() {
     return true;
 }
 
+void TMyEdit::TakeFileName(const QString &fileName) {
+    if (fileName == fileName_) return;
+    if (!backupOf_.isEmpty() && backupOf_ == fileName_) {
+        const QString from = BackupFileName(backupOf_), to = BackupFileName(fileName);
+        if (!IsSameFile(from, to)) {
+            QFile::remove(to);
+            QFile::rename(from, to);
+        }
+        backupOf_ = fileName;
+    }
+    if (disk_.path == fileName_) disk_.path = fileName;
+    fileName_ = fileName;
+}
+
 bool TMyEdit::RestoreBackup() {
     QByteArray bytes;
     if (backupOf_.isEmpty() || !ReadWholeFile(BackupFileName(backupOf_), bytes)) return false;

@@ -41,6 +41,9 @@ public:
     // Full path of the document; empty for a new blank tab.
     const QString &FileName() const { return fileName_; }
     void SetFileName(const QString &fileName) { fileName_ = fileName; }
+    // Another name of the same file (through a link, another spelling): the
+    // backup and what is known of the file on disk go with the name.
+    void TakeFileName(const QString &fileName);
     bool IsProjectDocument() const { return UnitIndex >= 0 && RootIndex >= 0; }
 
     // How the document is saved: as it was loaded; new documents are

@@ -151,12 +151,6 @@ private:
     bool was_;
     bool changed_ = false;
 };
-
-// The same file, however it is spelled.
-QString fileKey(const QString &path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? AbsoluteCleanPath(path) : canonical;
-}
 } // namespace
 
 TFindForm::TFindForm(QWidget *parent) : QDialog(parent) {
@@ -355,7 +349,8 @@ void TFindForm::ReplaceBtnClick() {
         }
     } else if (WhereIndex() == AllOpenFiles) {
         if (search && MainForm) {
-            options |= soReplaceAll | soEntireScope;
+            // Each tab from its own caret, in the chosen direction.
+            options |= soReplaceAll;
             int n = 0;
             for (int i = 0; i < MainForm->EditorCount(); ++i)
                 if (TMyEdit *editor = MainForm->GetEditor(i)) n += ReplaceInEditor(editor, options);
@@ -404,16 +399,14 @@ int TFindForm::ReplaceInEditor(TMyEdit *editor, int options) {
 
     const EditorText doc(editor);
     qsizetype from = 0, to = doc.text.size();
-    if (!(options & soEntireScope)) {
-        // From the caret on (or up to it); a selection counts from its start
-        // (or its end), so that a match just found is replaced first.
-        const long selStart = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-        const long selEnd = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-        if (backwards)
-            to = doc.Utf16At(selEnd);
-        else
-            from = doc.Utf16At(selStart);
-    }
+    // From the caret on (or up to it); a selection counts from its start (or
+    // its end), so that a match just found is replaced first.
+    const long selStart = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (backwards)
+        to = doc.Utf16At(selEnd);
+    else
+        from = doc.Utf16At(selStart);
     const QList<TextMatch> matches = FindMatches(doc.text, find, from, to);
     if (matches.isEmpty()) return 0;
 
@@ -543,12 +536,12 @@ int TFindForm::FindInFiles(bool replace) {
     if (MainForm)
         for (int i = 0; i < MainForm->EditorCount(); ++i)
             if (TMyEdit *editor = MainForm->GetEditor(i); editor && !editor->FileName().isEmpty())
-                tabs.insert(fileKey(editor->FileName()), editor);
+                tabs.insert(FileIdentity(editor->FileName()), editor);
     QList<FindFileItem> items = ProjectFindItems(*project);
     QHash<qsizetype, TMyEdit *> itemTabs;
     if (!tabs.isEmpty())
         for (qsizetype i = 0; i < items.size(); ++i)
-            if (TMyEdit *editor = tabs.value(fileKey(items[i].path))) {
+            if (TMyEdit *editor = tabs.value(FileIdentity(items[i].path))) {
                 items[i].buffer = EditorText(editor).text;
                 itemTabs.insert(i, editor);
             }

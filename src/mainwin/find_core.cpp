@@ -1,5 +1,6 @@
 #include "mainwin/find_core.h"
 #include "mainwin/find_bytes.h"
+#include "model/SiteFence.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
 #include "platform/FileIO.h"
@@ -9,7 +10,6 @@
 #include <QSet>
 #include <QStringMatcher>
 #include <algorithm>
-#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -125,15 +125,17 @@ QPoint ReplacePromptPos(QPoint caret, QSize screen) {
 
 QList<FindFileItem> ProjectFindItems(const TProject &project) {
     QList<FindFileItem> items;
+    const TSiteFence fence(project);
     for (const auto &root : project.Roots)
         for (const auto &unit : root->Units) {
             const int type = unit->UnitType.TypeIndex;
-            if (type < 0 || type >= FirstBinaryUnitType || !project.IsUnitFileInRoot(unit.get())) continue;
+            if (type < 0 || type >= FirstBinaryUnitType) continue;
             FindFileItem item;
             item.path = unit->FilePath;
             item.unitIndex = unit->UnitIndex;
             item.rootIndex = unit->RootIndex;
             item.html = type == 0;
+            item.outside = !project.IsUnitFileInRoot(unit.get(), fence);
             items.append(item);
         }
     return items;
@@ -165,26 +167,17 @@ template <class Fn> void parallelFor(int threads, int count, const std::atomic<b
     for (std::thread &t : pool) t.join();
 }
 
-// What makes two names the same file: its device and inode (a link, a
-// second spelling and a hard link lead to the same); the clean path of a
-// name that leads nowhere.
-QString fileIdentity(const QString &path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
-    return QLatin1Char('/') + AbsoluteCleanPath(path);
-}
 } // namespace
 
 void FindInFilesJob::markDuplicates(int threads) {
     const int count = int(items_.size());
     std::vector<QString> ids(static_cast<size_t>(count));
     parallelFor(threads, count, cancel_, [&](int i) {
-        if (!items_[i].path.isEmpty()) ids[size_t(i)] = fileIdentity(items_[i].path);
+        if (!items_[i].path.isEmpty() && !items_[i].outside) ids[size_t(i)] = FileIdentity(items_[i].path);
     });
     QSet<QString> seen;
     for (int i = 0; i < count; ++i) {
-        if (items_[i].path.isEmpty()) continue;   // a new document of a tab
+        if (items_[i].path.isEmpty() || items_[i].outside) continue;   // a new document of a tab; never read
         if (seen.contains(ids[size_t(i)]))
             results_[size_t(i)].status = FindFileResult::Duplicate;
         else
@@ -227,6 +220,11 @@ void FindInFilesJob::handle(int index) {
     FindFileResult &r = results_[size_t(index)];
     if (r.status == FindFileResult::Duplicate) return;
     const FindFileItem &item = items_[index];
+    if (item.outside) {
+        r.status = FindFileResult::Outside;
+        if (replacement_) r.message = OutsideSiteNotReplaced(item.path);
+        return;
+    }
     if (item.buffer) {
         searchText(*item.buffer, r);
         r.status = FindFileResult::Done;

@@ -27,7 +27,6 @@ enum FindFlag : int {
     soMatchCase = 1,
     soWholeWord = 2,
     soBackwards = 4,
-    soEntireScope = 8,   // the whole text, not from the caret
     soReplace = 32,
     soReplaceAll = 64,
     soPrompt = 128,
@@ -98,6 +97,7 @@ struct FindFileItem {
     int unitIndex = -1;
     int rootIndex = -1;
     bool html = false;               // a character the encoding cannot hold is written as "&#N;"
+    bool outside = false;            // outside its root or the site (model/SiteFence.h): never read or written
     std::optional<QString> buffer;   // the tab's text
 };
 
@@ -114,6 +114,7 @@ struct FindFileResult {
         Done,          // searched (and, with matches, replaced)
         Missing,       // the file does not exist: skipped
         Duplicate,     // the same file as an earlier item: skipped
+        Outside,       // outside the site: skipped (a replace run says so)
         ReadFailed,    // message says so
         WriteFailed,   // message says so; the file is as it was
         Unencodable,   // message says so; the file is as it was
@@ -126,7 +127,8 @@ struct FindFileResult {
 };
 
 // The files of a project a search goes through: every item of every root in
-// order whose type is a text kind and whose file lies inside its root.
+// order whose type is a text kind; those whose file does not lie inside its
+// root and the site are marked outside.
 QList<FindFileItem> ProjectFindItems(const TProject &project);
 
 // One search (replacement absent) or replace-all over files. Run works on

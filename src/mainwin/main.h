@@ -150,7 +150,14 @@ public:
     TMyEdit *ActiveEditor() const;
     int EditorCount() const;
     TMyEdit *GetEditor(int index) const;
+    // The tab of the file (compared as a file: a link or another spelling of
+    // an open file finds its tab); -1 when none.
     int FindEditorByFileName(const QString &fileName) const;
+    // Makes a tab that is no item's the tab of the project item whose file it
+    // holds (the given one, or the one found by FindUnitOfFile): the item's
+    // name and indices, the item Opened. False when nothing changed.
+    bool BindToProjectItem(TMyEdit *editor, TUnit *unit = nullptr);
+    void BindTabsToProjectItems();
     TMyEdit *FindEditorForUnit(const TUnit *unit) const;
     TMyEdit *FindEditorForUnit(int unitIndex, int rootIndex) const;
     TMyEdit *NewEditorPage();        // throws std::runtime_error beyond 50 tabs
@@ -158,6 +165,8 @@ public:
     // Opens a project file as the project (the .zrd branch of OpenFile);
     // true when it loaded.
     bool OpenProjectFile(const QString &fileName);
+    // A file already open in a tab brings that tab forward (true, or for an
+    // item whether the tab is that item's) instead of a second tab.
     bool OpenFileInTab(const QString &fileName, int unitIndex, int rootIndex);
     bool SaveEditor(TMyEdit *editor, bool keepState);
     bool CloseEditor(TMyEdit *editor, bool askSave, bool noSave);

@@ -55,12 +55,40 @@ TMyEdit *TMainForm::GetEditor(int index) const { return qobject_cast<TMyEdit *>(
 
 int TMainForm::FindEditorByFileName(const QString &fileName) const {
     // File names are case-sensitive: Page.html and page.html are two files.
+    // One file is one tab however it is named (a link, another spelling).
     if (fileName.isEmpty()) return -1;
     for (int i = 0; i < EditorCount(); ++i) {
         const TMyEdit *ed = GetEditor(i);
         if (ed && SamePath(ed->FileName(), fileName)) return i;
     }
+    if (!QFileInfo::exists(fileName)) return -1;
+    const QString identity = FileIdentity(fileName);
+    for (int i = 0; i < EditorCount(); ++i) {
+        const TMyEdit *ed = GetEditor(i);
+        if (ed && !ed->FileName().isEmpty() && FileIdentity(ed->FileName()) == identity) return i;
+    }
     return -1;
+}
+
+bool TMainForm::BindToProjectItem(TMyEdit *editor, TUnit *unit) {
+    if (!editor || editor->IsProjectDocument() || !CurProject) return false;
+    if (!unit) unit = CurProject->FindUnitOfFile(editor->FileName());
+    if (!unit || !CurProject->IsUnitPathInRoot(unit) || FindEditorForUnit(unit)) return false;
+    // The tab becomes the item's: its name, its indices, its file type.
+    editor->TakeFileName(unit->FilePath);
+    editor->UnitIndex = unit->UnitIndex;
+    editor->RootIndex = unit->RootIndex;
+    editor->SetFileType(unit->UnitType.TypeIndex);
+    unit->Opened = true;
+    const int index = EditPages->indexOf(editor);
+    EditPages->setTabText(index, tabCaption(editor));
+    EditPages->setTabToolTip(index, editor->FileName());
+    if (editor == ActiveEditor()) mwCustomEdit1StatusChange();
+    return true;
+}
+
+void TMainForm::BindTabsToProjectItems() {
+    for (int i = 0; i < EditorCount(); ++i) BindToProjectItem(GetEditor(i));
 }
 
 TMyEdit *TMainForm::FindEditorForUnit(int unitIndex, int rootIndex) const {
@@ -202,8 +230,13 @@ void TMainForm::OpenFile(const QString &fileName) {
         OpenProjectFile(fileName);
         if (refused) return;
     } else {
-        if (FindEditorByFileName(fileName) >= 0) {
-            ShowError(kAlreadyOpen);
+        // A file already open brings its tab forward.
+        if (const int open = FindEditorByFileName(fileName); open >= 0) {
+            TMyEdit *ed = GetEditor(open);
+            BindToProjectItem(ed);
+            SetActiveEditor(ed);
+            ed->setFocus(Qt::OtherFocusReason);
+            if (SysUser) SysUser->AddRescent(fileName);
             return;
         }
         // Beyond the tab limit the refusal is the only message.
@@ -237,6 +270,8 @@ bool TMainForm::OpenProjectFile(const QString &fileName) {
         failure = QStringLiteral("?");
     }
     if (loaded) {
+        // Files opened before the project are its items' tabs now.
+        BindTabsToProjectItems();
         host_->ShowProjectSheet(true);
         NavPages->setCurrentWidget(ProjSheet);
         return true;
@@ -250,6 +285,16 @@ bool TMainForm::OpenProjectFile(const QString &fileName) {
 }
 
 bool TMainForm::OpenFileInTab(const QString &fileName, int unitIndex, int rootIndex) {
+    // One file, one tab: a file already open brings its tab forward, which
+    // becomes the item's tab when it was no item's yet.
+    if (const int open = FindEditorByFileName(fileName); open >= 0) {
+        TMyEdit *ed = GetEditor(open);
+        const bool asItem = unitIndex >= 0 && rootIndex >= 0;
+        BindToProjectItem(ed, asItem && CurProject ? CurProject->GetUnit(rootIndex, unitIndex) : nullptr);
+        SetActiveEditor(ed);
+        ed->setFocus(Qt::OtherFocusReason);
+        return !asItem || (ed->UnitIndex == unitIndex && ed->RootIndex == rootIndex);
+    }
     TMyEdit *editor = nullptr;
     try {
         editor = NewEditorPage();
@@ -268,8 +313,15 @@ bool TMainForm::OpenFileInTab(const QString &fileName, int unitIndex, int rootIn
         return false;
     }
     editor->MakeBackup();
+    // Stale temporary files of an interrupted write beside it go.
+    RemoveStaleTempFiles(QFileInfo(fileName).absolutePath());
     editor->UnitIndex = unitIndex;
     editor->RootIndex = rootIndex;
+    // A project's file opened by any route is its item's tab.
+    if ((unitIndex < 0 || rootIndex < 0) && BindToProjectItem(editor)) {
+        if (SysUser) SysUser->AddRescent(fileName);
+        return true;
+    }
     int type = -1;
     if (unitIndex >= 0 && rootIndex >= 0) {
         const TUnit *unit = CurProject ? CurProject->GetUnit(rootIndex, unitIndex) : nullptr;
@@ -331,6 +383,8 @@ void TMainForm::RebuildRescentMenu() {
 
 bool TMainForm::SaveEditor(TMyEdit *editor, bool keepState) {
     if (!editor) return false;
+    // A tab on a project's file is its item's tab, whatever opened it.
+    if (!keepState) BindToProjectItem(editor);
     const bool wasModified = editor->isModified();
     if (!editor->SaveToFile(keepState)) return false;
     if (!keepState && CurProject && editor->IsProjectDocument()) {
@@ -379,7 +433,7 @@ bool TMainForm::HeldByAnotherTab(const TMyEdit *editor, const QString &fileName)
 namespace {
 // The project item whose file is fileName, or nullptr.
 TUnit *ProjectItemOfFile(const QString &fileName) {
-    return CurProject ? CurProject->FindUnitByPath(fileName) : nullptr;
+    return CurProject ? CurProject->FindUnitOfFile(fileName) : nullptr;
 }
 }
 

@@ -2,6 +2,7 @@
 // items, folders, sub-folders and roots, and the project menu's commands.
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "model/SiteFence.h"
 #include "model/znPclasses.h"
 #include "platform/DateTime.h"
 #include "platform/Prompt.h"
@@ -49,9 +50,30 @@ bool LiesInside(const QString &file, const QString &folder) {
     return ResolvedPath(file).startsWith(AddSlash(dir.canonicalFilePath()));
 }
 
-// Removes the folder from disk when it is empty.
-void RemoveEmptyFolder(const QString &folder) {
-    if (!folder.isEmpty()) QDir().rmdir(QDir::cleanPath(folder));
+// Removes the folder from disk when it is empty; a folder that is a link
+// goes as a link, and what it leads to stays whole. With a fence, a folder
+// reached through a link that leads out of the site stays too.
+void RemoveEmptyFolder(const QString &folder, const TSiteFence *fence = nullptr) {
+    if (folder.isEmpty()) return;
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).isSymLink())
+        QFile::remove(clean);
+    else if (!fence || fence->Holds(clean))
+        QDir().rmdir(clean);
+}
+
+// Deletes an item's file and its backup when the file lies in the folder and
+// inside the site; a file outside every root is named in the message pane
+// and left alone.
+void DeleteItemFile(const TUnit *unit, const QString &folder, const TSiteFence &fence) {
+    const QString path = unit->FilePath;
+    if (!LiesInside(path, folder) || !CurProject->IsUnitPathInRoot(unit)) return;
+    if (!CurProject->IsUnitFileInRoot(unit, fence)) {
+        if (QFileInfo::exists(path)) AddMessage(OutsideSiteNotDeleted(path), path, 0, 0, -1, -1);
+        return;
+    }
+    QFile::remove(path);
+    QFile::remove(TMyEdit::BackupFileName(path));
 }
 
 // The editor widget that holds the widget, or nullptr.
@@ -193,7 +215,8 @@ void TMainForm::ProjTreeDblClick() {
         SetActiveEditor(ed);
         return;
     }
-    if (!CurProject->IsUnitFileInRoot(unit)) {
+    // A file the user reaches through a link of their own still opens.
+    if (!CurProject->IsUnitPathInRoot(unit)) {
         ShowError(QStringLiteral("Файл лежит вне каталога своего корня: ") + unit->FilePath);
         return;
     }
@@ -212,7 +235,8 @@ void TMainForm::RemoveUnit1Click() {
     TProjectRoot *root = CurProject->GetRoot(unit->RootIndex);
     if (!root) return;
     const QString path = unit->FilePath;
-    const bool inRoot = CurProject->IsUnitFileInRoot(unit);
+    const bool named = CurProject->IsUnitPathInRoot(unit);
+    const bool inRoot = named && CurProject->IsUnitFileInRoot(unit);
     if (!AskQuestion(QStringLiteral("Удалить файл ") + path + QStringLiteral("?"), MsgIcon::Question)) return;
     // A tab whose save fails stays open, and so does the item it shows.
     if (TMyEdit *ed = FindEditorForUnit(unit); ed && !CloseEditor(ed, false, false)) return;
@@ -221,7 +245,12 @@ void TMainForm::RemoveUnit1Click() {
     if (!removed) return;
     DeleteProjectNode(node);
     removed.reset();
-    if (!inRoot) return;   // a file outside its root is never deleted
+    if (!inRoot) {
+        // A file outside its root, or reached through a link that leads out
+        // of the site, is never deleted.
+        if (named && QFileInfo::exists(path)) AddMessage(OutsideSiteNotDeleted(path), path, 0, 0, -1, -1);
+        return;
+    }
     if (!AskQuestion(QStringLiteral("Удалить с диска файл ") + path + QStringLiteral("?"), MsgIcon::Warning)) return;
     if (QFile::remove(path))
         QFile::remove(TMyEdit::BackupFileName(path));
@@ -234,14 +263,10 @@ namespace {
 // (the files are about to go), their files deleted when they lie inside
 // folder, and their nodes deleted.
 void RemoveUnitsWithFiles(TMainForm &form, TProjectRoot *root, const std::vector<TUnit *> &units,
-                          const QString &folder) {
+                          const QString &folder, const TSiteFence &fence) {
     for (TUnit *unit : units) {
         if (TMyEdit *ed = form.FindEditorForUnit(unit)) form.CloseEditor(ed, false, true);
-        const QString path = unit->FilePath;
-        if (LiesInside(path, folder) && CurProject->IsUnitFileInRoot(unit)) {
-            QFile::remove(path);
-            QFile::remove(TMyEdit::BackupFileName(path));
-        }
+        DeleteItemFile(unit, folder, fence);
         QTreeWidgetItem *node = form.FindObjectNode(unit);
         std::unique_ptr<TUnit> removed = CurProject->RemoveUnit(unit, root);
         if (removed) form.DeleteProjectNode(node);
@@ -279,17 +304,18 @@ void TMainForm::Removefolder1Click() {
     if (!asked) return;
 
     const QString folder = AddSlash(root->FullFolder) + dir->Name;
+    const TSiteFence fence(*CurProject);
     if (isSub) {
         const QString subFolder = AddSlash(folder) + subDir;
-        RemoveUnitsWithFiles(*this, root, units, subFolder);
-        RemoveEmptyFolder(subFolder);
+        RemoveUnitsWithFiles(*this, root, units, subFolder, fence);
+        RemoveEmptyFolder(subFolder, &fence);
         CurProject->RemoveSubDir(subDir, dir, root);
         DeleteProjectNode(node);
         return;
     }
-    RemoveUnitsWithFiles(*this, root, units, folder);
-    for (const QString &sub : dir->SubDirs) RemoveEmptyFolder(AddSlash(folder) + sub);
-    RemoveEmptyFolder(folder);
+    RemoveUnitsWithFiles(*this, root, units, folder, fence);
+    for (const QString &sub : dir->SubDirs) RemoveEmptyFolder(AddSlash(folder) + sub, &fence);
+    RemoveEmptyFolder(folder, &fence);
     DeleteProjectNode(node);
     CurProject->RemoveDir(dir, root);
 }
@@ -311,16 +337,15 @@ void TMainForm::RemoveRoot1Click() {
     if (!asked) return;
     const QString folder = root->FullFolder;
     if (hasUnits) {
+        const TSiteFence fence(*CurProject);
         for (const auto &u : root->Units) {
             if (TMyEdit *ed = FindEditorForUnit(u.get())) CloseEditor(ed, false, true);
-            if (LiesInside(u->FilePath, folder) && CurProject->IsUnitFileInRoot(u.get())) {
-                QFile::remove(u->FilePath);
-                QFile::remove(TMyEdit::BackupFileName(u->FilePath));
-            }
+            DeleteItemFile(u.get(), folder, fence);
         }
         for (const auto &d : root->Dirs) {
-            for (const QString &sub : d->SubDirs) RemoveEmptyFolder(AddSlash(folder) + AddSlash(d->Name) + sub);
-            RemoveEmptyFolder(AddSlash(folder) + d->Name);
+            for (const QString &sub : d->SubDirs)
+                RemoveEmptyFolder(AddSlash(folder) + AddSlash(d->Name) + sub, &fence);
+            RemoveEmptyFolder(AddSlash(folder) + d->Name, &fence);
         }
     }
     QTreeWidgetItem *node = FindObjectNode(root);

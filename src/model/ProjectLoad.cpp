@@ -6,12 +6,15 @@
 #include "model/ProjectHost.h"
 #include "model/ProjectIo.h"
 #include "model/prj25emu.h"
+#include "model/SiteFence.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
 #include <QFileInfo>
+#include <QSet>
 #include <exception>
 
 namespace {
@@ -223,6 +226,12 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
         root->FullPath = ini->ReadBool(s, QStringLiteral("FullPath"), false);
         root->RootURL = ProjectIniText(ini->ReadString(s, QStringLiteral("RootURL"), QString()));
         root->RootDir = Slashed(ini->ReadString(s, QStringLiteral("RootDir"), QString()));
+        // Every command acts inside the roots: a root outside the project
+        // folder would take them anywhere.
+        if (!IsRootDirInsideProject(root->RootDir))
+            throw EDamaged{QStringLiteral("каталог корня вне каталога проекта: ") + s + QStringLiteral(".RootDir = ") +
+                               root->RootDir,
+                           0};
         root->FullFolder = AddSlash(p.GetRootDir()) + root->RootDir;
         ReadFTPInfoKeys(*ini, s, root->FTPInfo);
         ReadDecorationKeys(*ini, s, root->Decoration);
@@ -359,7 +368,23 @@ bool TProject::LoadFromFile(const QString &fileName) {
     }
     RewriteAll = true;
     Modified = false;
+    ClearStaleTempFiles();
     if (IProjectHost *host = ProjectHost())
         for (const QString &note : notes) host->AddMessage(note, fileName, 0, 0, -1, -1);
     return true;
+}
+
+void TProject::ClearStaleTempFiles() const {
+    QSet<QString> folders;
+    if (!FileName.isEmpty()) folders.insert(QFileInfo(FileName).absolutePath());
+    for (const auto &root : Roots) {
+        folders.insert(AbsoluteCleanPath(root->FullFolder));
+        for (const auto &dir : root->Dirs) {
+            const QString folder = AddSlash(root->FullFolder) + dir->Name;
+            folders.insert(AbsoluteCleanPath(folder));
+            for (const QString &sub : dir->SubDirs) folders.insert(AbsoluteCleanPath(AddSlash(folder) + sub));
+        }
+        for (const auto &unit : root->Units) folders.insert(QFileInfo(unit->FilePath).absolutePath());
+    }
+    for (const QString &folder : folders) RemoveStaleTempFiles(folder);
 }

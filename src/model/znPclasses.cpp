@@ -1,10 +1,12 @@
 #include "model/znPclasses.h"
+#include "model/SiteFence.h"
 #include "model/ProjectEnv.h"
 #include "model/ProjectHost.h"
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 TProject *CurProject = nullptr;
@@ -366,6 +368,24 @@ TUnit *TProject::FindUnitByPath(const QString &path) const {
     return root >= 0 ? FindUnitByPath(root, path) : nullptr;
 }
 
+TUnit *TProject::FindUnitOfFile(const QString &path) const {
+    if (path.isEmpty()) return nullptr;
+    if (TUnit *unit = FindUnitByPath(path)) return unit;
+    // Another name of the file: through a linked folder or another spelling
+    // of a folder, the file's own name stays.
+    const QString name = QFileInfo(path).fileName();
+    const QString realName = QFileInfo(RealPath(path)).fileName();
+    QString identity;
+    for (const auto &root : Roots)
+        for (const auto &unit : root->Units) {
+            const QString unitName = QFileInfo(unit->FilePath).fileName();
+            if (unitName != name && unitName != realName) continue;
+            if (identity.isEmpty()) identity = FileIdentity(path);
+            if (FileIdentity(unit->FilePath) == identity) return unit.get();
+        }
+    return nullptr;
+}
+
 int TProject::IndexOfRootByPath(const QString &path) const {
     for (size_t i = 0; i < Roots.size(); ++i)
         if (Roots[i]->UnitPathExists(path)) return int(i);
@@ -384,9 +404,17 @@ bool TProject::UnitPathExists(int rootIndex, const QString &path) const {
 
 bool TProject::IsForeignFile(const QString &path) const { return IndexOfRootByPath(path) < 0; }
 
-bool TProject::IsUnitFileInRoot(const TUnit *Unit) const {
+bool TProject::IsUnitPathInRoot(const TUnit *Unit) const {
     const TProjectRoot *r = Unit ? GetRoot(Unit->RootIndex) : nullptr;
     return r && r->IndexOfUnit(Unit) >= 0 && r->HoldsPath(Unit->FilePath);
+}
+
+bool TProject::IsUnitFileInRoot(const TUnit *Unit) const {
+    return IsUnitPathInRoot(Unit) && TSiteFence(*this).Holds(Unit->FilePath);
+}
+
+bool TProject::IsUnitFileInRoot(const TUnit *Unit, const TSiteFence &fence) const {
+    return IsUnitPathInRoot(Unit) && fence.Holds(Unit->FilePath);
 }
 
 std::vector<TUnit *> TProject::GetUnitsInDir(const TDir *Dir, int rootIndex) const {

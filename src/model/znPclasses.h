@@ -151,6 +151,7 @@ using TDirSet = std::vector<std::unique_ptr<TDir>>;
 using TUnitSet = std::vector<std::unique_ptr<TUnit>>;
 
 class TProject;
+class TSiteFence;
 
 // One root: a folder of the site published to one place.
 class TProjectRoot {
@@ -269,16 +270,22 @@ public:
     TUnit *FindUnitByPath(int rootIndex, const QString &path) const;
     // The item whose file is path, in whichever root holds it; nullptr for none.
     TUnit *FindUnitByPath(const QString &path) const;
+    // The item whose file is the file path leads to, however it is spelled
+    // (compared by name first, then by file identity, platform/FileIO.h).
+    TUnit *FindUnitOfFile(const QString &path) const;
     int IndexOfRootByPath(const QString &path) const;
     bool UnitExists(int rootIndex, int dirIndex, const QString &subDir, const QString &name) const;
     bool UnitPathExists(int rootIndex, const QString &path) const;
     bool IsForeignFile(const QString &path) const;
-    // True when the item's FilePath lies inside the folder of its root. Every
-    // file the program opens, writes, recodes or deletes for an item passes
-    // this test first; an item that fails it is never touched on disk. A
-    // root's folder itself is the user's choice and may lie anywhere (beside
-    // the project folder too, "../shared"); its items stay inside it.
+    // True when the item's FilePath names a file inside the folder of its
+    // root (names only, no link followed): what opening an item asks.
+    bool IsUnitPathInRoot(const TUnit *Unit) const;
+    // True when, besides, the file's real path (links followed) lies inside
+    // one of the roots' real folders (model/SiteFence.h). Every file the
+    // program writes, recodes or deletes for an item passes this test first;
+    // an item that fails it is never touched on disk.
     bool IsUnitFileInRoot(const TUnit *Unit) const;
+    bool IsUnitFileInRoot(const TUnit *Unit, const TSiteFence &fence) const;
     // The items of the root whose Dir is the folder's name (each item's
     // FilePath is the entry the tree commands use).
     std::vector<TUnit *> GetUnitsInDir(const TDir *Dir, int rootIndex) const;
@@ -302,6 +309,10 @@ public:
     bool WriteHeader(const QString &fileName);
     bool SaveToFile(const QString &fileName);
     bool LoadFromFile(const QString &fileName);
+    // Removes the temporary files a killed or crashed write left beside the
+    // project file and in the folders of its roots, folders and items
+    // (RemoveStaleTempFiles); run when the project is opened.
+    void ClearStaleTempFiles() const;
     // The complete file text for the project as it stands: the header (when
     // base is empty) or base as the existing file's INI part, the INI keys,
     // and the text part. Changes nothing.

@@ -1,10 +1,10 @@
 #include "platform/AppPaths.h"
+#include "platform/FileIO.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -108,11 +108,7 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
     }
     if (!manifest.isEmpty() && QSet<QString>(names.begin(), names.end()) != seededBefore) {
         names.sort();
-        QSaveFile list(manifest);
-        if (list.open(QIODevice::WriteOnly)) {
-            list.write(names.join(u'\n').toUtf8() + '\n');
-            if (!list.commit()) ok = false;
-        }
+        if (!WriteWholeFile(manifest, names.join(u'\n').toUtf8() + '\n')) ok = false;
     }
     return ok;
 }

@@ -1,4 +1,5 @@
 #include "platform/Codec.h"
+#include "platform/CharsetDecl.h"
 #include <QStringDecoder>
 #include <array>
 #include <cstdint>
@@ -124,7 +125,10 @@ QString DecodeUtf8(QByteArrayView bytes) {
 DocEncoding DetectDocumentEncoding(const QByteArray &bytes) {
     if (bytes.startsWith(kBom)) return DocEncoding::Utf8Bom;
     bool multi = false;
-    if (scanUtf8(bytes, &multi) && multi) return DocEncoding::Utf8;
+    if (!scanUtf8(bytes, &multi)) return DocEncoding::Cp1251;
+    // Plain ASCII reads the same either way: the page's own declaration
+    // decides what a typed character is saved as.
+    if (multi || DeclaresUtf8(bytes)) return DocEncoding::Utf8;
     return DocEncoding::Cp1251;
 }
 

@@ -23,8 +23,9 @@ int Cp1251Byte(QChar ch);
 enum class DocEncoding { Cp1251, Utf8, Utf8Bom };
 
 // A file that begins with the UTF-8 byte-order mark is Utf8Bom; a file that
-// is valid UTF-8 and holds at least one multi-byte sequence is Utf8; every
-// other file is Cp1251.
+// is valid UTF-8 and holds at least one multi-byte sequence is Utf8, and so
+// is a plain ASCII page whose head declares UTF-8 (platform/CharsetDecl.h);
+// every other file is Cp1251.
 DocEncoding DetectDocumentEncoding(const QByteArray &bytes);
 // Decodes a document by the rule above (the mark is not part of the text).
 QString DecodeDocument(const QByteArray &bytes, DocEncoding *encoding = nullptr);

@@ -2,7 +2,94 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString kTempTag = QStringLiteral(".kestova-");
+
+// The temporary files this process is writing right now (by name, which is
+// unique however the folder is spelled): never stale.
+QMutex g_busyLock;
+QSet<QString> g_busy;
+
+class BusyTemp {
+public:
+    explicit BusyTemp(const QString &path) : path_(QFileInfo(path).fileName()) {
+        QMutexLocker lock(&g_busyLock);
+        g_busy.insert(path_);
+    }
+    ~BusyTemp() {
+        QMutexLocker lock(&g_busyLock);
+        g_busy.remove(path_);
+    }
+    BusyTemp(const BusyTemp &) = delete;
+    BusyTemp &operator=(const BusyTemp &) = delete;
+
+private:
+    QString path_;
+};
+
+bool isBusy(const QString &name) {
+    QMutexLocker lock(&g_busyLock);
+    return g_busy.contains(name);
+}
+
+const QRegularExpression &tempPattern() {
+    static const QRegularExpression re(QStringLiteral("^\\..+\\.kestova-(\\d+)-[0-9a-z]{6}$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+// ".<name>.kestova-<pid>-<random>" beside the target; a long name is cut so
+// that the temporary name stays within the file system's limit.
+QString tempNameFor(const QString &target) {
+    const QFileInfo fi(target);
+    QString base = fi.fileName().left(64);
+    if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString random;
+    for (int i = 0; i < 6; ++i) random += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
+    return fi.absolutePath() + QStringLiteral("/.") + base + kTempTag + QString::number(::getpid()) +
+           QLatin1Char('-') + random;
+}
+
+// Where a link leads (a chain of links followed); the name itself otherwise.
+QString linkTarget(const QString &fileName) {
+    QFileInfo fi(fileName);
+    int depth = 128;
+    while (--depth > 0 && fi.isSymLink()) fi.setFile(fi.symLinkTarget());
+    return depth > 0 ? fi.filePath() : fileName;
+}
+
+bool writeAll(int fd, const char *p, qsizetype n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+QString AddSlashTo(const QString &folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+bool processRuns(qint64 pid) {
+    return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+} // namespace
 
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes) {
     if (!QFileInfo(fileName).isFile()) return false;
@@ -14,16 +101,51 @@ bool ReadWholeFile(const QString &fileName, QByteArray &bytes) {
 
 bool WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
     if (fileName.isEmpty() || QFileInfo(fileName).isDir()) return false;
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // QSaveFile::commit() does not see an error of its final flush and would
-    // rename a cut-short file over the old one: flush and check first.
-    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError ||
-        f.size() != bytes.size()) {
-        f.cancelWriting();
-        return false;
+    const QString target = linkTarget(fileName);
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat st {};
+    const bool exists = ::stat(targetName.constData(), &st) == 0;
+    // A file that may not be written is not replaced either.
+    if (exists && ::access(targetName.constData(), W_OK) != 0) return false;
+    int fd = -1;
+    QString temp;
+    for (int tries = 0; fd < 0 && tries < 16; ++tries) {
+        temp = tempNameFor(target);
+        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    return f.commit();
+    if (fd < 0) return false;
+    const BusyTemp busy(temp);
+    const QByteArray tempName = QFile::encodeName(temp);
+    bool ok = writeAll(fd, bytes.constData(), bytes.size());
+    if (ok && exists) ::fchmod(fd, st.st_mode & 07777);   // the file keeps its permissions
+    // Every byte on the disk before the name changes hands (a file system
+    // that cannot sync says so with EINVAL).
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = ::rename(tempName.constData(), targetName.constData()) == 0;
+    if (!ok) ::unlink(tempName.constData());
+    return ok;
+}
+
+bool IsOwnTempFileName(const QString &name) { return tempPattern().match(name).hasMatch(); }
+
+int RemoveStaleTempFiles(const QString &folder) {
+    if (folder.isEmpty()) return 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral(".*") + kTempTag + QLatin1Char('*')},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = tempPattern().match(name);
+        if (!m.hasMatch()) continue;
+        const QString path = dir.absoluteFilePath(name);
+        if (QFileInfo(path).isSymLink()) continue;   // not one of ours
+        const qint64 pid = m.captured(1).toLongLong();
+        const bool stale = pid == ::getpid() ? !isBusy(name) : !processRuns(pid);
+        if (stale && QFile::remove(path)) ++removed;
+    }
+    return removed;
 }
 
 bool IsSameFile(const QString &a, const QString &b) {
@@ -35,6 +157,36 @@ bool IsSameFile(const QString &a, const QString &b) {
 QString AbsoluteCleanPath(const QString &path) {
     if (path.isEmpty()) return QString();
     return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString RealPath(const QString &path) {
+    const QString clean = AbsoluteCleanPath(path);
+    if (clean.isEmpty()) return QString();
+    QFileInfo fi(clean);
+    QString rest;   // the missing part below fi
+    for (int steps = 0; steps < 1024; ++steps) {
+        if (fi.exists()) {
+            const QString real = fi.canonicalFilePath();
+            if (real.isEmpty()) break;
+            return rest.isEmpty() ? real : AddSlashTo(real) + rest;
+        }
+        if (fi.isSymLink()) {   // leads nowhere: where it would lead
+            fi.setFile(fi.symLinkTarget());
+            continue;
+        }
+        const QString parent = fi.absolutePath();
+        if (parent == fi.absoluteFilePath()) break;
+        rest = rest.isEmpty() ? fi.fileName() : fi.fileName() + QLatin1Char('/') + rest;
+        fi.setFile(parent);
+    }
+    return clean;
+}
+
+QString FileIdentity(const QString &path) {
+    struct stat st {};
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+    return QLatin1Char('/') + AbsoluteCleanPath(path);
 }
 
 bool SamePath(const QString &a, const QString &b) {

@@ -96,8 +96,10 @@ QString AddDefaultExt(const QString &name, const QString &ext) {
 
 bool IsPlainFileName(const QString &name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    // No control character (0x00-0x1F, 0x7F): such a name cannot be typed
+    // back, shown or sent to a server.
     for (QChar c : name) {
-        if (c.unicode() <= 20 || c == QLatin1Char('/') || c == QLatin1Char('\\')) return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('/') || c == QLatin1Char('\\')) return false;
     }
     return true;
 }

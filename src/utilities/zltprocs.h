@@ -22,5 +22,6 @@ QString FormatDownloadTime(double size, double rate, double delay);
 QString AddDefaultExt(const QString &name, const QString &ext);
 
 // True when name can be used as one file or folder name: not empty, not
-// "." or "..", and free of "/", "\" and the characters 0 to 20.
+// "." or "..", and free of "/", "\" and of control characters (0x00-0x1F,
+// 0x7F).
 bool IsPlainFileName(const QString &name);

@@ -2,6 +2,7 @@
 
 #include "mainwin/about.h"
 #include "mainwin/DocumentText.h"
+#include "platform/CharsetDecl.h"
 #include "platform/FileIO.h"
 
 #include <QFile>
@@ -51,8 +52,9 @@ QString BuildSampleText(const TDecorationInput &d, const QString &sheetLink, con
     return s;
 }
 
-QByteArray EncodeGeneratedPage(const QString &text) {
+QByteArray EncodeGeneratedPage(const QString &text, const QString &charset) {
     DocFormat format;
+    if (IsUtf8Label(charset.toLatin1()) || DeclaresUtf8(text.toUtf8())) format.encoding = DocEncoding::Utf8;
     format.finalLineEnd = false;
     format.tabIndent = false;
     return EncodeDocumentFile(text, format, true).bytes;

@@ -33,9 +33,10 @@ QString BuildDecoration(const TDecorationInput &d, bool finished, bool needsShee
 // inline style); sampleText: the joined lines of "templates/forsample.txt".
 QString BuildSampleText(const TDecorationInput &d, const QString &sheetLink, const QString &sampleText);
 
-// The bytes of a generated page: Windows-1251 with CR LF line ends, a
-// character the code page cannot hold written as "&#N;".
-QByteArray EncodeGeneratedPage(const QString &text);
+// The bytes of a generated page with CR LF line ends: UTF-8 when the chosen
+// charset or the page's own declaration names UTF-8, else Windows-1251 with
+// a character the code page cannot hold written as "&#N;".
+QByteArray EncodeGeneratedPage(const QString &text, const QString &charset = QString());
 
 // The sample page of this process: a file in a private folder made on first
 // use and removed when the program ends. Writing replaces an earlier sample;

@@ -533,7 +533,7 @@ bool TFileWizForm::WriteHtmlFile() {
     in.InProject = root != nullptr;
     in.Decor = DecorInput();
     in.CSSinFile = CSSinFileChk->isChecked();
-    if (!WriteWholeFile(FileName, EncodeGeneratedPage(BuildHtmlPageText(in)))) {
+    if (!WriteWholeFile(FileName, EncodeGeneratedPage(BuildHtmlPageText(in), in.Charset))) {
         ShowError(QStringLiteral("Ошибка при сохранении файла ") + FileName);
         return false;
     }

@@ -152,7 +152,7 @@ bool WriteDefaultPage(TProjectRoot &root, const QString &fileName, const QString
     in.Decor.ExportCSS = false;
     in.CSSinFile = s.CSSinFile && !root.Decoration.StyleFile.isEmpty();
     if (in.CSSinFile) in.Decor.ExportCSS = true;
-    if (!WriteWholeFile(fileName, EncodeGeneratedPage(BuildHtmlPageText(in)))) return false;
+    if (!WriteWholeFile(fileName, EncodeGeneratedPage(BuildHtmlPageText(in), in.Charset))) return false;
     return AddItem(root, fileName, 0, true);
 }
 

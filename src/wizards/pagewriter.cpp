@@ -1,5 +1,6 @@
 #include "wizards/pagewriter.h"
 
+#include "platform/CharsetDecl.h"
 #include "platform/Codec.h"
 #include "platform/FileIO.h"
 #include "utilities/zltprocs.h"
@@ -46,8 +47,10 @@ QString BuildHtmlPageText(const THtmlPageInput &in) {
                 v = QLatin1String(candidate);
                 break;
             }
-        // The page is written in the program's code page: the declaration says so.
-        s += QStringLiteral("<?xml version=\"") + v + QStringLiteral("\" encoding=\"windows-1251\"?>") + CRLF;
+        // The declaration names the encoding the page is written in.
+        const bool utf8 = IsUtf8Label(in.Charset.toLatin1());
+        s += QStringLiteral("<?xml version=\"") + v + QStringLiteral("\" encoding=\"") +
+             (utf8 ? QStringLiteral("utf-8") : QStringLiteral("windows-1251")) + QStringLiteral("\"?>") + CRLF;
         const QString l = XmlLang(in.LangName);
         A = QStringLiteral(" xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"") + l + QStringLiteral("\" lang=\"") +
             l + u'"';

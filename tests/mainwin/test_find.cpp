@@ -236,28 +236,47 @@ TEST_F(FindTest, LocalReplaceStartsAtTheCaretAndSaysZeroWhenNothingWasReplaced) 
     EXPECT_EQ(Shown(), QStringList({"4", "2", "0"}));
 }
 
-TEST_F(FindTest, AllOpenFilesReplacesTheWholeTextOfEveryTabAsOneUndoStepEach) {
+// Each tab is replaced from its own caret on, in the dialog's direction: a
+// match behind the caret (or, backward, after it) stays.
+TEST_F(FindTest, AllOpenFilesReplacesFromEachTabsCaretInTheDirectionAsOneUndoStepEach) {
     TFindForm &d = MakeFind();
-    TMyEdit *first = TabWith(QStringLiteral("cat\ncat and Cat"));
-    TMyEdit *second = TabWith(QStringLiteral("concat cat"));
-    first->SetCaretXY(4, 2);   // a caret below matches does not hide them
+    const QString firstText = QStringLiteral("cat\ncat and Cat");
+    const QString secondText = QStringLiteral("cat concat cat");
+    TMyEdit *first = TabWith(firstText);
+    TMyEdit *second = TabWith(secondText);
     SetTexts(d, "cat", "dog");
     d.WholeWordLChk->setChecked(true);
     d.Pages->setCurrentIndex(TFindForm::InFilesPage);
     d.SetWhereIndex(TFindForm::AllOpenFiles);
-    d.ReplaceBtn->click();
-    EXPECT_EQ(first->DocumentText(), QStringLiteral("dog\ndog and dog"));
-    EXPECT_EQ(second->DocumentText(), QStringLiteral("concat dog"));
-    EXPECT_EQ(Shown(), QStringList({"4"}));
-    first->undo();
-    second->undo();
-    EXPECT_EQ(first->DocumentText(), QStringLiteral("cat\ncat and Cat"));
-    EXPECT_EQ(second->DocumentText(), QStringLiteral("concat cat"));
+    const struct {
+        int direction;
+        QPoint firstCaret, secondCaret;
+        const char *first, *second, *count;
+    } cases[] = {
+        {TFindForm::Forward, {4, 2}, {1, 1}, "cat\ncat and dog", "dog concat dog", "3"},
+        {TFindForm::Backward, {4, 2}, {4, 1}, "dog\ndog and Cat", "dog concat cat", "3"},
+        {TFindForm::Forward, {15, 2}, {15, 1}, "cat\ncat and Cat", "cat concat cat", "0"},
+        {TFindForm::Backward, {1, 1}, {15, 1}, "cat\ncat and Cat", "dog concat dog", "2"},
+    };
+    for (const auto &c : cases) {
+        d.SetDirectionIndex(c.direction);
+        first->SetCaretXY(c.firstCaret.x(), c.firstCaret.y());
+        second->SetCaretXY(c.secondCaret.x(), c.secondCaret.y());
+        d.ReplaceBtn->click();
+        EXPECT_EQ(first->DocumentText(), QString::fromUtf8(c.first)) << c.direction;
+        EXPECT_EQ(second->DocumentText(), QString::fromUtf8(c.second)) << c.direction;
+        EXPECT_EQ(Shown().last(), c.count);
+        // One undo step per tab brings its text back.
+        if (first->DocumentText() != firstText) first->undo();
+        if (second->DocumentText() != secondText) second->undo();
+        EXPECT_EQ(first->DocumentText(), firstText);
+        EXPECT_EQ(second->DocumentText(), secondText);
+    }
 
     // Find lists the hits of every tab in the pane.
     d.FindBtn->click();
-    EXPECT_EQ(PaneLines().size(), 4);
-    EXPECT_EQ(Shown().last(), "4");
+    EXPECT_EQ(PaneLines().size(), 5);
+    EXPECT_EQ(Shown().last(), "5");
 }
 
 namespace {

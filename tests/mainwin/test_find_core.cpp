@@ -6,9 +6,17 @@
 #include "mainwin/find_core.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
+#include "platform/FileIO.h"
+#include "platform/ScriptedPrompt.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
@@ -246,9 +254,10 @@ TEST_F(FindFilesTest, TheProjectsTextFilesInsideTheirRootsAreSearched) {
     ASSERT_TRUE(project->AddUnit(u, project->GetRoot(0)));
     QStringList paths;
     for (const FindFileItem &item : ProjectFindItems(*project))
-        paths << QFileInfo(item.path).fileName() + (item.html ? "*" : "") + QString::number(item.rootIndex);
+        paths << QFileInfo(item.path).fileName() + (item.html ? "*" : "") + QString::number(item.rootIndex) +
+                     (item.outside ? "!" : "");
     EXPECT_EQ(paths, QStringList({"win.html*0", "utf8.css0", "bom.js0", "plain.txt0", "open.html*0", "gone.html*0",
-                                  "win.html*1"}));
+                                  "outside.html*0!", "win.html*1"}));
 }
 
 TEST_F(FindFilesTest, FindListsHitsAtTheEditorsColumnsAndTouchesNothing) {
@@ -295,7 +304,36 @@ TEST_F(FindFilesTest, ReplaceAllWritesOnlyFilesWithMatchesInTheirOwnEncodingAndL
     EXPECT_EQ(job.TotalCount(), 9);
     EXPECT_FALSE(QFileInfo::exists(www("gone.html")));
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(dir + "www").entryList(QDir::Files).size(), 6);
+    EXPECT_EQ(QDir(dir + "www").entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+// A folder of the root that is a link to a folder outside the site: its files
+// are neither read nor written; a replace run names each in its message.
+TEST_F(FindFilesTest, ReplaceAllLeavesTheFilesBehindALinkedFolderWhole) {
+    const QString away = NewTempDir();
+    ASSERT_TRUE(WriteBytes(away + "away.html", utf8("<p>мир</p>\r\n")));
+    ASSERT_TRUE(QFile::link(away, www("linked")));
+    auto u = std::make_unique<TUnit>();
+    u->Name = "away.html";
+    u->FilePath = www("linked/away.html");
+    ASSERT_TRUE(project->AddUnit(u, project->GetRoot(0)));
+
+    FindInFilesJob find({QStringLiteral("мир"), false, false}, std::nullopt, items());
+    find.Run();
+    EXPECT_EQ(resultFor(find, www("linked/away.html")).status, FindFileResult::Outside);
+    EXPECT_TRUE(resultFor(find, www("linked/away.html")).message.isEmpty());
+    EXPECT_EQ(find.TotalCount(), 9);
+
+    FindInFilesJob replace({QStringLiteral("мир"), false, false}, QStringLiteral("world"), items());
+    replace.Run();
+    const FindFileResult &r = resultFor(replace, www("linked/away.html"));
+    EXPECT_EQ(r.status, FindFileResult::Outside);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.message, "Файл лежит вне каталогов корней проекта, замена в нем не выполнена: " + www("linked/away.html"));
+    EXPECT_EQ(ReadBytes(away + "away.html"), utf8("<p>мир</p>\r\n"));
+    EXPECT_EQ(QDir(away).entryList(QDir::Files | QDir::Hidden), QStringList{"away.html"});
+    // The site's own files are replaced as ever.
+    EXPECT_EQ(ReadBytes(www("win.html")), cp1251("<p>Привет, world!</p>\r\n\tworld и world\r\n"));
 }
 
 TEST_F(FindFilesTest, ACharacterTheEncodingCannotHoldIsAReferenceInHtmlElseTheFileIsSkipped) {
@@ -326,4 +364,102 @@ TEST_F(FindFilesTest, ACancelledOrEmptySearchReadsNothingMore) {
     empty.Run();
     EXPECT_EQ(empty.TotalCount(), 0);
     for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(ReadBytes(www(it.key())), it.value());
+}
+
+// ---------------------------------------------------------------- killed runs
+
+namespace {
+constexpr int kKillPages = 40;
+constexpr const char *kKillFolder = "KESTOVA_KILL_TEST_FOLDER";
+
+QByteArray KillPage(char letter) {
+    QByteArray page;
+    for (int i = 0; i < 40; ++i) page += "<p>" + QByteArray(200, letter) + "</p>\r\n";
+    return page;
+}
+
+int OwnTempFiles(const QString &folder) {
+    int n = 0;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        n += IsOwnTempFileName(name) ? 1 : 0;
+    return n;
+}
+
+// The child: replace-all over the pages, back and forth, until killed.
+[[noreturn]] void ReplaceUntilKilled(const QString &folder) {
+    QList<FindFileItem> items;
+    for (int i = 0; i < kKillPages; ++i) {
+        FindFileItem item;
+        item.path = folder + QStringLiteral("page%1.html").arg(i);
+        items.append(item);
+    }
+    std::fputs("KILL-READY\n", stdout);
+    std::fflush(stdout);
+    for (bool forth = true;; forth = !forth) {
+        FindInFilesJob job({QString(QLatin1Char(forth ? 'a' : 'b')), true, false},
+                           QString(QLatin1Char(forth ? 'b' : 'a')), items);
+        job.Run();
+    }
+}
+} // namespace
+
+// A replace-all killed at random moments may leave temporary files of its
+// writes, never a page cut short; opening the project removes them.
+TEST(FindKill, ReplaceAllKilledAtRandomMomentsLeavesNoTemporaryFileAfterTheNextOpen) {
+    if (const QString folder = qEnvironmentVariable(kKillFolder); !folder.isEmpty()) ReplaceUntilKilled(folder);
+
+    const auto prompt = std::make_shared<ScriptedPrompt>();
+    const std::shared_ptr<IPrompt> previous = SetPrompt(prompt);
+    struct Restore {
+        std::shared_ptr<IPrompt> p;
+        ~Restore() { SetPrompt(p); }
+    } restore{previous};
+    const QString dir = NewTempDir();
+    const QString www = dir + "www/";
+    for (int i = 0; i < kKillPages; ++i) ASSERT_TRUE(WriteBytes(www + QStringLiteral("page%1.html").arg(i), KillPage('a')));
+    TProject site("Site", "Tester", dir + "site.zrd", "http://example.com", false);
+    site.SetRootDir(dir);
+    auto root = std::make_unique<TProjectRoot>();
+    root->RootDir = "www";
+    TProjectRoot *r = root.get();
+    ASSERT_TRUE(site.AddRoot(root, true));
+    for (int i = 0; i < kKillPages; ++i) {
+        auto u = std::make_unique<TUnit>();
+        u->Name = QStringLiteral("page%1.html").arg(i);
+        u->FilePath = www + u->Name;
+        ASSERT_TRUE(site.AddUnit(u, r));
+    }
+    ASSERT_TRUE(site.SaveToFile(dir + "site.zrd"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kKillFolder, www);
+    QDir().mkpath(dir + "tmp");
+    env.insert("TMPDIR", dir + "tmp");   // what the killed child leaves of its own goes with this test
+    // Eight kills, and more until one caught writes under way (about half
+    // of them do).
+    int leftBehind = 0;
+    for (int kill = 0; kill < 8 || (leftBehind == 0 && kill < 40); ++kill) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=FindKill.ReplaceAllKilledAtRandomMomentsLeavesNoTemporaryFileAfterTheNextOpen"});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray out;
+        while (!out.contains("KILL-READY") && child.waitForReadyRead(60000)) out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("KILL-READY")) << out.toStdString();
+        QThread::msleep(QRandomGenerator::global()->bounded(20, 300));
+        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+        ASSERT_TRUE(child.waitForFinished());
+        leftBehind += OwnTempFiles(www);
+
+        TProject opened(QString(), QString(), QString(), QString(), false);
+        ASSERT_TRUE(opened.LoadFromFile(dir + "site.zrd")) << prompt->Messages().join('|').toStdString();
+        EXPECT_EQ(OwnTempFiles(www), 0) << "kill " << kill;
+        for (int i = 0; i < kKillPages; ++i) {
+            const QByteArray page = ReadBytes(www + QStringLiteral("page%1.html").arg(i));
+            EXPECT_TRUE(page == KillPage('a') || page == KillPage('b')) << "page " << i << " cut short";
+        }
+    }
+    // The kills did catch writes under way.
+    EXPECT_GT(leftBehind, 0);
 }

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
+#include <vector>
 
 namespace {
 QString LexerName(const TMyEdit *ed) {
@@ -54,14 +56,23 @@ TEST_F(MainWinTest, OpenFileRefusesMissingAndAlreadyOpenFiles) {
     ASSERT_EQ(f.EditorCount(), 2);
     EXPECT_TRUE(f.GetEditor(1)->text().startsWith(QStringLiteral("<P>lower")));
     EXPECT_EQ(SysUser->RescentFiles.mid(0, 2), (QStringList{lower, upper}));
-    // Another spelling of the same path is the same file.
-    f.OpenFile(Dir() + "./Page.html");
-    EXPECT_EQ(Shown().last(), QStringLiteral("Файл с указанным именем уже загружен."));
-    EXPECT_EQ(f.EditorCount(), 2);
+    // Another spelling of the same path, or a link to the file, is the same
+    // file: its tab comes forward and nothing is said.
+    ASSERT_TRUE(QFile::link(upper, Dir() + "link.html"));
+    ASSERT_TRUE(QFile::link(Dir(), Dir() + "folder-link"));
+    const qsizetype said = Shown().size();
+    for (const QString &name : {Dir() + "./Page.html", Dir() + "link.html", Dir() + "folder-link/Page.html"}) {
+        f.EditPages->setCurrentIndex(1);
+        f.OpenFile(name);
+        EXPECT_EQ(f.EditorCount(), 2) << name.toStdString();
+        EXPECT_EQ(f.ActiveEditor(), f.GetEditor(0)) << name.toStdString();
+    }
+    EXPECT_EQ(Shown().size(), said);
     const struct {
         QString name;
         int tab;
     } lookups[] = {{upper, 0}, {lower, 1}, {Dir() + "sub/../Page.html", 0}, {Dir() + "PAGE.HTML", -1},
+                   {Dir() + "link.html", 0}, {Dir() + "folder-link/page.html", 1},
                    {Dir() + "other.html", -1}, {QString(), -1}};
     for (const auto &l : lookups) EXPECT_EQ(f.FindEditorByFileName(l.name), l.tab) << l.name.toStdString();
     // Each tab keeps the backup of its own file.
@@ -242,6 +253,84 @@ TEST_F(MainWinTest, SavingAProjectDocumentStampsItsItem) {
     EXPECT_FALSE(ed->isModified());
     EXPECT_GT(unit->ModifiedTime, 0);
     EXPECT_TRUE(CurProject->Modified);
+}
+
+// Whatever route opens a project's file, there is one tab, and it is the
+// item's tab: its saves stamp the item. The command line opens the page
+// before the project, as the Disk page may.
+TEST_F(MainWinTest, OneFileIsOneTabByEveryRouteAndItsSavesStampItsItem) {
+    const SiteProject site = MakeSiteProject(Dir());
+    ASSERT_TRUE(QFile::link(Dir() + "www", Dir() + "alias"));
+    TMainForm &f = MakeForm({site.index, site.file});
+    ASSERT_NE(CurProject, nullptr);
+    ASSERT_EQ(f.EditorCount(), 1);
+    TMyEdit *ed = f.GetEditor(0);
+    TUnit *unit = CurProject->GetUnit(0, 0);
+    ASSERT_EQ(unit->FilePath, site.index);
+    EXPECT_EQ(ed->UnitIndex, 0);
+    EXPECT_EQ(ed->RootIndex, 0);
+    EXPECT_TRUE(unit->Opened);
+
+    const QString other = WriteFile("other.txt", "x\r\n");
+    const std::vector<std::pair<const char *, std::function<void()>>> routes = {
+        {"tree", [&] {
+             f.ProjTree->setCurrentItem(f.FindObjectNode(unit));
+             f.ProjTreeDblClick();
+         }},
+        {"disk page", [&] { f.OpenFile(site.index); }},
+        {"through a linked folder", [&] { f.OpenFile(Dir() + "alias/index.html"); }},
+        {"file/open", [&] {
+             Prompts().PushFiles({Dir() + "www/../www/index.html"});
+             f.Open1Click();
+         }},
+        {"recent list", [&] {
+             SysUser->AddRescent(Dir() + "alias/index.html");
+             f.OpenRescent(10);
+         }},
+        {"a dialog", [&] { f.OpenFileInTab(site.index, -1, -1); }},
+    };
+    for (const auto &[name, open] : routes) {
+        f.OpenFile(other);
+        ASSERT_EQ(f.EditorCount(), 2);
+        open();
+        EXPECT_EQ(f.EditorCount(), 2) << name;
+        EXPECT_EQ(f.ActiveEditor(), ed) << name;
+        EXPECT_EQ(ed->UnitIndex, 0) << name;
+        f.CloseEditor(f.GetEditor(1), false, true);
+    }
+    EXPECT_EQ(ed->FileName(), site.index);
+    EXPECT_EQ(Shown(), QStringList());
+
+    unit->ModifiedTime = 0;
+    CurProject->Modified = false;
+    ed->insertAt(QStringLiteral("<!-- -->"), 0, 0);
+    ASSERT_TRUE(f.Save1Click());
+    EXPECT_GT(unit->ModifiedTime, 0);
+    EXPECT_TRUE(CurProject->Modified);
+
+    // A tab opened by the Disk page after the project is the item's too.
+    ASSERT_TRUE(f.CloseEditor(ed, false, true));
+    EXPECT_FALSE(unit->Opened);
+    TUnit *css = CurProject->GetUnit(0, 1);
+    f.OpenFile(Dir() + "alias/style.css");
+    ASSERT_EQ(f.EditorCount(), 1);
+    EXPECT_EQ(f.GetEditor(0)->UnitIndex, css->UnitIndex);
+    EXPECT_EQ(f.GetEditor(0)->FileName(), css->FilePath);
+    EXPECT_TRUE(css->Opened);
+    // Its backup went with the name: No at closing brings the file back.
+    const QByteArray cssBytes = testsupport::ReadBytes(site.css);
+    f.GetEditor(0)->insertAt(QStringLiteral("/* x */"), 0, 0);
+    ASSERT_TRUE(f.SaveEditor(f.GetEditor(0), true));
+    EXPECT_NE(testsupport::ReadBytes(site.css), cssBytes);
+    Prompts().PushAnswer(MsgResult::No);
+    ASSERT_TRUE(f.CloseEditor(f.GetEditor(0), true, false));
+    EXPECT_EQ(testsupport::ReadBytes(site.css), cssBytes);
+    EXPECT_FALSE(BackupExists(site.css));
+    EXPECT_EQ(Shown().size(), 1);   // the question alone
+    f.OpenFile(Dir() + "alias/style.css");
+    f.ProjTree->setCurrentItem(f.FindObjectNode(css));
+    f.ProjTreeDblClick();
+    EXPECT_EQ(f.EditorCount(), 1);
 }
 
 TEST_F(MainWinTest, SaveAsMovesTheDocumentAndItsBackup) {

@@ -160,6 +160,30 @@ TEST_F(MyEditTest, Utf8CyrillicRoundTripsUnchangedAndShowsAsText) {
     EXPECT_EQ(ReadBytes(name), bom);
 }
 
+// A page of plain ASCII is what its head declares: typed Russian is saved
+// as UTF-8 under a UTF-8 declaration, as Windows-1251 without one.
+TEST_F(MyEditTest, AnAsciiPageDeclaringUtf8TakesRussianAndSavesUtf8) {
+    struct Case { const char *head; QByteArray russian; };
+    const QByteArray ru = QString::fromUtf8("Привет").toUtf8();
+    const Case cases[] = {
+        {"<meta charset=\"utf-8\">", ru},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">", ru},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+        {"<title>no declaration</title>", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+    };
+    for (const Case &c : cases) {
+        const QString name = dir + "page.html";
+        const QByteArray start = QByteArray("<html><head>") + c.head + "</head>\r\n<body>";
+        ASSERT_TRUE(WriteBytes(name, start + "</body></html>\r\n"));
+        TMyEdit ed;
+        ASSERT_TRUE(ed.LoadFromFile(name));
+        ed.SetCaretXY(7, 2);
+        ed.insert(QString::fromUtf8("Привет"));
+        ASSERT_TRUE(ed.SaveToFile());
+        EXPECT_EQ(ReadBytes(name), start + c.russian + "</body></html>\r\n") << c.head;
+    }
+}
+
 TEST_F(MyEditTest, NewDocumentsAreWindows1251) {
     TMyEdit ed;
     EXPECT_EQ(ed.Encoding(), DocEncoding::Cp1251);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 
 namespace {
 
@@ -78,4 +79,51 @@ TEST_F(TreeTest, AnItemWhosePathLeftItsRootIsNotOpenedOrDeleted) {
     EXPECT_EQ(Node("Main/index.html"), nullptr);   // out of the project
     EXPECT_EQ(Prompts().History().size(), 1);      // never asked to delete it
     EXPECT_EQ(Snapshot(other), before);
+}
+
+namespace {
+// The pane's lines.
+QStringList PaneLines(TMainForm &f) {
+    QStringList lines;
+    for (int i = 0; i < f.MessList->count(); ++i) lines << f.MessList->item(i)->text();
+    return lines;
+}
+} // namespace
+
+// The folder docs of the root is a link to a folder outside the project. Its
+// items open through the link, but removing them, or the folder, deletes no
+// file behind it: the pane names each file kept, and the folder goes as a
+// link.
+TEST_F(TreeTest, RemovingThroughALinkedFolderLeavesTheFilesItLeadsToWhole) {
+    const QString other = Dir() + "other/docs/";
+    ASSERT_TRUE(QDir().mkpath(Dir() + "other"));
+    ASSERT_TRUE(QDir().rename(Site("www/docs"), other));
+    ASSERT_TRUE(QFile::link(other, Site("www/docs")));
+    WriteSentinel(other + "unlisted.html");
+
+    // Opening one file through the link stays allowed (its backup comes and
+    // goes beside it).
+    TMyEdit *page = OpenItem("Main/docs/page.html");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Form().CloseEditor(page, false, true));
+    const QStringList before = Snapshot(Dir() + "other");
+
+    Pick("Main/docs/page.html");
+    Prompts().PushAnswer(MsgResult::Yes);
+    Prompts().PushAnswer(MsgResult::Yes);
+    Form().RemoveUnit1Click();
+    EXPECT_EQ(Node("Main/docs/page.html"), nullptr);
+    EXPECT_EQ(Prompts().History().size(), 1);   // never asked to delete the file
+    EXPECT_EQ(PaneLines(Form()),
+              QStringList{"Файл лежит вне каталогов корней проекта, он не удален: " + Site("www/docs/page.html")});
+
+    Pick("Main/docs");
+    Prompts().PushAnswer(MsgResult::Yes);
+    Form().Removefolder1Click();
+    EXPECT_EQ(Node("Main/docs"), nullptr);
+    EXPECT_EQ(PaneLines(Form()).size(), 3);
+    EXPECT_FALSE(QFileInfo(Site("www/docs")).isSymLink());   // the link itself went
+    EXPECT_FALSE(Exists(Site("www/docs")));
+    EXPECT_EQ(Snapshot(Dir() + "other"), before);
+    EXPECT_TRUE(Exists(Site("www/index.html")));
 }

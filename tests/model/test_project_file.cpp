@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "project_support.h"
 #include "TestSupport.h"
+#include "model/SiteFence.h"
 #include "model/ProjectIo.h"
 #include "platform/Codec.h"
 #include <QDir>
@@ -527,6 +528,11 @@ TEST_F(ProjectFile, DamagedFilesFailCleanly) {
         {"absurd item count", "NumUnits=5", "NumUnits=2000000000"},
         {"negative folder count", "NumDirs=2", "NumDirs=-4"},
         {"more folders than the block holds", "NumDirs=2", "NumDirs=40"},
+        // A root's folder stays inside the project folder.
+        {"root folder above the project", "RootDir=www", "RootDir=../x", "каталог корня вне каталога проекта"},
+        {"root folder climbing out", "RootDir=www", "RootDir=www/../../x", "каталог корня вне каталога проекта"},
+        {"root folder climbing out with backslashes", "RootDir=www", "RootDir=..\\..\\..\\..", "каталог корня вне каталога проекта"},
+        {"absolute root folder", "RootDir=www", "RootDir=/etc", "каталог корня вне каталога проекта"},
         {"missing folder block", "[RootDirData1]", "[RootDirDataX]"},
         {"missing item block", "[RootUnitData2]", "[RootUnitData9]"},
         {"no end of the INI part", "[OverPart]", "[Overpart_]"},
@@ -555,6 +561,19 @@ TEST_F(ProjectFile, DamagedFilesFailCleanly) {
         EXPECT_TRUE(host.nodes.empty());
         EXPECT_TRUE(host.openedFiles.isEmpty());
     }
+}
+
+TEST_F(ProjectFile, ARootFolderInsideTheProjectFolderLoads) {
+    for (const char *dir : {"", "www", "sites/www", "sites\\www\\", "./www", "www/../cgi", "a/b/../../c"}) {
+        SCOPED_TRACE(dir);
+        EXPECT_TRUE(IsRootDirInsideProject(QString::fromUtf8(dir)));
+        prompt->Clear();
+        QString text = DemoText();
+        text.replace(QStringLiteral("RootDir=www"), QStringLiteral("RootDir=") + QString::fromUtf8(dir));
+        EXPECT_TRUE(LoadText(text)) << Shown().join('|').toStdString();
+    }
+    for (const char *dir : {"..", "../x", "/", "/srv/www", "www/../..", "\\www"})
+        EXPECT_FALSE(IsRootDirInsideProject(QString::fromUtf8(dir))) << dir;
 }
 
 TEST_F(ProjectFile, TruncatedFilesFailCleanlyAtEveryLine) {

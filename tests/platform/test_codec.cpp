@@ -1,5 +1,6 @@
 // The Windows-1251 codec and the rules that pick a file's encoding.
 #include <gtest/gtest.h>
+#include "platform/CharsetDecl.h"
 #include "platform/Codec.h"
 #include <QStringDecoder>
 
@@ -56,6 +57,52 @@ TEST(Codec, DocumentEncodingIsDetected) {
         EXPECT_EQ(EncodeDocument(t, e, &lossless), c.bytes);
         EXPECT_TRUE(lossless);
     }
+}
+
+// A page's own declaration, found where a browser looks for it.
+TEST(Codec, APageDeclaresItsCharsetInItsHead) {
+    struct Case { QByteArray bytes; QByteArray label; };
+    const Case cases[] = {
+        {"<html><head><meta charset=\"utf-8\"></head>", "utf-8"},
+        {"<META CHARSET=UTF-8>", "utf-8"},
+        {"<meta charset=' utf8 '/>", "utf8"},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; Charset=UTF-8\">", "utf-8"},
+        {"<meta content='text/html;charset=\"utf-8\"' http-equiv=content-type>", "utf-8"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">", "windows-1251"},
+        // A charset in a content without the Content-Type pragma is none.
+        {"<meta name=\"description\" content=\"charset=utf-8\"><meta charset=koi8-r>", "koi8-r"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<html>", "utf-8"},
+        // The XML declaration comes first and decides.
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><meta charset=utf-8>", "windows-1251"},
+        {"<?xml version=\"1.0\"?><meta charset=utf-8>", "utf-8"},
+        // Not a declaration: in a comment, in an attribute value, in the
+        // body, after the head, or no meta tag at all.
+        {"<!-- <meta charset=\"utf-8\"> -->", ""},
+        {"<a title='<meta charset=utf-8>'>x</a>", ""},
+        {"<head></head><meta charset=utf-8>", ""},
+        {"<body><meta charset=utf-8>", ""},
+        {"<metaphor charset=utf-8>", ""},
+        {"  <?xml version=\"1.0\" encoding=\"utf-8\"?>", ""},   // not at the very start
+        {"<meta charset=\"utf-8", ""},                            // cut off
+        {"", ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DeclaredCharset(c.bytes), c.label) << c.bytes.toStdString();
+    // Only the first bytes are looked at.
+    EXPECT_EQ(DeclaredCharset(QByteArray(MaxCharsetScan, ' ') + "<meta charset=utf-8>"), "");
+    EXPECT_TRUE(IsUtf8Label(" UTF8 "));
+    EXPECT_FALSE(IsUtf8Label("utf-16"));
+}
+
+// An ASCII page that declares UTF-8 is a UTF-8 document; bytes that are not
+// UTF-8 stay Windows-1251 whatever the page says.
+TEST(Codec, APlainAsciiPageTakesTheUtf8ItDeclares) {
+    const QByteArray ascii = "<html><head><meta charset=\"utf-8\"></head><body>x</body></html>\r\n";
+    EXPECT_EQ(DetectDocumentEncoding(ascii), DocEncoding::Utf8);
+    EXPECT_EQ(EncodeDocument(DecodeDocument(ascii) + QString::fromUtf8("Привет"), DocEncoding::Utf8),
+              ascii + QString::fromUtf8("Привет").toUtf8());
+    EXPECT_EQ(DetectDocumentEncoding("<html><head><meta charset=\"utf-8\"></head><body>\xCF\xF0\xE8"),
+              DocEncoding::Cp1251);
+    EXPECT_EQ(DetectDocumentEncoding("<meta charset=\"windows-1251\">"), DocEncoding::Cp1251);
 }
 
 TEST(Codec, OwnFilesReadUtf8OrWindows1251AndWriteUtf8) {

@@ -252,3 +252,18 @@ TEST_F(DoctorTest, TheItemAfterARemovedOneIsStillExamined) {
     EXPECT_FALSE(QFileInfo::exists(Site("www/docs/old/archive.html")));
     EXPECT_NE(Unit("Main/img/logo.png"), nullptr);
 }
+
+// The folder docs is a link to a folder outside the project: its blank page
+// is reported as lying outside, never deleted, and its item stays.
+TEST_F(DoctorTest, ABlankFileBehindALinkedFolderIsReportedNeverDeleted) {
+    const QString other = Dir() + "other/docs/";
+    ASSERT_TRUE(QDir().mkpath(Dir() + "other"));
+    ASSERT_TRUE(QDir().rename(Site("www/docs"), other));
+    ASSERT_TRUE(QFile::link(other, Site("www/docs")));
+    Prompts().PushAnswer(MsgResult::No);
+    Run(TDoctorForm::AutoCure, true, false, false);
+    EXPECT_TRUE(Pane().contains("Find file outside its root: " + Site("www/docs/page.html"))) << Pane().join('|').toStdString();
+    EXPECT_NE(Unit("Main/docs/page.html"), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(other + "page.html"));
+    EXPECT_EQ(QFileInfo(other + "page.html").size(), 0);
+}

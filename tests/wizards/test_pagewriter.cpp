@@ -1,5 +1,6 @@
 // The page wizard's page text, pinned byte for byte on a table of option sets.
 #include "TestSupport.h"
+#include "platform/Codec.h"
 #include "wizards/decoration.h"
 #include "wizards/pagewriter.h"
 
@@ -179,6 +180,23 @@ TEST(PageWriter, XhtmlPageBytesMatchTheirDeclaration) {
     EXPECT_TRUE(bytes.contains("<TITLE>\xcf\xf0\xe8\xe2\xe5\xf2</TITLE>\r\n"));
     EXPECT_TRUE(bytes.endsWith("</HTML>\r\n"));
     EXPECT_FALSE(bytes.endsWith("\r\n\r\n"));
+
+    // UTF-8 chosen: UTF-8 bytes, declared so by both declarations, and read
+    // back as UTF-8 even when the page holds nothing but ASCII.
+    in.Charset = "UTF-8";
+    in.InsCharset = true;
+    const QByteArray utf8 = EncodeGeneratedPage(BuildHtmlPageText(in), in.Charset);
+    EXPECT_TRUE(utf8.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_TRUE(utf8.contains("Charset=UTF-8"));
+    EXPECT_TRUE(utf8.contains("<TITLE>" + QStringLiteral("Привет").toUtf8() + "</TITLE>\r\n"));
+    in.Title = "Hello";
+    in.UseXHTML = false;
+    const QByteArray ascii = EncodeGeneratedPage(BuildHtmlPageText(in), in.Charset);
+    EXPECT_EQ(DetectDocumentEncoding(ascii), DocEncoding::Utf8);
+    // The charset chosen without a declaration in the page still decides.
+    in.InsCharset = false;
+    in.Title = QStringLiteral("Привет");
+    EXPECT_TRUE(EncodeGeneratedPage(BuildHtmlPageText(in), in.Charset).contains(QStringLiteral("Привет").toUtf8()));
 }
 
 TEST(PageWriter, InsertFilesAreLoadedAsLines) {
