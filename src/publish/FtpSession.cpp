@@ -96,6 +96,14 @@ struct TFtpSessionCallbacks {
         s->DataExpected = false;
         return ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
     }
+    static int CloseSocket(void *ud, curl_socket_t fd)
+    {
+        auto *s = static_cast<TFtpSession *>(ud);
+        std::lock_guard<std::mutex> lock(s->SocketLock);
+        if (long(fd) == s->ControlSocket)
+            s->ControlSocket = -1;
+        return ::close(fd);
+    }
     // Before each transfer: refuse any connection but the one opened first.
     static int Prereq(void *ud, char *, char *, int, int localPort)
     {
@@ -132,6 +140,7 @@ void TFtpSession::SayQuit()
     // Our own QUIT, its reply awaited a moment at most; then the socket is
     // shut, so libcurl's QUIT on cleanup fails at once instead of waiting
     // for a silent server up to its reply timeout.
+    std::lock_guard<std::mutex> guard(SocketLock);
     if (ControlSocket < 0)
         return;
     const int fd = int(ControlSocket);
@@ -246,6 +255,11 @@ void TFtpSession::Abort()
 {
     AbortFlag = true;
     IsDead = true;
+    // libcurl may be blocked waiting for a reply (after the data, up to its
+    // reply timeout): a shut connection ends that wait at once.
+    std::lock_guard<std::mutex> lock(SocketLock);
+    if (ControlSocket >= 0)
+        ::shutdown(int(ControlSocket), SHUT_RDWR);
 }
 
 bool TFtpSession::Connect(const TFTPInfo &info)
@@ -286,6 +300,8 @@ bool TFtpSession::Connect(const TFTPInfo &info)
     curl_easy_setopt(c, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &TFtpSessionCallbacks::OpenSocket);
     curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &TFtpSessionCallbacks::CloseSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &TFtpSessionCallbacks::Read);
     curl_easy_setopt(c, CURLOPT_READDATA, this);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -412,7 +428,11 @@ bool TFtpSession::Perform(const QStringList &quote, const QStringList &postQuote
     const auto rc = CURLcode(RunOnWorker([this, c] {
         if (!Multi)
             Multi = curl_multi_init();
-        return int(PerformOnMulti(static_cast<CURLM *>(Multi), c, AbortFlag, &ControlSocket, &Alive));
+        long sock = -1;
+        const int r = int(PerformOnMulti(static_cast<CURLM *>(Multi), c, AbortFlag, &sock, &Alive));
+        std::lock_guard<std::mutex> lock(SocketLock);
+        ControlSocket = sock;
+        return r;
     }));
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);

@@ -92,7 +92,10 @@ private:
     bool IsDead = true;
     std::atomic<bool> AbortFlag = false;
     long LocalPort = -1;        // the control connection this session opened
-    long ControlSocket = -1;    // its socket while libcurl keeps it, else -1
+    // The control connection's socket while libcurl keeps it, else -1;
+    // guarded by SocketLock, as libcurl may close it while Abort shuts it.
+    long ControlSocket = -1;
+    std::mutex SocketLock;
     bool Alive = false;         // and it can carry the next command
     bool Connecting = false;    // a new control connection may be opened
     bool DataExpected = false;  // the server named a data port: one may be opened
