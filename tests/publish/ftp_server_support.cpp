@@ -114,6 +114,7 @@ ANSWERS = {
     "date6": [("x-hw-message", "2001-12-31-18-30-00"), ("x-hw-user", "u")],
     "colon": [("x-hw-message", "2001-12-31"), ("x-hw-user", "u"), ("x-hw-passwd", "ab: cd")],
     "slow": [("x-hw-message", "2001-12-31"), ("x-hw-user", "late")],
+    "huge": [("x-hw-message", "2001-12-31"), ("x-hw-user", "big")],
 }
 class H(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -127,6 +128,7 @@ class H(BaseHTTPRequestHandler):
         if self.path.endswith("/slow"):
             time.sleep(3)
         page = b"<html>signed</html>"
+        if self.path.endswith("/huge"): page = b"<p>" + b"x" * (3 << 20) + b"</p>"
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(page)))

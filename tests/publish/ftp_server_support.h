@@ -50,7 +50,7 @@ private:
 
 // A sign-up HTTP server: the last segment of the requested path picks the
 // answer ("ok", "denied", "nomsg", "badport", "date6", "colon", "slow": an
-// account after three seconds); every
+// account after three seconds, "huge": an account with a 3 MB page); every
 // request (its request line, User-Agent, Content-Type and body) is logged.
 // Answers absolute-form requests too, so it also stands in for a proxy.
 class TestHttpServer {
