@@ -355,6 +355,12 @@ void TMainForm::Sendfile1Click() {
         ShowError(QStringLiteral("Файл лежит вне каталога своего корня: ") + unit->FilePath);
         return;
     }
+    // The tab's edits are what the user means to send: saved first, as for
+    // the preview; a failed save (which has shown its reason) sends nothing.
+    if (ed->isModified() && !SaveEditor(ed, true)) {
+        ShowError(QStringLiteral("Документ не сохранен, файл не отправлен."));
+        return;
+    }
     if (!QFileInfo(unit->FilePath).isFile()) {
         ShowError(QStringLiteral("Файл не найден: ") + unit->FilePath);
         return;

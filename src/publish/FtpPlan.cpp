@@ -3,6 +3,7 @@
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
 #include "platform/FileIO.h"
+#include "publish/CodePageText.h"
 #include "utilities/RStrLib.h"
 
 #include <QFileInfo>
@@ -128,15 +129,23 @@ TPreparedUpload PrepareUpload(const TUnit &unit, const TDecoration &decoration,
         r.Error = QStringLiteral("The file lies outside the root's folder: ") + unit.FilePath;
         return r;
     }
-    if (!ReadWholeFile(unit.FilePath, r.Bytes)) {
-        r.Error = QStringLiteral("Cannot read ") + unit.FilePath;
-        return r;
-    }
     const int kind = unit.UnitType.TypeIndex;
     const bool text = kind >= 0 && kind < FirstBinaryUnitType;
     const bool tag = kind == 0 && decoration.AddCharset == 2;
     const bool recode = text && decoration.ConvertOnFtp;
     r.Ascii = text && !binaryMode;
+    if (!tag && !recode && !r.Ascii) {
+        if (!QFileInfo(unit.FilePath).isFile()) {
+            r.Error = QStringLiteral("Cannot read ") + unit.FilePath;
+            return r;
+        }
+        r.StreamPath = unit.FilePath;
+        return r;
+    }
+    if (!ReadWholeFile(unit.FilePath, r.Bytes)) {
+        r.Error = QStringLiteral("Cannot read ") + unit.FilePath;
+        return r;
+    }
     if (tag || recode) {
         DocEncoding enc = DocEncoding::Cp1251;
         QString doc = DecodeDocument(r.Bytes, &enc);
@@ -147,13 +156,20 @@ TPreparedUpload PrepareUpload(const TUnit &unit, const TDecoration &decoration,
             doc = AddCharsetTag(JoinLinesCrLf(doc), name);
         }
         if (recode) {
-            bool lossless = true;
-            const QByteArray cp1251 = EncodeCp1251(doc, &lossless);
-            if (!lossless) {
-                r.Error = QStringLiteral("The text cannot be recoded into the code page: ") + unit.FilePath;
+            // From the page's characters (whatever the page is held in) to
+            // the code page's bytes; HTML shows a missing character as a
+            // reference, other text has no such way and is not sent.
+            const TCodePageText coded = EncodeInCodePage(doc, decoration.CodePage, kind == 0);
+            if (coded.Missing >= 0) {
+                const QString ch = doc.mid(coded.Missing, doc[coded.Missing].isHighSurrogate() ? 2 : 1);
+                r.Error = QStringLiteral("the character \"%1\" (U+%2) on line %3 has no place in the code page %4")
+                              .arg(ch, QString::number(ch.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                              .arg(LineOfIndex(doc, coded.Missing))
+                              .arg(CodePageOfRoot(decoration.CodePage));
+                r.Bytes.clear();
                 return r;
             }
-            r.Bytes = ConvertCodePage(cp1251, -decoration.CodePage);
+            r.Bytes = coded.Bytes;
         } else {
             r.Bytes = EncodeDocument(doc, enc);
         }

@@ -27,20 +27,25 @@ bool IsSafeRemoteName(const QString &name);
 // stands after the head position.
 QString AddCharsetTag(const QString &text, const QString &charsetName);
 
-// What goes on the wire for one item.
+// What goes on the wire for one item: prepared bytes, or a file sent from
+// disk as it stands (never read whole into memory).
 struct TPreparedUpload {
-    QByteArray Bytes;          // the bytes to send
+    QByteArray Bytes;          // the bytes to send, when StreamPath is empty
+    QString StreamPath;        // the file to send as it stands
     bool Ascii = false;        // TYPE A (line ends as LF, sent as CR LF)
     bool UsesCopy = false;     // the ".~ftp" copy was written and sent
     QString Error;             // not empty: refuse the item
 };
 
-// Reads the item's file and prepares it: for HTML items the charset tag when
-// the root asks for it on publishing, for text items the recoding into the
-// root's code page when asked, LF line ends for ASCII mode. Binary kinds
-// are sent byte for byte in binary mode. When the text is changed, the result
-// is also written to FilePath + ".~ftp". An item whose file does not lie
-// inside rootFolder is refused without reading it.
+// Prepares an item: for HTML items the charset tag when the root asks for it
+// on publishing, for text items the recoding into the root's code page when
+// asked, LF line ends for ASCII mode; those are made in memory. Everything
+// else (binary kinds always) is streamed from the file as it stands. A
+// recoding never substitutes a character: in an HTML item a character the
+// code page lacks becomes "&#N;", any other text item holding one is refused
+// with the character and its line. When the text is changed, the result is
+// also written to FilePath + ".~ftp". An item whose file does not lie inside
+// rootFolder is refused without reading it.
 TPreparedUpload PrepareUpload(const TUnit &unit, const TDecoration &decoration,
                               const QString &rootFolder, bool binaryMode);
 

@@ -9,6 +9,8 @@ static constexpr int CgiUnitType = 5;
 
 bool TFtpUploader::ConnectSite(const TFTPInfo &info)
 {
+    Info = info;
+    LoginAgain = false;
     CurDir.clear();
     CurSubDir.clear();
     BinaryMode = info.FTPbinary;
@@ -28,31 +30,52 @@ bool TFtpUploader::ConnectSite(const TFTPInfo &info)
     return ok;
 }
 
+bool TFtpUploader::Fail(TSendFailure kind, const QString &message)
+{
+    Failure = kind;
+    Error = message;
+    return false;
+}
+
 bool TFtpUploader::SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder)
 {
-    if (Session.Dead()) {
-        Error = Session.Aborted() ? QStringLiteral("Aborted") : QStringLiteral("The connection is closed");
-        return false;
+    Failure = TSendFailure::None;
+    if (Session.Dead() && LoginAgain && !Session.Aborted()) {
+        const QString notice = Notice;
+        if (!ConnectSite(Info))
+            return Fail(TSendFailure::Connection, Session.LastError());
+        Notice = notice;
     }
+    if (Session.Dead())
+        return Fail(Session.Aborted() ? TSendFailure::Aborted : TSendFailure::Connection,
+                    Session.Aborted() ? QStringLiteral("Aborted") : QStringLiteral("The connection is closed"));
     // Taken before the file is read: a save during the upload still counts as a change.
     const TDateTime started = Now();
     const TPreparedUpload prepared = PrepareUpload(unit, decoration, rootFolder, BinaryMode);
-    if (!prepared.Error.isEmpty()) {
-        Error = prepared.Error;
-        return false;
-    }
+    if (!prepared.Error.isEmpty())
+        return Fail(TSendFailure::Local, prepared.Error);
     const QString name = QFileInfo(unit.FilePath).fileName();
     QStringList post;
     if (unit.UnitType.TypeIndex == CgiUnitType)
         post << QStringLiteral("*SITE chmod 755 ") + name;
-    if (!Session.Send(PlanFolderWalk(CurDir, CurSubDir, unit.Dir, unit.SubDir), name,
-                      prepared.Bytes, prepared.Ascii, post)) {
-        Error = Session.LastError();
-        return false;
+    const bool ok = Session.Send(PlanFolderWalk(CurDir, CurSubDir, unit.Dir, unit.SubDir), name,
+                                 {prepared.Bytes, prepared.StreamPath}, prepared.Ascii, post);
+    if (Session.FolderReached()) {
+        CurDir = unit.Dir;
+        CurSubDir = unit.SubDir;
+    }
+    if (!ok) {
+        if (Session.Aborted())
+            return Fail(TSendFailure::Aborted, Session.LastError());
+        if (Session.Refused()) {
+            // The server is there and said no; when libcurl dropped the
+            // connection after it, the next item starts from a new login.
+            LoginAgain = Session.Dead();
+            return Fail(TSendFailure::Server, Session.LastError());
+        }
+        return Fail(Session.Dead() ? TSendFailure::Connection : TSendFailure::Local, Session.LastError());
     }
     unit.UploadTime = started;
-    CurDir = unit.Dir;
-    CurSubDir = unit.SubDir;
     if (CurProject)
         CurProject->Modified = true;
     return true;

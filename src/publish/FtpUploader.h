@@ -6,6 +6,15 @@
 #include "publish/FtpPlan.h"
 #include "publish/FtpSession.h"
 
+// Why an item was not sent.
+enum class TSendFailure {
+    None,
+    Local,        // refused on this machine (recoding, name, place, reading)
+    Server,       // refused by the server; the root's other items go on
+    Connection,   // the connection broke: nothing more goes to this root
+    Aborted,      // the user stopped the run
+};
+
 class TFtpUploader {
 public:
     TFtpSession Session;
@@ -17,13 +26,22 @@ public:
 
     bool ConnectSite(const TFTPInfo &info);
     // Sends one item of the root whose folder is rootFolder. False with
-    // LastError when the item was refused or not confirmed; then CurDir,
-    // CurSubDir and the item's UploadTime are unchanged.
+    // LastError and LastFailure when the item was refused or not confirmed;
+    // then the item's UploadTime is unchanged. A refusal of one item leaves
+    // the session good for the next: when libcurl dropped the connection
+    // after a refused folder command, the next item logs in afresh.
     bool SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder);
+    // Ends the session: QUIT, then the connection closes (see TFtpSession::Close).
+    void Finish() { Session.Close(); }
     const QString &LastError() const { return Error; }
+    TSendFailure LastFailure() const { return Failure; }
 
 private:
+    bool Fail(TSendFailure kind, const QString &message);
+    TFTPInfo Info;
     bool BinaryMode = true;
+    bool LoginAgain = false;
     TNoticeWatch Watch;
     QString Error;
+    TSendFailure Failure = TSendFailure::None;
 };

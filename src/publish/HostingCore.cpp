@@ -62,18 +62,37 @@ QByteArray FormBody(const QStringList &lines)
 }
 
 namespace {
+// The reply being read; more than MaxHostingReply bytes (body and headers
+// together) end the request: a sign-up answer is a short page.
+struct TReplySink {
+    THostingReply *Reply;
+    qint64 Bytes = 0;
+    bool TooLarge = false;
+    bool Take(size_t n)
+    {
+        Bytes += qint64(n);
+        TooLarge = TooLarge || Bytes > MaxHostingReply;
+        return !TooLarge;
+    }
+};
 size_t WriteBody(char *p, size_t size, size_t n, void *ud)
 {
-    static_cast<QByteArray *>(ud)->append(p, qsizetype(size * n));
+    auto *sink = static_cast<TReplySink *>(ud);
+    if (!sink->Take(size * n))
+        return 0;
+    sink->Reply->Body.append(p, qsizetype(size * n));
     return size * n;
 }
 size_t WriteHeader(char *p, size_t size, size_t n, void *ud)
 {
+    auto *sink = static_cast<TReplySink *>(ud);
+    if (!sink->Take(size * n))
+        return 0;
     QString line = QString::fromUtf8(p, qsizetype(size * n));
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
         line.chop(1);
     if (!line.isEmpty())
-        static_cast<QStringList *>(ud)->append(line);
+        sink->Reply->Headers.append(line);
     return size * n;
 }
 int CheckCancel(void *ud, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -106,10 +125,11 @@ THostingReply PostForm(const QString &url, const QStringList &formLines, const Q
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    TReplySink sink{&r};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.Body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WriteHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.Headers);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &sink);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
@@ -119,6 +139,10 @@ THostingReply PostForm(const QString &url, const QStringList &formLines, const Q
         char *ct = nullptr;
         curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &ct);
         r.ContentType = ct ? QString::fromUtf8(ct) : QString();
+    } else if (sink.TooLarge) {
+        r.Body.clear();
+        r.Headers.clear();
+        r.Error = QStringLiteral("The reply of the sign-up service is larger than 1 MB");
     } else {
         r.Error = QString::fromUtf8(curl_easy_strerror(rc));
     }

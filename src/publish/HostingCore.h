@@ -27,6 +27,9 @@ struct THostingReply {
     QString ContentType;
     QStringList Headers;        // raw header lines, status line included
 };
+// The largest reply (body and headers) PostForm takes; a larger one is an error.
+constexpr qint64 MaxHostingReply = 1 << 20;
+
 // POSTs the form to url; proxy "host:port" or empty for a direct request
 // (never a proxy from the environment). Safe to run on a worker thread; the
 // request ends (within about a second) once *cancel turns true.

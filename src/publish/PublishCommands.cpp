@@ -4,6 +4,7 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "platform/Prompt.h"
+#include "publish/PublishRun.h"
 #include "publish/ftpwiz.h"
 #include "publish/ftpwork.h"
 #include "publish/hosting.h"
@@ -34,15 +35,19 @@ bool SendSingleUnit(TUnit &unit)
     work.FTPInfo = root->FTPInfo;
     work.RootName = root->RootAlias;
     if (!work.ConnectSite()) {
+        work.Finish();
         ShowError(work.LastError());
         return false;
     }
     work.SetTotalMax(QFileInfo(unit.FilePath).size());
     work.show();
     const bool ok = work.SendUnit(unit, root->Decoration, root->FullFolder);
+    work.Finish();
     work.close();
-    if (!ok)
-        ShowError(work.LastError());
+    if (!ok) {
+        ReportUnsent(*CurProject, unit, work.LastError(), nullptr);
+        ShowError(unit.FilePath + QStringLiteral(": ") + work.LastError());
+    }
     return ok;
 }
 

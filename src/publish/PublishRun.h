@@ -20,11 +20,19 @@ std::vector<TUnit *> ListChangedFiles(TProject &project, const std::function<boo
 
 enum class TPublishResult { Done, Failed, Stopped };
 
+// One item that was not sent, and why: "<file>: <reason>" in the message
+// pane (a double click opens the item) and appended to *run when given.
+void ReportUnsent(const TProject &project, const TUnit &unit, const QString &reason, QStringList *run);
+
 // Sends the marked items of each chosen root with FTP enabled. A failed
-// connection ends the run with an error box; a failed item asks whether to go
-// on with the next root. The project's last upload time becomes the run's
-// start time only when every root was sent without a failure. When *stop
-// turns true (the wizard is closed during the run), the run ends after the
-// aborted transfer without asking.
+// connection ends the run with an error box. An item refused on this machine
+// or by the server is that item's failure: it is reported (upload window
+// log, message pane, *unsent) and stays due while the root goes on. A
+// connection that broke (or Abort) asks whether to go on with the next root.
+// The project's last upload time becomes the run's start time only when
+// every root was sent without a failure. When *stop turns true (the wizard is
+// closed during the run), the run ends after the aborted transfer without
+// asking.
 TPublishResult PublishRoots(TProject &project, const std::function<bool(int)> &rootChosen,
-                            QWidget *parent = nullptr, const bool *stop = nullptr);
+                            QWidget *parent = nullptr, const bool *stop = nullptr,
+                            QStringList *unsent = nullptr);

@@ -281,6 +281,8 @@ void TFTPWizForm::SelFilesChkClick()
     }
 }
 
+const char *const TFTPWizForm::UnsentCaption = "Не отправлены:\n";
+
 void TFTPWizForm::OkBtnClick()
 {
     if (Busy)
@@ -288,12 +290,17 @@ void TFTPWizForm::OkBtnClick()
     Busy = true;
     OkBtn->setEnabled(false);
     TPublishResult result = TPublishResult::Stopped;
+    QStringList unsent;
     try {
         StopRun = false;
-        result = PublishRoots(Project, [this](int r) { return IsRootChecked(r); }, this, &StopRun);
+        result = PublishRoots(Project, [this](int r) { return IsRootChecked(r); }, this, &StopRun, &unsent);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
+    // The files the run could not send, each with the reason (also in the
+    // message pane); they stay due.
+    if (result != TPublishResult::Stopped && !unsent.isEmpty() && !StopRun)
+        ShowError(QString::fromUtf8(UnsentCaption) + unsent.join(QLatin1Char('\n')));
     Busy = false;
     if (StopRun) {
         QDialog::reject();

@@ -61,6 +61,8 @@ public:
     void ListVChange(QTreeWidgetItem *entry, int column);
     void SelFilesChkClick();
     bool Sending() const { return Busy; }
+    // Heads the box that lists the files a run could not send.
+    static const char *const UnsentCaption;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 int ProgressBarUnits(qint64 value, qint64 max)
@@ -62,6 +63,10 @@ TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
         lay->addWidget(w);
     lay->addWidget(Button1, 0, Qt::AlignCenter);
     connect(Button1, &QPushButton::clicked, this, &TFTPWorkForm::Button1Click);
+    PaintTimer = new QTimer(this);
+    PaintTimer->setSingleShot(true);
+    PaintTimer->setInterval(33);
+    connect(PaintTimer, &QTimer::timeout, this, &TFTPWorkForm::ShowProgress);
     Uploader.Session.OnProgress = [this](qint64 done, qint64 total) { return FTPWork(done, total); };
     Uploader.Session.OnLog = [this](const QString &line) { Log << line; };
     // The window keeps answering while the session waits (e.g. for the
@@ -96,8 +101,25 @@ void TFTPWorkForm::showEvent(QShowEvent *event)
 
 void TFTPWorkForm::closeEvent(QCloseEvent *event)
 {
-    Uploader.Session.Abort();
+    // Closed during a transfer: stop it (the connection goes with it).
+    if (Sending)
+        Uploader.Session.Abort();
     QDialog::closeEvent(event);
+}
+
+TFTPWorkForm::~TFTPWorkForm()
+{
+    // Normally Finish ran already; otherwise end the session without
+    // handling events inside the window's destruction.
+    Uploader.Session.OnIdle = nullptr;
+    Uploader.Session.OnProgress = nullptr;
+    Uploader.Finish();
+}
+
+void TFTPWorkForm::Finish()
+{
+    Uploader.Finish();
+    ShowProgress();
 }
 
 void TFTPWorkForm::SetTotalMax(qint64 bytes)
@@ -125,14 +147,32 @@ bool TFTPWorkForm::SendUnit(TUnit &unit, const TDecoration &decoration, const QS
     bool ok;
     {
         StepCursor cursor(UploadCursor);
+        Sending = true;
         ok = Uploader.SendUnit(unit, decoration, rootFolder);
+        Sending = false;
     }
-    // The end of a transfer: the file's bar empties, the total moves on.
+    // The end of a transfer: the total moves on, the file's bar empties.
     ProgressBase += FileSize;
-    ProgressMain->setValue(ProgressBarUnits(std::min(ProgressBase, TotalMax), TotalMax));
-    Progress->setValue(0);
-    QCoreApplication::processEvents();
+    Done = 0;
+    if (!PaintTimer->isActive())
+        PaintTimer->start();
+    if (!ok)
+        Log << QStringLiteral("! ") + unit.FilePath + QStringLiteral(": ") + LastError();
     return ok;
+}
+
+void TFTPWorkForm::ShowProgress()
+{
+    PaintTimer->stop();
+    Progress->setMaximum(ProgressBarUnits(FileSize, FileSize));
+    Progress->setValue(ProgressBarUnits(std::min(Done, FileSize), FileSize));
+    if (!FileName.isEmpty())
+        CurrentLbl->setText(FileName + QStringLiteral(": ") + QString::number(Done) + QLatin1Char('/')
+                            + QString::number(FileSize));
+    const qint64 pos = std::min(ProgressBase + Done, TotalMax);
+    ProgressMain->setValue(ProgressBarUnits(pos, TotalMax));
+    TotalLbl->setText(RootName + QStringLiteral(": ") + QString::number(pos) + QLatin1Char('/')
+                      + QString::number(TotalMax));
 }
 
 bool TFTPWorkForm::FTPWork(qint64 done, qint64 total)
@@ -141,24 +181,13 @@ bool TFTPWorkForm::FTPWork(qint64 done, qint64 total)
         Begun = true;
         // Small files show their size on disk (the announced count may include line-end changes).
         FileSize = total < 1000 ? QFileInfo(FileName).size() : total;
-        Progress->setMaximum(ProgressBarUnits(FileSize, FileSize));
-        Progress->setValue(0);
         // The file is ready and going out: the hourglass until it is sent.
         if (QApplication::overrideCursor())
             QApplication::changeOverrideCursor(Qt::WaitCursor);
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - LastPaint >= 50 || (Begun && done >= total)) {
-        LastPaint = now;
-        Progress->setValue(ProgressBarUnits(std::min(done, FileSize), FileSize));
-        CurrentLbl->setText(FileName + QStringLiteral(": ") + QString::number(done) + QLatin1Char('/')
-                            + QString::number(FileSize));
-        const qint64 pos = std::min(ProgressBase + done, TotalMax);
-        ProgressMain->setValue(ProgressBarUnits(pos, TotalMax));
-        TotalLbl->setText(RootName + QStringLiteral(": ") + QString::number(pos) + QLatin1Char('/')
-                          + QString::number(TotalMax));
-        QCoreApplication::processEvents();
-    }
+    Done = done;
+    if (!PaintTimer->isActive())
+        PaintTimer->start();
     return !Uploader.Session.Aborted();
 }
 

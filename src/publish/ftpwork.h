@@ -16,6 +16,7 @@ int ProgressBarUnits(qint64 value, qint64 max);
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class TFTPWorkForm : public QDialog {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     bool ConnectSite();
     bool SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder);
     QString LastError() const { return Uploader.LastError(); }
+    TSendFailure LastFailure() const { return Uploader.LastFailure(); }
+    // Ends the connection (QUIT, then closed on libcurl's thread) while the
+    // window keeps answering; the bars show where the run stopped.
+    void Finish();
     QString CurDir() const { return Uploader.CurDir; }
     QString CurSubDir() const { return Uploader.CurSubDir; }
     bool Aborted() const { return Uploader.Session.Aborted(); }
@@ -50,6 +55,10 @@ public:
     // Progress of the file in transfer: done of total bytes; false asks the
     // transfer to stop (Abort was pressed).
     bool FTPWork(qint64 done, qint64 total);
+    // Shows the newest figures on the bars and labels. The figures change
+    // with every file and progress call; they are shown at most about 30
+    // times a second (a repaint costs more than a small file's transfer).
+    void ShowProgress();
 
     // The cursor shown while connecting and while a file is prepared, read
     // from the program's cursor file when the window is made; none (the
@@ -57,12 +66,16 @@ public:
     std::optional<QCursor> UploadCursor;
     void LoadUploadCursor();
 
+    ~TFTPWorkForm() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     TFtpUploader Uploader;
-    qint64 LastPaint = 0;
+    QTimer *PaintTimer;
+    qint64 Done = 0;        // bytes of the file in transfer
     bool Begun = false;
+    bool Sending = false;
 };

@@ -2,6 +2,7 @@
 // first and never show a stale file, browsers come from the settings or the
 // desktop's default for HTML pages, open-with and send-file on project
 // items, the text tools and the charset menu on a real editor with undo.
+#include "FileSizeLimit.h"
 #include "tree_fixture.h"
 #include "mainwin/ie.h"
 #include "mainwin/main_preview.h"
@@ -157,6 +158,31 @@ TEST_F(TreeTest, SendFileRefusesAnItemMissingOnDiskOrOutsideItsRoot) {
     Form().Sendfile1Click();
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(Shown(), QStringList{"Файл не найден: " + inside});
+}
+
+// "Send file" on a tab with unsaved edits sends the edits: the tab is saved
+// first; a save that fails sends nothing and says so.
+TEST_F(TreeTest, SendFileSavesTheTabsEditsFirst) {
+    QStringList sent;
+    Form().SetLauncher(TDialogCommand::SendFile, [&](TMainForm &, const QString &arg) {
+        sent << QString::fromUtf8(ReadAll(arg));
+    });
+    TMyEdit *ed = OpenItemTab(Form(), Node("Main/index.html"));
+    ASSERT_NE(ed, nullptr);
+    ed->SetDocumentText("<html>edited</html>");
+    Form().Sendfile1Click();
+    EXPECT_EQ(sent, QStringList{"<html>edited</html>\r\n"});
+
+    ed->SetDocumentText("<html>edited once more, and longer</html>");
+    Prompts().Clear();
+    {
+        FileSizeLimit full(8);   // the disk is full
+        Form().Sendfile1Click();
+    }
+    EXPECT_EQ(sent.size(), 1) << "nothing was sent";
+    EXPECT_TRUE(Shown().contains("Документ не сохранен, файл не отправлен.")) << Shown().join("|").toStdString();
+    EXPECT_EQ(ReadAll(Site("www/index.html")), "<html>edited</html>\r\n");
+    EXPECT_TRUE(ed->isModified());
 }
 
 TEST_F(BlankTabTest, TextToolsTransformTheSelectionOrTheWholeTextAsOneUndoableEdit) {

@@ -59,6 +59,7 @@ def serve(c):
             if mode == "notice": c.sendall(b"230-Welcome\r\n230--</H|W\\>-\r\n230-Trial ends 2001-12-31\r\n230 Login ok\r\n")
             else: send("230 ok")
         elif cmd == "PWD": send('257 "/"')
+        elif cmd == "CWD" and mode == "refuse" and arg == "forbidden": send("550 No access to forbidden.")
         elif cmd == "CWD":
             cwd = arg if arg.startswith("/") else (cwd + "/" + arg); send("250 ok")
         elif cmd == "CDUP": cwd = cwd.rsplit("/", 1)[0]; send("250 ok")
@@ -68,6 +69,8 @@ def serve(c):
             dl = socket.socket()
             if mode == "slow": dl.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
             dl.bind(("127.0.0.1", 0)); dl.listen(1); send("229 (|||%d|)" % dl.getsockname()[1])
+        elif cmd == "STOR" and mode == "refuse" and os.path.basename(arg).startswith("deny"):
+            dl.close(); send("553 Could not create file: quota exceeded.")
         elif cmd == "STOR":
             send("150 go"); d, _ = dl.accept(); got = b""
             while True:
@@ -83,8 +86,14 @@ def serve(c):
             if fault == "close_mid": d.close(); send("426 Connection closed; transfer aborted."); continue
             d.close()
             if fault == "no_final": c.close(); return
+            if fault == "owe_final":
+                while c.recv(4096): pass
+                return
             send("451 local error" if fault == "r451" else "226 done")
             if fault == "close_after_226": c.close(); return
+        elif cmd == "QUIT" and mode == "quit_silent":
+            while c.recv(4096): pass
+            return
         elif cmd == "QUIT": send("221 bye"); c.close(); return
         else: send("200 ok")
 while True:
@@ -105,6 +114,7 @@ ANSWERS = {
     "date6": [("x-hw-message", "2001-12-31-18-30-00"), ("x-hw-user", "u")],
     "colon": [("x-hw-message", "2001-12-31"), ("x-hw-user", "u"), ("x-hw-passwd", "ab: cd")],
     "slow": [("x-hw-message", "2001-12-31"), ("x-hw-user", "late")],
+    "huge": [("x-hw-message", "2001-12-31"), ("x-hw-user", "big")],
 }
 class H(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -118,6 +128,7 @@ class H(BaseHTTPRequestHandler):
         if self.path.endswith("/slow"):
             time.sleep(3)
         page = b"<html>signed</html>"
+        if self.path.endswith("/huge"): page = b"<p>" + b"x" * (3 << 20) + b"</p>"
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(page)))

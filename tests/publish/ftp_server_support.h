@@ -30,7 +30,10 @@ public:
     // "notice" (multi-line login reply with a notice); or "slow": no fault,
     // every upload read 64 KiB at a time with a pause of 10 ms after each
     // read (at most 6 MB/s), so a run lasts long enough to be watched; or
-    // "silent": takes the connection and never answers.
+    // "silent": takes the connection and never answers; "quit_silent": no
+    // fault, but QUIT is never answered; "owe_final": the first upload's data
+    // is taken, its confirmation never sent; "refuse": STOR of a name
+    // beginning with "deny" gets 553 and CWD into "forbidden" gets 550.
     explicit TestFtpServer(const QString &root, const QString &mode = QString());
     ~TestFtpServer();
 
@@ -47,7 +50,7 @@ private:
 
 // A sign-up HTTP server: the last segment of the requested path picks the
 // answer ("ok", "denied", "nomsg", "badport", "date6", "colon", "slow": an
-// account after three seconds); every
+// account after three seconds, "huge": an account with a 3 MB page); every
 // request (its request line, User-Agent, Content-Type and body) is logged.
 // Answers absolute-form requests too, so it also stands in for a proxy.
 class TestHttpServer {

@@ -97,6 +97,20 @@ TEST(HostingRequest, PostsTheFormOnceAndShowsTheAccount)
     EXPECT_TRUE(prompt.prompt->History().isEmpty());
 }
 
+// A reply larger than 1 MB is an error, never read on into memory.
+TEST(HostingRequest, AReplyOverOneMegabyteIsAnError)
+{
+    TestHttpServer server;
+    ASSERT_TRUE(server.Running());
+    const QString base = QString("http://127.0.0.1:%1/receiption.html/").arg(server.Port);
+    const THostingReply ok = PostForm(base + "ok", {"a=b"}, "");
+    EXPECT_TRUE(ok.Ok) << ok.Error;
+    const THostingReply huge = PostForm(base + "huge", {"a=b"}, "");
+    EXPECT_FALSE(huge.Ok);
+    EXPECT_EQ(huge.Error, "The reply of the sign-up service is larger than 1 MB");
+    EXPECT_TRUE(huge.Body.isEmpty());
+}
+
 TEST(HostingRequest, RepliesOfEachKind)
 {
     TestHttpServer server;

@@ -294,3 +294,69 @@ TEST(PublishProgress, ClosingWhileTheServerKeepsSilentEndsTheRun)
     EXPECT_EQ(page->UploadTime, 0.0);
     EXPECT_EQ(pr.p->Last_FTP, last);
 }
+
+// The window thread never waits on the network. A server that keeps silent
+// at QUIT: the end of the root takes a second at most while the wizard goes
+// on handling events. A server that owes its confirmation after the data:
+// closing the wizard or pressing Abort ends the run within 2 s. A timer
+// watches for any gap over 200 ms in the event loop throughout.
+TEST(PublishProgress, ASilentServerNeverFreezesTheWindow)
+{
+    enum Closer { None, Wizard, AbortButton };
+    struct Case { const char *mode; Closer closer; };
+    const Case cases[] = {{"quit_silent", None}, {"owe_final", Wizard}, {"owe_final", AbortButton}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(int(c.closer)));
+        const QString site = NewTempDir();
+        TestFtpServer server(site, c.mode);
+        ASSERT_TRUE(server.Running());
+        PublishProject pr;
+        pr.p->Last_FTP = Now() - 10 * Day;
+        TProjectRoot *www = pr.AddRoot("WWW", server.Port);
+        TUnit *first = pr.AddItem(www, "", "a.html", "<p>a</p>", Now() - Day);
+        TUnit *second = pr.AddItem(www, "", "b.html", "<p>b</p>", Now() - Day);
+        PromptGuard prompt;
+        prompt.prompt->PushAnswer(MsgResult::No);   // after Abort: no next root
+        prompt.prompt->PushAnswer(MsgResult::No);   // keep the wizard open
+        TFTPWizForm wiz(*pr.p);
+        wiz.show();
+        wiz.ApplyTimeClick();
+        RunWatch watch(wiz);
+        QElapsedTimer sinceClose, owed;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wiz, [&] {
+            if (c.closer == None || sinceClose.isValid() || !QFile::exists(site + "/a.html"))
+                return;
+            // The server has the data and keeps its reply: wait a while first.
+            if (!owed.isValid())
+                owed.start();
+            if (owed.elapsed() < 300)
+                return;
+            sinceClose.start();
+            if (c.closer == Wizard)
+                wiz.close();
+            else if (auto *work = wiz.findChild<TFTPWorkForm *>())
+                work->Button1->click();
+        });
+        poll.start(20);
+        QElapsedTimer run;
+        run.start();
+        wiz.OkBtnClick();
+        const qint64 took = run.elapsed();
+        watch.timer.stop();
+        EXPECT_LT(watch.longestGap, 200) << "the event loop was held up";
+        EXPECT_GE(watch.ticks, 10) << "the timer ran during the run";
+        if (c.closer == None) {
+            EXPECT_GT(first->UploadTime, 0.0);
+            EXPECT_GT(second->UploadTime, 0.0);
+            EXPECT_LT(took, 2000) << "the unanswered QUIT is given up soon";
+            EXPECT_TRUE(server.ReceivedCommands().contains("QUIT"));
+            continue;
+        }
+        ASSERT_TRUE(sinceClose.isValid());
+        EXPECT_LT(sinceClose.elapsed(), 2000) << "the run ended soon after";
+        EXPECT_EQ(first->UploadTime, 0.0);
+        EXPECT_EQ(second->UploadTime, 0.0);
+        EXPECT_FALSE(wiz.Sending());
+    }
+}

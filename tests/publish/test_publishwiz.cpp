@@ -2,7 +2,10 @@
 #include "ftp_server_support.h"
 #include "publish_project_support.h"
 
+#include "FreshSetup.h"
 #include "TestSupport.h"
+#include "mainwin/main.h"
+#include "platform/Codec.h"
 #include "model/znPclasses.h"
 #include "platform/ScriptedPrompt.h"
 #include "publish/PublishRun.h"
@@ -150,17 +153,81 @@ TEST(PublishWizard, OnlyTheTickedFilesAreSent)
     EXPECT_EQ(skip->UploadTime, 0.0);
 }
 
-TEST(PublishWizard, AFailedRootKeepsTheLastUploadTimeAndItsItemsDue)
+// Files refused on this machine (a character the code page lacks, a name
+// that would leave the folder) or by the server (553) amid good ones: each
+// fails alone, named with its reason in the message pane and at the end of
+// the run, and stays due; the root's other files and the next root are sent.
+// No question about a broken connection is asked.
+TEST(PublishWizard, RefusedFilesFailAloneWithTheirReasons)
+{
+    testsupport::PrepareFreshSetup();
+    WriteBytes(InstalledUploadCursor(), ReadBytes(ShippedUploadCursor()));
+    PromptGuard prompt;
+    auto *main = new TMainForm;
+    prompt.prompt->Clear();   // what the start-up had to say
+    const QString siteA = NewTempDir(), siteB = NewTempDir();
+    TestFtpServer strict(siteA, "refuse"), good(siteB);
+    ASSERT_TRUE(strict.Running() && good.Running());
+    Project pr;
+    const TDateTime now = Now(), last = now - 10 * Day;
+    pr.p->Last_FTP = last;
+    TProjectRoot *r1 = pr.AddRoot("WWW", strict.Port);
+    TProjectRoot *r2 = pr.AddRoot("IMG", good.Port);
+    r1->Decoration.ConvertOnFtp = true;
+    r1->Decoration.CodePage = 8;
+    TUnit *a = pr.AddItem(r1, "", "a.html", "<p>a — b</p>", now - Day);
+    TUnit *css = pr.AddItem(r1, "", "s.css", EncodeCp1251("a{}\n/* — */\n"), now - Day);
+    css->UnitType.TypeIndex = 2;
+    TUnit *deny = pr.AddItem(r1, "", "deny.gif", "GIF", now - Day);
+    TUnit *crafted = pr.AddItem(r1, "", "x.gif", "GIF", now - Day);
+    crafted->Name = "..";
+    TUnit *b = pr.AddItem(r1, "", "b.html", "<p>b</p>", now - Day);
+    TUnit *c = pr.AddItem(r2, "", "c.gif", "GIF", now - Day);
+    prompt.prompt->PushAnswer(MsgResult::Ok);    // the list of unsent files
+    prompt.prompt->PushAnswer(MsgResult::No);    // keep the wizard open
+
+    TFTPWizForm wiz(*pr.p);
+    wiz.ApplyTimeClick();
+    wiz.OkBtnClick();
+    const QStringList asked = prompt.prompt->Messages();
+    ASSERT_EQ(asked.size(), 2) << asked.join("|");
+    const QStringList unsent = asked[0].split('\n');
+    EXPECT_EQ(unsent.value(0) + "\n", QString(TFTPWizForm::UnsentCaption));
+    ASSERT_EQ(unsent.size(), 4) << asked[0];
+    EXPECT_EQ(unsent[1], css->FilePath + ": the character \"—\" (U+2014) on line 2 has no place in the code page KOI8-R");
+    EXPECT_EQ(unsent[2], deny->FilePath + ": 553 Could not create file: quota exceeded.");
+    EXPECT_TRUE(unsent[3].startsWith(crafted->FilePath + ": Invalid file or folder name")) << unsent[3];
+    EXPECT_EQ(asked[1], "Работа завершена.\nЗакрыть окно мастера?");
+    QStringList pane;
+    for (int i = 0; i < main->MessList->count(); ++i)
+        pane << main->MessList->item(i)->text();
+    EXPECT_EQ(pane, unsent.mid(1));
+    for (TUnit *u : {a, b, c})
+        EXPECT_GT(u->UploadTime, 0.0) << u->Name;
+    for (TUnit *u : {css, deny, crafted})
+        EXPECT_EQ(u->UploadTime, 0.0) << u->Name;
+    EXPECT_EQ(ReadBytes(siteA + "a.html"), QByteArray("<p>a &#8212; b</p>"));
+    EXPECT_EQ(ReadBytes(siteA + "b.html"), QByteArray("<p>b</p>"));
+    EXPECT_EQ(ReadBytes(siteB + "c.gif"), QByteArray("GIF"));
+    EXPECT_EQ(strict.ReceivedCommands().count("USER "), 1);
+    EXPECT_EQ(pr.p->Last_FTP, last) << "a run with failures leaves the last upload time";
+    wiz.ApplyTimeClick();
+    EXPECT_EQ(wiz.ListV->topLevelItemCount(), 3) << "the unsent items stay due";
+    FreeProgram(main);
+}
+
+// A connection that breaks asks whether to go on with the next root.
+TEST(PublishWizard, ABrokenConnectionAsksAboutTheNextRoot)
 {
     const QString siteA = NewTempDir(), siteB = NewTempDir();
-    TestFtpServer bad(siteA, "r451"), good(siteB);
+    TestFtpServer bad(siteA, "rst_mid"), good(siteB);
     ASSERT_TRUE(bad.Running() && good.Running());
     Project pr;
     const TDateTime now = Now(), last = now - 10 * Day;
     pr.p->Last_FTP = last;
     TProjectRoot *r1 = pr.AddRoot("WWW", bad.Port);
     TProjectRoot *r2 = pr.AddRoot("IMG", good.Port);
-    TUnit *lost = pr.AddItem(r1, "", "a.html", "<p>a</p>", now - Day);
+    TUnit *lost = pr.AddItem(r1, "", "a.bin", QByteArray(300000, 'a'), now - Day);
     TUnit *after = pr.AddItem(r1, "", "b.html", "<p>b</p>", now - Day);
     TUnit *sent = pr.AddItem(r2, "", "c.gif", "GIF", now - Day);
     PromptGuard prompt;
@@ -170,7 +237,8 @@ TEST(PublishWizard, AFailedRootKeepsTheLastUploadTimeAndItsItemsDue)
     TFTPWizForm wiz(*pr.p);
     wiz.ApplyTimeClick();
     wiz.OkBtnClick();
-    EXPECT_TRUE(prompt.prompt->Messages().join("|").contains("Соединение прервано!"));
+    EXPECT_EQ(prompt.prompt->Messages(), (QStringList{"Соединение прервано!\nЗагружать следующий корень?",
+                                                      "Работа завершена.\nЗакрыть окно мастера?"}));
     EXPECT_EQ(lost->UploadTime, 0.0);
     EXPECT_EQ(after->UploadTime, 0.0);
     EXPECT_GT(sent->UploadTime, 0.0);

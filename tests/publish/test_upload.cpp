@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <array>
+#include <iconv.h>
 #include <sys/stat.h>
 
 using testsupport::NewTempDir;
@@ -223,30 +226,110 @@ TEST(Upload, Utf8PageReachesTheServerInTheRootsCodePage)
     }
 }
 
-// A UTF-8 page holding text the code page cannot hold is refused, not sent
-// with question marks, and stays due.
-TEST(Upload, Utf8PageBeyondTheCodePageIsRefused)
+namespace {
+// The code pages by the C library's own converter, a judge independent of
+// the engine's tables.
+QString IconvDecode(const QByteArray &bytes, const char *codePage)
 {
+    iconv_t cd = iconv_open("UTF-8", codePage);
+    QByteArray out(bytes.size() * 4 + 4, '\0');
+    char *in = const_cast<char *>(bytes.constData()), *o = out.data();
+    size_t il = size_t(bytes.size()), ol = size_t(out.size());
+    const bool ok = iconv(cd, &in, &il, &o, &ol) != size_t(-1);
+    iconv_close(cd);
+    return ok ? QString::fromUtf8(out.constData(), out.size() - qsizetype(ol)) : QString("<undecodable>");
+}
+bool IconvCanHold(const QString &text, const char *codePage)
+{
+    iconv_t cd = iconv_open(codePage, "UTF-8");
+    QByteArray utf8 = text.toUtf8(), out(utf8.size() * 4 + 4, '\0');
+    char *in = utf8.data(), *o = out.data();
+    size_t il = size_t(utf8.size()), ol = size_t(out.size());
+    const bool ok = iconv(cd, &in, &il, &o, &ol) != size_t(-1);
+    iconv_close(cd);
+    return ok;
+}
+// "&#N;" back to its character.
+QString ResolveReferences(QString text)
+{
+    static const QRegularExpression ref("&#(\\d+);");
+    for (auto m = ref.match(text); m.hasMatch(); m = ref.match(text))
+        text.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(std::array<char32_t, 1>{char32_t(m.captured(1).toUInt())}.data(), 1));
+    return text;
+}
+} // namespace
+
+// Recoding on upload never puts another character in place of one the
+// root's code page lacks: an HTML page gets a numeric reference for it, any
+// other text file is refused, naming the character and its line, before a
+// command is sent. Every code page a root can name, from a Windows-1251 page
+// and from a UTF-8 one.
+TEST(Upload, RecodingNeverSubstitutesACharacter)
+{
+    const QString text = "Ёж — «цитата» №5, 10 €\n日本\n";
+    struct Page { int code; const char *iconvName; };
+    const Page pages[] = {
+        {1251, "CP1251"}, {0, "CP1251"}, {866, "CP866"}, {8, "KOI8-R"}, {88, "KOI8-U"}, {595, "ISO-8859-5"},
+        {111, "MACCYRILLIC"}, {591, "ISO-8859-1"}, {592, "ISO-8859-2"}, {593, "ISO-8859-3"},
+        {594, "ISO-8859-4"}, {596, "ISO-8859-6"}, {597, "ISO-8859-7"}, {1250, "CP1250"},
+        {1252, "CP1252"}, {1257, "CP1257"},
+    };
     Site s;
     TestFtpServer server(s.remote);
     ASSERT_TRUE(server.Running());
-    TDecoration deco;
-    deco.AddCharset = 2;
-    deco.ConvertOnFtp = true;
-    deco.CodePage = 8;
-    deco.CodePageName = "koi8-r";
-    auto page = Item(s.local, "", "", "j.html", 0, QString("<html>Привет 日本\n").toUtf8());
     TFtpUploader up;
     ASSERT_TRUE(up.ConnectSite(Info(server.Port))) << up.LastError();
-    EXPECT_FALSE(up.SendUnit(*page, deco, s.local));
-    EXPECT_TRUE(up.LastError().contains("j.html")) << up.LastError();
-    EXPECT_EQ(page->UploadTime, 0.0);
-    EXPECT_FALSE(QFile::exists(s.remote + "www/j.html"));
-    EXPECT_FALSE(server.ReceivedCommands().contains("STOR")) << server.ReceivedCommands();
-    // The session goes on with the next item.
-    auto next = Item(s.local, "", "", "k.html", 0, QString("<html>Ёж\n").toUtf8());
-    EXPECT_TRUE(up.SendUnit(*next, deco, s.local)) << up.LastError();
-    EXPECT_TRUE(ReadBytes(s.remote + "www/k.html").endsWith(QByteArray("\xB3\xD6\r\n")));
+    int n = 0;
+    for (const Page &page : pages) {
+        for (bool utf8 : {false, true}) {
+            SCOPED_TRACE(std::string(page.iconvName) + (utf8 ? " from UTF-8" : " from Windows-1251"));
+            TDecoration deco;
+            deco.ConvertOnFtp = true;
+            deco.CodePage = page.code;
+            // A Windows-1251 page cannot hold the CJK line: it arrives as references already.
+            const QString html = utf8 ? text : QString(text).replace("日本", "&#26085;&#26412;");
+            const QByteArray bytes = utf8 ? html.toUtf8() : EncodeCp1251(html);
+            const QString name = QString("p%1.html").arg(++n);
+            auto item = Item(s.local, "", "", name, 0, bytes);
+            ASSERT_TRUE(up.SendUnit(*item, deco, s.local)) << up.LastError();
+            const QByteArray stored = ReadBytes(s.remote + "www/" + name);
+            EXPECT_EQ(ResolveReferences(IconvDecode(stored, page.iconvName)), text) << stored.toStdString();
+            EXPECT_FALSE(stored.contains('?'));
+            EXPECT_TRUE(stored.contains("&#26085;&#26412;"));
+
+            // A style sheet: sent when the code page holds every character.
+            const QString css = utf8 ? "a{}\n/* Ёж — « » № € */\n" : "a{}\n/* Ёж — « » № € */\n";
+            const QString cssName = QString("s%1.css").arg(n);
+            auto sheet = Item(s.local, "", "", cssName, 2, utf8 ? css.toUtf8() : EncodeCp1251(css));
+            const bool fits = IconvCanHold(css, page.iconvName);
+            EXPECT_EQ(up.SendUnit(*sheet, deco, s.local), fits) << up.LastError();
+            if (fits) {
+                EXPECT_EQ(IconvDecode(ReadBytes(s.remote + "www/" + cssName), page.iconvName), css);
+                continue;
+            }
+            EXPECT_EQ(up.LastFailure(), TSendFailure::Local);
+            EXPECT_TRUE(up.LastError().contains("on line 2")) << up.LastError();
+            QString first;
+            for (QChar c : css)
+                if (first.isEmpty() && !IconvCanHold(c, page.iconvName))
+                    first = c;
+            EXPECT_TRUE(up.LastError().contains("\"" + first + "\"")) << up.LastError();
+            EXPECT_EQ(sheet->UploadTime, 0.0);
+            EXPECT_FALSE(QFile::exists(s.remote + "www/" + cssName));
+            EXPECT_FALSE(server.ReceivedCommands().contains("STOR " + cssName));
+        }
+    }
+    // Written out by hand for KOI8-R: the letters by its table, the rest as references.
+    TDecoration koi;
+    koi.ConvertOnFtp = true;
+    koi.CodePage = 8;
+    auto page = Item(s.local, "", "", "koi.html", 0, QString("Ё—€").toUtf8());
+    ASSERT_TRUE(up.SendUnit(*page, koi, s.local)) << up.LastError();
+    EXPECT_EQ(ReadBytes(s.remote + "www/koi.html"), QByteArray("\xB3&#8212;&#8364;"));
+    // A page that does not recode is sent as it stands.
+    auto plain = Item(s.local, "", "", "plain.html", 0, EncodeCp1251("— №"));
+    ASSERT_TRUE(up.SendUnit(*plain, TDecoration(), s.local)) << up.LastError();
+    EXPECT_EQ(ReadBytes(s.remote + "www/plain.html"), EncodeCp1251("— №"));
 }
 
 TEST(Upload, CraftedNamesAndOutsideFilesAreRefusedBeforeAnyCommand)
@@ -288,12 +371,13 @@ TEST(Upload, CraftedNamesAndOutsideFilesAreRefusedBeforeAnyCommand)
     EXPECT_TRUE(up.SendUnit(*ok, deco, s.local)) << up.LastError();
 }
 
-TEST(Upload, FaultsStampNothingAndStopTheRoot)
+// A connection that breaks ends the session: the next item is not sent and
+// no new login is made (libcurl would log in again on its own).
+TEST(Upload, ABrokenConnectionStopsTheRootWithoutANewLogin)
 {
     // mode, whether the first upload is confirmed
     const std::pair<QString, bool> modes[] = {
-        {"rst_mid", false}, {"close_mid", false}, {"no_final", false}, {"r451", false},
-        {"close_after_226", true},
+        {"rst_mid", false}, {"no_final", false}, {"close_after_226", true},
     };
     for (const auto &[mode, firstOk] : modes) {
         SCOPED_TRACE(mode.toStdString());
@@ -307,14 +391,52 @@ TEST(Upload, FaultsStampNothingAndStopTheRoot)
         ASSERT_TRUE(up.ConnectSite(Info(server.Port, ""))) << up.LastError();
         EXPECT_EQ(up.SendUnit(*first, deco, s.local), firstOk) << up.LastError();
         EXPECT_EQ(first->UploadTime != 0.0, firstOk);
-        EXPECT_EQ(up.CurDir, firstOk ? "a" : "");
+        if (!firstOk)
+            EXPECT_EQ(up.LastFailure(), TSendFailure::Connection) << up.LastError();
         EXPECT_FALSE(up.SendUnit(*second, deco, s.local)) << "never a silent reconnect";
+        EXPECT_EQ(up.LastFailure(), TSendFailure::Connection) << up.LastError();
         EXPECT_EQ(second->UploadTime, 0.0);
         EXPECT_FALSE(QFile::exists(s.remote + "next.bin")) << "nothing lands in the login folder";
         EXPECT_FALSE(QFile::exists(s.remote + "a/next.bin"));
-        // A reconnect may log in again but never walks or stores anything.
-        const QStringList walk = WalkCommands(server.ReceivedCommands());
-        EXPECT_EQ(walk, (QStringList{"MKD a", "CWD a", "STOR big.bin"})) << server.ReceivedCommands();
+        const QString log = server.ReceivedCommands();
+        EXPECT_EQ(log.count("USER "), 1) << log;
+        EXPECT_EQ(WalkCommands(log), (QStringList{"MKD a", "CWD a", "STOR big.bin"})) << log;
+    }
+}
+
+// A file the server refuses (451 after the data, 553 before it, 550 for
+// its folder) fails alone with the server's words; the next items go on from
+// the right folder. (A data connection the server cuts mid-file may show
+// libcurl a send error before the server's 426, so it is not among them.)
+TEST(Upload, AServerRefusalFailsThatFileOnlyAndSaysWhy)
+{
+    struct Case { const char *mode, *dir, *name, *reply; };
+    const Case cases[] = {
+        {"r451", "a", "big.bin", "451 local error"},
+        {"refuse", "a", "deny.bin", "553 Could not create file: quota exceeded."},
+        {"refuse", "forbidden", "big.bin", "550 No access to forbidden."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.reply);
+        Site s;
+        TestFtpServer server(s.remote, c.mode);
+        ASSERT_TRUE(server.Running());
+        TDecoration deco;
+        auto first = Item(s.local, c.dir, "", c.name, 12, AllBytes(400000));
+        auto second = Item(s.local, "a", "b", "next.bin", 12, AllBytes(100));
+        auto third = Item(s.local, "", "", "top.bin", 12, AllBytes(10));
+        TFtpUploader up;
+        ASSERT_TRUE(up.ConnectSite(Info(server.Port, ""))) << up.LastError();
+        EXPECT_FALSE(up.SendUnit(*first, deco, s.local));
+        EXPECT_EQ(up.LastFailure(), TSendFailure::Server);
+        EXPECT_TRUE(up.LastError().startsWith(c.reply)) << up.LastError();
+        EXPECT_EQ(first->UploadTime, 0.0);
+        for (TUnit *u : {second.get(), third.get()}) {
+            ASSERT_TRUE(up.SendUnit(*u, deco, s.local)) << u->Name << ": " << up.LastError();
+            EXPECT_GT(u->UploadTime, 0.0);
+        }
+        EXPECT_EQ(ReadBytes(s.remote + "a/b/next.bin"), AllBytes(100));
+        EXPECT_EQ(ReadBytes(s.remote + "top.bin"), AllBytes(10));
     }
 }
 

@@ -215,13 +215,15 @@ TEST(UploadWindow, ProgressOfFilesBeyondTwoGiB)
         work.FileName = "/nowhere/big.bin";
         work.SetTotalMax(c.runTotal);
         work.FTPWork(c.done, c.fileSize);
+        work.ShowProgress();   // as the next paint does
         EXPECT_EQ(work.Progress->maximum(), c.fileMax);
         EXPECT_EQ(work.Progress->value(), c.fileValue);
         EXPECT_EQ(work.ProgressMain->maximum(), c.runMax);
         EXPECT_EQ(work.ProgressMain->value(), c.runValue);
         EXPECT_EQ(work.CurrentLbl->text(),
                   "/nowhere/big.bin: " + QString::number(c.done) + "/" + QString::number(c.fileSize));
-        work.FTPWork(c.fileSize, c.fileSize);   // the last figure is always shown
+        work.FTPWork(c.fileSize, c.fileSize);
+        work.ShowProgress();
         EXPECT_EQ(work.Progress->value(), c.fileMax);
         EXPECT_EQ(work.ProgressMain->value(), ProgressBarUnits(c.fileSize, c.runTotal));
         EXPECT_EQ(work.TotalLbl->text(),
@@ -266,10 +268,12 @@ TEST(UploadWindow, EmptyFilesAddNothingToTheTotal)
             ASSERT_TRUE(work.SendUnit(unit, TDecoration(), local)) << work.LastError();
             sent += sizes[i];
             EXPECT_EQ(work.ProgressBase, sent) << "after file " << i;
+            work.ShowProgress();
             EXPECT_EQ(work.ProgressMain->value(), sent) << "after file " << i;
             EXPECT_EQ(work.Progress->value(), 0);
             EXPECT_EQ(ReadBytes(site + unit.Name).size(), sizes[i]);
         }
+        work.Finish();
         work.close();
         EXPECT_EQ(work.ProgressMain->value(), work.ProgressMain->maximum());
     }
