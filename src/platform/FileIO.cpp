@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
@@ -54,11 +54,13 @@ QString tempNameFor(const QString &target) {
     const QFileInfo fi(target);
     QString base = fi.fileName().left(64);
     if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    QString random;
-    for (int i = 0; i < 6; ++i) random += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
+    // The process and a count of its writes make the name unique among the
+    // writers alive; a name left by a dead process of the same number is
+    // passed over by the exclusive create.
+    static std::atomic<quint32> count{0};
+    const QString serial = QString::number(count++ % (36u * 36 * 36 * 36 * 36 * 36), 36);
     return fi.absolutePath() + QStringLiteral("/.") + base + kTempTag + QString::number(::getpid()) +
-           QLatin1Char('-') + random;
+           QLatin1Char('-') + QString(6 - serial.size(), QLatin1Char('0')) + serial;
 }
 
 // Where a link leads (a chain of links followed); the name itself otherwise.
@@ -109,7 +111,7 @@ bool WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
     if (exists && ::access(targetName.constData(), W_OK) != 0) return false;
     int fd = -1;
     QString temp;
-    for (int tries = 0; fd < 0 && tries < 16; ++tries) {
+    for (int tries = 0; fd < 0 && tries < 256; ++tries) {
         temp = tempNameFor(target);
         fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
