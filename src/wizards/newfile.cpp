@@ -1,6 +1,7 @@
 #include "wizards/newfile.h"
 #include "wizards/DialogParts.h"
 #include "wizards/addfile.h"
+#include "wizards/filewiz.h"
 
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
@@ -401,11 +402,19 @@ QString TNewFileForm::TypedName() const {
 bool TNewFileForm::LocationOk(QString &name) {
     name = TypedName();
     bool ok = IsPlainFileName(name);
-    if (Notebook->currentIndex() == ProjectPage)
+    if (Notebook->currentIndex() == ProjectPage) {
         ok = ok && CurProject && RootBox->currentIndex() >= 0 &&
              (SubDirBox->currentText().isEmpty() || IsPlainFileName(SubDirBox->currentText()));
-    else
+        // The chosen place must not hold an item of that name yet.
+        if (ok) {
+            const TProjectRoot *root = CurProject->GetRoot(RootBox->currentIndex());
+            const TDir *dir = root->FindDir(DirBox->currentText());
+            const QString chosenSub = dir && SubDirBox->currentIndex() >= 0 ? SubDirBox->itemText(SubDirBox->currentIndex()) : QString();
+            ok = !root->UnitExists(dir ? root->IndexOfDir(dir) : -1, chosenSub, name);
+        }
+    } else {
         ok = ok && QFileInfo(FolderEd->text()).isDir();
+    }
     if (!ok) ShowMessage(BadName);
     return ok;
 }
@@ -420,8 +429,18 @@ bool TNewFileForm::CopyAssociated(const QStringList &files, const QString &folde
     return true;
 }
 
-bool TNewFileForm::OpenPageWizard(const QString &fileName) {
-    if (main_) main_->Launch(TDialogCommand::PageWizard, fileName);
+// The page wizard writes the page; it makes an item only when the file is
+// to be included in the project, wherever the place lies.
+bool TNewFileForm::OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir) {
+    TFileWizForm wizard(main_, this);
+    wizard.FileName = fileName;
+    wizard.InProject = CurProject && root && IncludeChk->isChecked();
+    if (wizard.InProject) {
+        wizard.Root = root;
+        wizard.Dir = dir;
+        wizard.SubDir = subDir;
+    }
+    wizard.exec();
     accept();
     return false;
 }
@@ -441,7 +460,7 @@ bool TNewFileForm::CreateFile() {
             return false;
         }
         if (QFileInfo::exists(target) && !AskOverwrite(target)) return false;
-        if (e->IsPageWizard()) return OpenPageWizard(target);
+        if (e->IsPageWizard()) return OpenPageWizard(target, nullptr, nullptr, QString());
         // The template first: when it cannot be written nothing is made,
         // not even its associated files.
         if (!CopyFileOver(e->FilePath, target)) {
@@ -466,7 +485,7 @@ bool TNewFileForm::CreateFile() {
     const QString target = root->BuildUnitPath(dirIndex, subDir, name);
     // A file on disk that is not an item is not replaced without asking.
     if (QFileInfo::exists(target) && !AskOverwrite(target)) return false;
-    if (e->IsPageWizard()) return OpenPageWizard(target);
+    if (e->IsPageWizard()) return OpenPageWizard(target, root, dir, subDir);
 
     // The template first, so that a failed copy adds nothing to the project.
     QDir().mkpath(QFileInfo(target).path());
@@ -504,7 +523,15 @@ bool TNewFileForm::CreateFile() {
     return true;
 }
 
-void LaunchNewFile(TMainForm &form, const QString &) {
+void LaunchNewFile(TMainForm &form, const QString &argument) {
     TNewFileForm dialog(&form, &form);
+    // The project tree's command: the dialog comes preset on the node's place.
+    if (argument == QLatin1String("node")) {
+        if (!CurProject) {
+            ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
+            return;
+        }
+        if (!CommandLocation(form, dialog.Root, dialog.Dir, dialog.SubDir)) return;
+    }
     dialog.exec();
 }
