@@ -305,6 +305,7 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
             unit->UnitIndex = root->NumUnits();
             unit->RootIndex = root->RootID;
             unit->Published = root->Uploaded;
+            unit->UploadTime = CurProject->Last_FTP;   // the picture is due at the next upload
             TUnit *added = unit.get();
             try {
                 if (!CurProject->AddUnit(unit, root)) return false;

@@ -83,8 +83,8 @@ QString CheckRootNames(const TNewProjectSpec &s) {
     QSet<QString> seen;
     const auto add = [&](const QString &name) -> QString {
         if (name.isEmpty()) return QStringLiteral("-");
-        if (!IsPlainFileName(name)) return QStringLiteral("Имя директории неверно");
-        if (seen.contains(name.toLower())) return QStringLiteral("Корень с указанным именем уже существует!");
+        if (!IsPlainFileName(name)) return BadRootFolder;
+        if (seen.contains(name.toLower())) return RootNameTaken;
         seen.insert(name.toLower());
         return QString();
     };
