@@ -56,7 +56,7 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     setModal(true);
 
     ShellTree1 = Named(new TShellTree(this), QStringLiteral("ShellTree1"));
-    ShellTree1->SetOptions(TF_FOLDERS);
+    SetUpDialogFolderTree(ShellTree1);
     ShellTree1->setMinimumWidth(240);
     FileListBox = Named(new QListWidget(this), QStringLiteral("FileListBox"));
     FileListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
