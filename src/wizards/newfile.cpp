@@ -231,7 +231,17 @@ int TNewFileForm::FillTemplateList() {
         item->setIcon(0, style()->standardIcon(e.IsPageWizard() ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon));
     }
     if (!entries_.isEmpty()) ListView->setCurrentItem(ListView->topLevelItem(0));
+    // Names and descriptions are shown whole, in every view.
+    for (int c = 0; c < ListView->columnCount(); ++c) ListView->resizeColumnToContents(c);
+    if (LargeIcons1->isChecked()) LargeIcons1Click();
+    else if (SmallIcons1->isChecked()) SmallIcons1Click();
     return int(entries_.size());
+}
+
+int TNewFileForm::WidestCaption() const {
+    int widest = 0;
+    for (const TTemplateEntry &e : entries_) widest = std::max(widest, IconView->fontMetrics().horizontalAdvance(e.Caption));
+    return widest;
 }
 
 void TNewFileForm::FileExtTabChange() {
@@ -352,7 +362,10 @@ void TNewFileForm::DelTemplateClick() {
 void TNewFileForm::LargeIcons1Click() {
     IconView->setViewMode(QListView::IconMode);
     IconView->setIconSize(QSize(32, 32));
-    IconView->setGridSize(QSize(96, 64));
+    // Room for the widest name under its icon, up to two lines of it.
+    const int lines = WidestCaption() > 180 ? 2 : 1;
+    IconView->setGridSize(QSize(std::max(96, std::min(WidestCaption(), 180) + 16),
+                                32 + 12 + lines * IconView->fontMetrics().lineSpacing()));
     IconView->setWordWrap(true);
     ViewStack->setCurrentWidget(IconView);
     LargeIcons1->setChecked(true);
@@ -363,7 +376,7 @@ void TNewFileForm::SmallIcons1Click() {
     IconView->setViewMode(QListView::ListMode);
     IconView->setFlow(QListView::LeftToRight);
     IconView->setIconSize(QSize(16, 16));
-    IconView->setGridSize(QSize(140, 22));
+    IconView->setGridSize(QSize(std::max(140, WidestCaption() + 16 + 24), std::max(22, IconView->fontMetrics().height() + 6)));
     ViewStack->setCurrentWidget(IconView);
     SmallIcons1->setChecked(true);
 }

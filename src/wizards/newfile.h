@@ -79,6 +79,8 @@ protected:
 
 private:
     const TTemplateEntry *Selected() const;
+    // The width of the longest template name in the views' font.
+    int WidestCaption() const;
     QString TypedName() const;
     bool LocationOk(QString &name);
     bool CopyAssociated(const QStringList &files, const QString &folder);

@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QSet>
 #include <QTabWidget>
+#include <QFontMetrics>
 #include "model/Users.h"
 #include "platform/Launch.h"
 
@@ -518,4 +519,26 @@ TEST_F(NewFileTest, AFailedCopyIntoTheProjectAddsNothing) {
     EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), units);
     EXPECT_EQ(Node("Main/docs/fresh.html"), nullptr);
     EXPECT_EQ(form->Notebook->currentIndex(), 1);
+}
+
+// Long template names and descriptions are shown whole in the details view
+// and have room in the icon views.
+TEST_F(NewFileTest, LongTemplateNamesAndDescriptionsFit) {
+    const QString name = "A page with a rather long template name";
+    const QString info = "A description that runs on for quite a while, longer than any column of the layout";
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + name + ".html", "<p>long</p>\r\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + name + ".ini", ("[TEMPLATE]\ninfo=" + info + "\n").toUtf8()));
+    auto form = std::make_unique<TNewFileForm>(&Form());
+    form->show();
+    const QFontMetrics metrics(form->ListView->font());
+    for (int column : {0, 1}) {
+        const QString text = column == 0 ? name : info;
+        EXPECT_GT(form->ListView->columnWidth(column), metrics.horizontalAdvance(text)) << column;
+    }
+    const int caption = form->IconView->fontMetrics().horizontalAdvance(name);
+    form->SmallIcons1Click();
+    EXPECT_GT(form->IconView->gridSize().width(), caption + 16);
+    form->LargeIcons1Click();
+    EXPECT_GE(form->IconView->gridSize().width(), 180);
+    EXPECT_GE(form->IconView->gridSize().height(), 32 + 2 * form->IconView->fontMetrics().lineSpacing());
 }
