@@ -1,9 +1,12 @@
 // Developer tool: writes pictures of the markup dialogs (the style builder
 // on its property page, the table wizard, the insert-image dialog showing a
-// picture of PICTURES, by default tests/data/images) into a folder.
+// picture of PICTURES, by default tests/data/images) into a folder; with
+// KESTOVA_SHOTS_LANGUAGE set the dialogs show the program's language file
+// (Russian.loc of the program folder), as the running program shows them.
 //   kestova_dialog_shots FOLDER [PICTURES]
 // Run it with QT_QPA_PLATFORM=offscreen.
 #include "shelltree/ShellTree.h"
+#include "utilities/IniLang.h"
 #include "wizards/cssb.h"
 #include "wizards/insertimg.h"
 #include "wizards/tablemain.h"
@@ -26,6 +29,7 @@ int main(int argc, char **argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     bool ok = true;
+    if (qEnvironmentVariableIsSet("KESTOVA_SHOTS_LANGUAGE")) LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
 
     TCSSBForm builder(nullptr);
     builder.show();

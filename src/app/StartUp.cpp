@@ -1,7 +1,10 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "publish/PublishCommands.h"
+#include "shelltree/ItemProp.h"
 #include "shelltree/ShellTree.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 #include "wizards/addfile.h"
 #include "wizards/doctor.h"
 #include "wizards/fileprop.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/QtPrompt.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QFileInfo>
 #include <memory>
 
@@ -95,6 +99,15 @@ void InstallDiskTree(TMainForm &form) {
     tree->setObjectName(QStringLiteral("ShellDiskTree"));
     tree->SetOptions(TF_FOLDERS | TF_NONFOLDERS);
     QObject::connect(tree, &TShellTree::FileActivated, &form, [&form](const QString &path) { form.OpenFile(path); });
+    // The item menu ("ShellItemMenu") and the properties box
+    // ("ShellItemProperties") speak the language file's language.
+    tree->OnSystemContextMenu = [](TShellnode *, QMenu *&menu) {
+        if (menu && LangIni) ApplyLanguage({menu}, LangIni.get());
+    };
+    SetItemPropTexts([](const QString &key, const QString &fallback) {
+        const QString section = QStringLiteral("ShellItemProperties");
+        return LangIni ? LangIni->ReadString(section, section + u'.' + key, fallback) : fallback;
+    });
     form.SetDiskTree(tree);
 }
 

@@ -292,12 +292,14 @@ public:
     // ---- the project dialogs' commands (main_projdlg.cpp)
     void AddUnit1Click();
     void NewDirMClick();
+    void NewUnit1Click();
     void UnitInfo1Click();
     void NewProjectUnit1Click();
     void Createnewfolder1Click();
+    void CreateNewfile1Click();
     void Properties1Click();
     QAction *AddUnit1 = nullptr, *NewDirM = nullptr, *UnitInfo1 = nullptr, *NewProjectUnit1 = nullptr,
-            *Createnewfolder1 = nullptr, *Properties1 = nullptr;
+            *Createnewfolder1 = nullptr, *Properties1 = nullptr, *NewUnit1 = nullptr, *CreateNewfile1 = nullptr;
 
     // ---- root commands (main_roots.cpp)
     // The root dialog's argument for a new root (any other: the root of the

@@ -17,9 +17,9 @@
 #include <QToolBar>
 
 namespace {
-constexpr int kBtnWidth = 26;
+constexpr int kBtnWidth = 26;   // a picture button; a caption widens its button
 constexpr int kBtnHeight = 25;
-constexpr int kBtnStep = 27;
+constexpr int kBtnGap = 1;
 constexpr int kGlyphSize = 20;
 
 const QString kLoadError = QStringLiteral("Ошибка при загрузке коллекции ");
@@ -80,7 +80,7 @@ void TMainForm::BuildCommandPalette() {
         auto *page = new PalettePage;
         MenuPages->addTab(page, AllCmd->GetPackName(i));
         QMenu *sub = CommandMPM->addMenu(AllCmd->GetPackName(i));
-        int buttons = 0;
+        int x = kBtnGap;
         for (int k = first; k < first + count; ++k) {
             const TMyCmd &cmd = *AllCmd->Command(k);
             QAction *item = nullptr;
@@ -92,7 +92,6 @@ void TMainForm::BuildCommandPalette() {
             }
             if (!cmd.TrueButton) continue;
             auto *btn = new TMyBtn(page);
-            btn->setGeometry(buttons * kBtnStep + 1, 0, kBtnWidth, kBtnHeight);
             btn->setAutoRaise(true);
             btn->setFocusPolicy(Qt::NoFocus);
             btn->setToolTip(cmd.LongName);
@@ -103,8 +102,10 @@ void TMainForm::BuildCommandPalette() {
             } else {
                 btn->setText(cmd.Caption);
             }
+            const int width = cmd.Glyph.isNull() ? std::max(kBtnWidth, btn->sizeHint().width()) : kBtnWidth;
+            btn->setGeometry(x, 0, width, kBtnHeight);
+            x += width + kBtnGap;
             connect(btn, &QToolButton::clicked, this, [this, btn] { RunCommand(btn); });
-            ++buttons;
             if (!item) continue;
             const int key = KeyOf(cmd.HotKey);
             if (key && !taken.contains(key)) {
@@ -115,7 +116,7 @@ void TMainForm::BuildCommandPalette() {
             item->setData(cmd.CommandNumber);
             connect(item, &QAction::triggered, this, [this, item] { RunCommand(item); });
         }
-        page->setMinimumSize(buttons * kBtnStep + 1, kBtnHeight);
+        page->setMinimumSize(x, kBtnHeight);
     }
     MenuPages->adjustSize();
     for (int i = 0; i < EditorCount(); ++i) ApplyPaletteKeys(GetEditor(i));

@@ -405,7 +405,7 @@ void TMainForm::FreeHosting1Click() {
 
 bool TMainForm::SelectionOrWhole(TMyEdit *ed) {
     if (ed->hasSelectedText()) return true;
-    if (Prompt().Message(kNoSelection, QString(), MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes)
+    if (Prompt().Message(kNoSelection, QString(), MsgIcon::Warning, MsgButtons::YesCancel) != MsgResult::Yes)
         return false;
     ed->selectAll(true);
     return true;

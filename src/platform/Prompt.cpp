@@ -30,6 +30,10 @@ MsgResult AskYesNo(const QString &text, const QString &caption) {
     return Prompt().Message(text, caption, MsgIcon::Question, MsgButtons::YesNo);
 }
 
+MsgResult AskYesCancel(const QString &text, const QString &caption) {
+    return Prompt().Message(text, caption, MsgIcon::Question, MsgButtons::YesCancel);
+}
+
 MsgResult AskYesNoCancel(const QString &text, const QString &caption) {
     return Prompt().Message(text, caption, MsgIcon::Question, MsgButtons::YesNoCancel);
 }

@@ -12,7 +12,7 @@
 enum class MsgIcon { None, Information, Warning, Error, Question };
 // Buttons offered, and the one chosen. YesNoCancelAll adds "All" (answer
 // All) to Yes, No and Cancel.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoCancelAll };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesNoCancelAll, YesCancel };
 enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore, All };
 
 struct FileDialogOptions {
@@ -59,3 +59,4 @@ void ShowMessage(const QString &text);                       // information: pla
 void ShowError(const QString &text);                         // error icon, OK
 MsgResult AskYesNo(const QString &text, const QString &caption = QString());
 MsgResult AskYesNoCancel(const QString &text, const QString &caption = QString());
+MsgResult AskYesCancel(const QString &text, const QString &caption = QString());

@@ -7,6 +7,7 @@ MsgResult firstButton(MsgButtons buttons) {
     case MsgButtons::OkCancel: return MsgResult::Ok;
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
+    case MsgButtons::YesCancel:
     case MsgButtons::YesNoCancelAll: return MsgResult::Yes;
     case MsgButtons::RetryCancel: return MsgResult::Retry;
     case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;

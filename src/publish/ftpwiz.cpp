@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QFontMetrics>
 #include <QTreeWidget>
 
 TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), Project(project)
@@ -88,7 +89,14 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     ListV->setRootIsDecorated(false);
     ListV->setHeaderLabels({QStringLiteral("File Path"), QStringLiteral("File Name"), QStringLiteral("File Size"),
                             QStringLiteral("Change Date"), QStringLiteral("Sened Date")});
-    const int widths[] = {148, 100, 52, 105, 105};
+    // The size and date columns hold a whole value (up to nine digits,
+    // "dd.MM.yyyy H:mm:ss") and their caption.
+    const QFontMetrics metrics(ListV->font());
+    const auto fit = [&](int column, const QString &sample) {
+        return 16 + std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(ListV->headerItem()->text(column)));
+    };
+    const QString date = QStringLiteral("88.88.8888 88:88:88");
+    const int widths[] = {148, 100, fit(2, QStringLiteral("888888888")), fit(3, date), fit(4, date)};
     for (int i = 0; i < 5; ++i)
         ListV->setColumnWidth(i, widths[i]);
     SelFilesChk = named(new QCheckBox(QStringLiteral("Enable to select"), this), "SelFilesChk");

@@ -16,6 +16,17 @@ MenuRunner &runner() {
     return r;
 }
 
+ItemPropTexts &propTexts() {
+    static ItemPropTexts t;
+    return t;
+}
+
+QString propText(const QString &key, const QString &fallback) {
+    if (!propTexts()) return fallback;
+    const QString text = propTexts()(key, fallback);
+    return text.isEmpty() ? fallback : text;
+}
+
 struct Target {
     ItemIdList absId;
     QString path;      // file-system path ("" for a virtual item)
@@ -37,12 +48,13 @@ QString permissionText(QFile::Permissions p) {
 QString propertiesText(const QString &path) {
     const QFileInfo fi(path);
     QStringList lines;
-    lines << QStringLiteral("Name: %1").arg(fi.fileName().isEmpty() ? path : fi.fileName())
-          << QStringLiteral("Folder: %1").arg(fi.absolutePath());
-    if (fi.isSymLink()) lines << QStringLiteral("Link to: %1").arg(fi.symLinkTarget());
-    if (fi.isFile()) lines << QStringLiteral("Size: %1 bytes").arg(fi.size());
-    lines << QStringLiteral("Modified: %1").arg(DateTimeToText(DateTimeFromQt(fi.lastModified())))
-          << QStringLiteral("Permissions: %1").arg(permissionText(fi.permissions()));
+    lines << propText(QStringLiteral("Name"), QStringLiteral("Name: %1")).arg(fi.fileName().isEmpty() ? path : fi.fileName())
+          << propText(QStringLiteral("Folder"), QStringLiteral("Folder: %1")).arg(fi.absolutePath());
+    if (fi.isSymLink()) lines << propText(QStringLiteral("LinkTo"), QStringLiteral("Link to: %1")).arg(fi.symLinkTarget());
+    if (fi.isFile()) lines << propText(QStringLiteral("Size"), QStringLiteral("Size: %1 bytes")).arg(fi.size());
+    lines << propText(QStringLiteral("Modified"), QStringLiteral("Modified: %1"))
+                 .arg(DateTimeToText(DateTimeFromQt(fi.lastModified())))
+          << propText(QStringLiteral("Permissions"), QStringLiteral("Permissions: %1")).arg(permissionText(fi.permissions()));
     return lines.join(u'\n');
 }
 
@@ -74,7 +86,8 @@ bool invokeVerb(const QString &verb, const QList<Target> &targets) {
     if (verb == kProperties) {
         QStringList blocks;
         for (const QString &p : paths) blocks << propertiesText(p);
-        Prompt().Message(blocks.join(QStringLiteral("\n\n")), QStringLiteral("Properties"), MsgIcon::Information,
+        Prompt().Message(blocks.join(QStringLiteral("\n\n")), propText(QStringLiteral("Caption"), QStringLiteral("Properties")),
+                         MsgIcon::Information,
                          MsgButtons::Ok);
         return true;
     }
@@ -130,6 +143,8 @@ bool itemsOfPath(const QString &path, const ShellNamespace &ns, ItemIdList &fold
 } // namespace
 
 void SetMenuRunner(MenuRunner r) { runner() = std::move(r); }
+
+void SetItemPropTexts(ItemPropTexts texts) { propTexts() = std::move(texts); }
 
 QAction *RunMenu(QMenu &menu, const QPoint &globalPos) {
     return runner() ? runner()(menu, globalPos) : menu.exec(globalPos);

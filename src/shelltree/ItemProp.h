@@ -20,6 +20,13 @@ using MenuRunner = std::function<QAction *(QMenu &menu, const QPoint &globalPos)
 void SetMenuRunner(MenuRunner runner);   // empty: QMenu::exec
 QAction *RunMenu(QMenu &menu, const QPoint &globalPos);
 
+// The texts of the properties box, looked up by key with the English text
+// as fallback: "Caption", "Name", "Folder", "LinkTo", "Size", "Modified",
+// "Permissions" (each but the caption a line with %1 for its value). The
+// program sets a lookup into its language file; empty: the English texts.
+using ItemPropTexts = std::function<QString(const QString &key, const QString &fallback)>;
+void SetItemPropTexts(ItemPropTexts texts);
+
 // Gets the menu just before it is shown; may change it, or set it to
 // nullptr to show nothing.
 using MenuHook = std::function<void(QMenu *&menu)>;

@@ -154,7 +154,7 @@ TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
     ConnectHelp(HelpBtn, [] { return 50; });
     connect(PreviewBtn, &QPushButton::clicked, this, [this] {
         const QWidget *page = Pages->currentWidget();
-        const bool built = page == ClassMake ? BuildFunctionBody() : page == ProcMake ? BuildScriptLink() : page == Templates && BuildSamples();
+        const bool built = page == ClassMake ? BuildFunctionBody() : page == ProcMake ? BuildScriptLink(false) : page == Templates && BuildSamples();
         if (built) ShowInSourceViewer(main_, QStringLiteral("Источник - JS Builder"), Memo1->toPlainText());
     });
     connect(BrowseBtn, &QPushButton::clicked, this, [this] {
@@ -166,7 +166,11 @@ TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
         JSFileEd->setText(files.first());
         JSFileEd->setText(ChosenFileText(main_, this, files.first()));
     });
-    connect(ViewSrcBtn, &QPushButton::clicked, this, [this] { ShowFileInSourceViewer(main_, JSFileEd->text()); });
+    connect(ViewSrcBtn, &QPushButton::clicked, this, [this] {
+        const QString path = JSFileEd->text();
+        if (path.isEmpty() || !QFileInfo(path).isFile()) ShowMessage(QStringLiteral("Файл не найден"));
+        else ShowFileInSourceViewer(main_, path);
+    });
     BackClick();
     UpdateEnabled();
 }
@@ -247,7 +251,7 @@ bool TJSMasterForm::BuildFunctionBody() {
     return true;
 }
 
-bool TJSMasterForm::BuildScriptLink() {
+bool TJSMasterForm::BuildScriptLink(bool doCopy) {
     const QString path = JSFileEd->text();
     QString reference = path;
     if (!CopyChk->isHidden()) {
@@ -257,14 +261,14 @@ bool TJSMasterForm::BuildScriptLink() {
         }
         const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
         const QString doc = ed ? ed->FileName() : QString();
-        reference = LocalFileURL(path);
-        // "Copy file" puts the script beside the page, which then refers to
-        // it by its name; an unsaved page keeps the file URL.
-        if (CopyChk->isChecked() && !doc.isEmpty()) {
+        // "Copy file" puts the script beside the page (on Finish only), which
+        // then refers to it by its name; an unsaved page keeps the file URL.
+        const bool copy = CopyChk->isChecked() && !doc.isEmpty();
+        if (doCopy && copy) {
             QString target;
             if (!CopyUsable(CopyBesideDocument(path, doc, target))) return false;
-            reference = QFileInfo(path).fileName();
         }
+        reference = copy ? QFileInfo(path).fileName() : LocalFileURL(path);
     }
     Memo1->setPlainText(ScriptElement(reference));
     return true;
@@ -318,7 +322,7 @@ void TJSMasterForm::Finish() {
         }
         accept();
     } else if (page == ProcMake) {
-        if (!BuildScriptLink()) {
+        if (!BuildScriptLink(true)) {
             ShowMessage(QStringLiteral("Ошибка!"));
             return;
         }

@@ -52,7 +52,8 @@ public:
     QPushButton *CancelBtn = nullptr, *HelpBtn = nullptr, *BackBtn = nullptr, *NextBtn = nullptr, *PreviewBtn = nullptr;
 
     bool BuildFunctionBody();
-    bool BuildScriptLink();
+    // The SCRIPT element; doCopy copies the file beside the page (Finish).
+    bool BuildScriptLink(bool doCopy);
     bool BuildSamples();
     // Fills the catalogue from the templates folder's *.js files.
     void ListSamples();

@@ -1,5 +1,6 @@
 // The add-files dialog.
 #include "wizards/addfile.h"
+#include "wizards/formkit.h"
 #include "mainwin/DocumentText.h"
 #include "mainwin/PlacedWindow.h"
 #include "mainwin/main.h"
@@ -94,7 +95,7 @@ TAddFileForm::TAddFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
 
     ShellTree1 = new TShellTree(this);
     ShellTree1->setObjectName(QStringLiteral("ShellTree1"));
-    ShellTree1->SetOptions(TF_FOLDERS);
+    SetUpDialogFolderTree(ShellTree1);
     FileListBox = new TFileListBox(this);
     FileListBox->setObjectName(QStringLiteral("FileListBox"));
     FileListBox->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -25,7 +25,8 @@ QString OverwriteQuestion(const QString &target);
 // The copy is written to a temporary file that replaces the target only when
 // complete, so a failure leaves the target as it was. A folder at the target
 // or a source that is not a readable file fails.
-TPlaceResult PlaceItemFile(const QString &source, const QString &target);
+// A caller may ask its own question instead.
+TPlaceResult PlaceItemFile(const QString &source, const QString &target, const QString &question = QString());
 // True for the two results after which the file is at the target.
 inline bool IsPlaced(TPlaceResult r) { return r == TPlaceResult::Copied || r == TPlaceResult::SameFile; }
 

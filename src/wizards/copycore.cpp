@@ -9,10 +9,11 @@ QString CopyTargetBeside(const QString &source, const QString &docFileName) {
     return QFileInfo(docFileName).absolutePath() + QLatin1Char('/') + QFileInfo(source).fileName();
 }
 
-TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target) {
+TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target,
+                               const QString &question) {
     target = CopyTargetBeside(source, docFileName);
     if (target.isEmpty()) return TCopyResult::NoDocument;
-    switch (PlaceItemFile(source, target)) {
+    switch (PlaceItemFile(source, target, question)) {
     case TPlaceResult::Copied:
         return TCopyResult::Copied;
     case TPlaceResult::SameFile:

@@ -20,9 +20,10 @@ enum class TCopyResult {
 QString CopyTargetBeside(const QString &source, const QString &docFileName);
 
 // Copies source beside docFileName, asking "Перезаписать существующий файл
-// <target>?" before replacing a different existing file. target receives the
+// <target>?" (or the caller's question) before replacing a different existing file. target receives the
 // copy's path (also for SameFile and Declined).
-TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target);
+TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName, QString &target,
+                               const QString &question = QString());
 
 // The file URL of a local file ("file:///..." with its characters encoded).
 QString LocalFileURL(const QString &path);

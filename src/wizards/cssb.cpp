@@ -479,7 +479,9 @@ QString TCSSBForm::BuildExternalLink(bool doCopy) {
         const bool copy = CopyChk->isChecked() && !doc.isEmpty();
         if (doCopy && copy) {
             QString target;
-            if (!CopyUsable(CopyBesideDocument(path, doc, target))) return QString();
+            if (!CopyUsable(CopyBesideDocument(path, doc, target,
+                                                QStringLiteral("Файл с таким именем уже существует. Перезаписать его?"))))
+                return QString();
         }
         reference = copy ? QFileInfo(path).fileName() : LocalFileURL(path);
     }

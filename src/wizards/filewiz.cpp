@@ -483,10 +483,12 @@ bool TFileWizForm::WriteHtmlFile() {
         return false;
     }
     TUnit *page = nullptr;
+    bool newItem = false;
     TProjectRoot *root = InProject && CurProject ? Root : nullptr;
     if (root) {
         page = CurProject->FindUnitByPath(CurProject->IndexOfRoot(root), FileName);
         if (!page) {
+            newItem = true;
             auto unit = std::make_unique<TUnit>();
             unit->Name = file.fileName();
             unit->Dir = Dir ? Dir->Name : QString();
@@ -534,6 +536,8 @@ bool TFileWizForm::WriteHtmlFile() {
     in.Decor = DecorInput();
     in.CSSinFile = CSSinFileChk->isChecked();
     if (!WriteWholeFile(FileName, EncodeGeneratedPage(BuildHtmlPageText(in), in.Charset))) {
+        // A page that was not written is no item.
+        if (newItem) CurProject->RemoveUnit(page, root);
         ShowError(QStringLiteral("Ошибка при сохранении файла ") + FileName);
         return false;
     }

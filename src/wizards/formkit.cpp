@@ -5,6 +5,7 @@
 #include "platform/Codec.h"
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
+#include "shelltree/ShellTree.h"
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -35,6 +36,15 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons) {
 }
 
 void ShowWizardHelp(int context) { ShowHelpContext(AppDir() + QStringLiteral("help/"), context); }
+
+void SetUpDialogFolderTree(TShellTree *tree) {
+    tree->SetOptions(TF_FOLDERS);
+    tree->SetShowVirtualFolders(false);
+    tree->SetShowSharedOverlay(false);
+    tree->SetShowLinkOverlay(true);
+    tree->SetPopupMenuMode(pmm_PopupMenu);
+    tree->SetPopupMenu(nullptr);
+}
 
 void ShowInSourceViewer(QWidget *owner, const QString &caption, const QString &text) {
     if (!SrcViewForm) SrcViewForm = new TSrcViewForm(owner);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QButtonGroup;
+class TShellTree;
 class QHBoxLayout;
 class QLabel;
 
@@ -26,6 +27,10 @@ void ShowWizardHelp(int context);
 QWidget *ChoicePage(QWidget *owner, const QString &title, const QStringList &choices, QButtonGroup *&group);
 // The wizard's buttons for its first page (later false) or a later one.
 void SetWizardStep(QPushButton *next, QPushButton *back, QPushButton *preview, const QString &nextText, bool later);
+// A folder tree inside a dialog: folders only (the dialog lists the files),
+// no virtual folders (Trash, Network), link overlays but no shared ones, and
+// nothing on a right click.
+void SetUpDialogFolderTree(TShellTree *tree);
 // Shows text in the program's source viewer (created when missing).
 void ShowInSourceViewer(QWidget *owner, const QString &caption, const QString &text);
 // Shows a file in the source viewer with the caption "Источник - " + path;

@@ -56,7 +56,7 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     setModal(true);
 
     ShellTree1 = Named(new TShellTree(this), QStringLiteral("ShellTree1"));
-    ShellTree1->SetOptions(TF_FOLDERS);
+    SetUpDialogFolderTree(ShellTree1);
     ShellTree1->setMinimumWidth(240);
     FileListBox = Named(new QListWidget(this), QStringLiteral("FileListBox"));
     FileListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -305,6 +305,7 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
             unit->UnitIndex = root->NumUnits();
             unit->RootIndex = root->RootID;
             unit->Published = root->Uploaded;
+            unit->UploadTime = CurProject->Last_FTP;   // the picture is due at the next upload
             TUnit *added = unit.get();
             try {
                 if (!CurProject->AddUnit(unit, root)) return false;

@@ -1,6 +1,7 @@
 #include "wizards/newfile.h"
 #include "wizards/DialogParts.h"
 #include "wizards/addfile.h"
+#include "wizards/filewiz.h"
 
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
@@ -230,7 +231,17 @@ int TNewFileForm::FillTemplateList() {
         item->setIcon(0, style()->standardIcon(e.IsPageWizard() ? QStyle::SP_FileDialogInfoView : QStyle::SP_FileIcon));
     }
     if (!entries_.isEmpty()) ListView->setCurrentItem(ListView->topLevelItem(0));
+    // Names and descriptions are shown whole, in every view.
+    for (int c = 0; c < ListView->columnCount(); ++c) ListView->resizeColumnToContents(c);
+    if (LargeIcons1->isChecked()) LargeIcons1Click();
+    else if (SmallIcons1->isChecked()) SmallIcons1Click();
     return int(entries_.size());
+}
+
+int TNewFileForm::WidestCaption() const {
+    int widest = 0;
+    for (const TTemplateEntry &e : entries_) widest = std::max(widest, IconView->fontMetrics().horizontalAdvance(e.Caption));
+    return widest;
 }
 
 void TNewFileForm::FileExtTabChange() {
@@ -351,7 +362,10 @@ void TNewFileForm::DelTemplateClick() {
 void TNewFileForm::LargeIcons1Click() {
     IconView->setViewMode(QListView::IconMode);
     IconView->setIconSize(QSize(32, 32));
-    IconView->setGridSize(QSize(96, 64));
+    // Room for the widest name under its icon, up to two lines of it.
+    const int lines = WidestCaption() > 180 ? 2 : 1;
+    IconView->setGridSize(QSize(std::max(96, std::min(WidestCaption(), 180) + 16),
+                                32 + 12 + lines * IconView->fontMetrics().lineSpacing()));
     IconView->setWordWrap(true);
     ViewStack->setCurrentWidget(IconView);
     LargeIcons1->setChecked(true);
@@ -362,7 +376,7 @@ void TNewFileForm::SmallIcons1Click() {
     IconView->setViewMode(QListView::ListMode);
     IconView->setFlow(QListView::LeftToRight);
     IconView->setIconSize(QSize(16, 16));
-    IconView->setGridSize(QSize(140, 22));
+    IconView->setGridSize(QSize(std::max(140, WidestCaption() + 16 + 24), std::max(22, IconView->fontMetrics().height() + 6)));
     ViewStack->setCurrentWidget(IconView);
     SmallIcons1->setChecked(true);
 }
@@ -401,11 +415,19 @@ QString TNewFileForm::TypedName() const {
 bool TNewFileForm::LocationOk(QString &name) {
     name = TypedName();
     bool ok = IsPlainFileName(name);
-    if (Notebook->currentIndex() == ProjectPage)
+    if (Notebook->currentIndex() == ProjectPage) {
         ok = ok && CurProject && RootBox->currentIndex() >= 0 &&
              (SubDirBox->currentText().isEmpty() || IsPlainFileName(SubDirBox->currentText()));
-    else
+        // The chosen place must not hold an item of that name yet.
+        if (ok) {
+            const TProjectRoot *root = CurProject->GetRoot(RootBox->currentIndex());
+            const TDir *dir = root->FindDir(DirBox->currentText());
+            const QString chosenSub = dir && SubDirBox->currentIndex() >= 0 ? SubDirBox->itemText(SubDirBox->currentIndex()) : QString();
+            ok = !root->UnitExists(dir ? root->IndexOfDir(dir) : -1, chosenSub, name);
+        }
+    } else {
         ok = ok && QFileInfo(FolderEd->text()).isDir();
+    }
     if (!ok) ShowMessage(BadName);
     return ok;
 }
@@ -420,8 +442,18 @@ bool TNewFileForm::CopyAssociated(const QStringList &files, const QString &folde
     return true;
 }
 
-bool TNewFileForm::OpenPageWizard(const QString &fileName) {
-    if (main_) main_->Launch(TDialogCommand::PageWizard, fileName);
+// The page wizard writes the page; it makes an item only when the file is
+// to be included in the project, wherever the place lies.
+bool TNewFileForm::OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir) {
+    TFileWizForm wizard(main_, this);
+    wizard.FileName = fileName;
+    wizard.InProject = CurProject && root && IncludeChk->isChecked();
+    if (wizard.InProject) {
+        wizard.Root = root;
+        wizard.Dir = dir;
+        wizard.SubDir = subDir;
+    }
+    wizard.exec();
     accept();
     return false;
 }
@@ -441,7 +473,7 @@ bool TNewFileForm::CreateFile() {
             return false;
         }
         if (QFileInfo::exists(target) && !AskOverwrite(target)) return false;
-        if (e->IsPageWizard()) return OpenPageWizard(target);
+        if (e->IsPageWizard()) return OpenPageWizard(target, nullptr, nullptr, QString());
         // The template first: when it cannot be written nothing is made,
         // not even its associated files.
         if (!CopyFileOver(e->FilePath, target)) {
@@ -466,7 +498,7 @@ bool TNewFileForm::CreateFile() {
     const QString target = root->BuildUnitPath(dirIndex, subDir, name);
     // A file on disk that is not an item is not replaced without asking.
     if (QFileInfo::exists(target) && !AskOverwrite(target)) return false;
-    if (e->IsPageWizard()) return OpenPageWizard(target);
+    if (e->IsPageWizard()) return OpenPageWizard(target, root, dir, subDir);
 
     // The template first, so that a failed copy adds nothing to the project.
     QDir().mkpath(QFileInfo(target).path());
@@ -504,7 +536,15 @@ bool TNewFileForm::CreateFile() {
     return true;
 }
 
-void LaunchNewFile(TMainForm &form, const QString &) {
+void LaunchNewFile(TMainForm &form, const QString &argument) {
     TNewFileForm dialog(&form, &form);
+    // The project tree's command: the dialog comes preset on the node's place.
+    if (argument == QLatin1String("node")) {
+        if (!CurProject) {
+            ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
+            return;
+        }
+        if (!CommandLocation(form, dialog.Root, dialog.Dir, dialog.SubDir)) return;
+    }
     dialog.exec();
 }

@@ -79,15 +79,19 @@ protected:
 
 private:
     const TTemplateEntry *Selected() const;
+    // The width of the longest template name in the views' font.
+    int WidestCaption() const;
     QString TypedName() const;
     bool LocationOk(QString &name);
     bool CopyAssociated(const QStringList &files, const QString &folder);
-    bool OpenPageWizard(const QString &fileName);
+    bool OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir);
 
     TMainForm *main_;
     QList<TTemplateEntry> entries_;
     bool shown_ = false;
 };
 
-// The launcher of the main window's new-file command.
+// The launcher of the main window's new-file command; with the argument
+// "node" (the project tree's and the project menu's command) the dialog comes
+// preset on the place of the tree's node or of the active document's item.
 void LaunchNewFile(TMainForm &form, const QString &argument);

@@ -229,6 +229,7 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
         fsEd[i] = Named(new QLineEdit(i ? QStringLiteral("*") : QStringLiteral("150"), Tab[i]), ("fs" + n + "Ed").constData());
         ffEd[i] = Named(new TFileNameEdit(Tab[i]), ("ff" + n + "Ed").constData());
         fixChk[i] = Named(new QCheckBox(QStringLiteral("Fixed"), Tab[i]), ("fix" + n + "Chk").constData());
+        fixChk[i]->setChecked(i == 0);   // the first frame is fixed by default
         ScrollBox[i] = Named(new QComboBox(Tab[i]), ("ScrollBox" + n).constData());
         ScrollBox[i]->addItems({"Auto", "Yes", "No"});
         f->addRow(Named(new QLabel(QStringLiteral("Name:")), ("fn" + n + "Lbl").constData()), fnEd[i]);
@@ -256,9 +257,14 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     g5->addWidget(FramePages, 3, 0, 1, 2);
     g5->setRowStretch(4, 1);
     Notebook->addWidget(p5);
+    // Frames without a chosen layout show no frame tab: the start page is
+    // then a plain page. Unticking forgets the layout.
     connect(UseFramesChk, &QCheckBox::toggled, this, [this](bool on) {
         HiddenChk->setEnabled(on);
-        if (!on) FrameRadio->SetItemIndex(0);
+        if (!on) {
+            FrameRadio->SetItemIndex(0);
+            layoutChosen_ = false;
+        }
         FrameRadioClick();
     });
     connect(HiddenChk, &QCheckBox::toggled, this, &TNewProjForm::FrameRadioClick);
@@ -321,7 +327,7 @@ void TNewProjForm::UpdateCaption() {
 void TNewProjForm::FrameRadioClick() {
     const bool frames = UseFramesChk->isChecked();
     const int layout = FrameRadio->ItemIndex();
-    const int shown = !frames ? 0 : layout <= 0 ? 1 : layout <= 2 ? 2 : layout <= 6 ? 3 : 4;
+    const int shown = !frames || !layoutChosen_ ? 0 : layout <= 0 ? 1 : layout <= 2 ? 2 : layout <= 6 ? 3 : 4;
     for (int i = 0; i < 4; ++i) FramePages->setTabVisible(i, i < shown);
     FramePages->setTabVisible(4, frames && HiddenChk->isChecked());
     FramePages->setTabVisible(5, frames);
@@ -331,6 +337,7 @@ void TNewProjForm::FrameRadioClick() {
 
 void TNewProjForm::ChooseLayout(int layout) {
     FrameRadio->SetItemIndex(layout);
+    layoutChosen_ = true;
     if (layout > 0) UseFramesChk->setChecked(true);
     if (layout == 0) fixChk[0]->setChecked(true);
     FrameRadioClick();

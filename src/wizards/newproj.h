@@ -78,6 +78,7 @@ private:
     bool Finish();
     TMainForm *main_;
     bool shown_ = false;
+    bool layoutChosen_ = false;   // a layout was clicked since frames were ticked
 };
 
 void LaunchNewProject(TMainForm &form, const QString &argument);

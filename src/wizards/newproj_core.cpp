@@ -83,8 +83,8 @@ QString CheckRootNames(const TNewProjectSpec &s) {
     QSet<QString> seen;
     const auto add = [&](const QString &name) -> QString {
         if (name.isEmpty()) return QStringLiteral("-");
-        if (!IsPlainFileName(name)) return QStringLiteral("Имя директории неверно");
-        if (seen.contains(name.toLower())) return QStringLiteral("Корень с указанным именем уже существует!");
+        if (!IsPlainFileName(name)) return BadRootFolder;
+        if (seen.contains(name.toLower())) return RootNameTaken;
         seen.insert(name.toLower());
         return QString();
     };
@@ -119,7 +119,7 @@ QString MissingFrameFilesQuestion(const TNewProjectSpec &s) {
     QString text = QStringLiteral("Для");
     bool any = false;
     for (int i = 0; i < 4; ++i)
-        if ((i == 0 || s.Frames.Frames[i].Shown) && s.Frames.Frames[i].File.isEmpty()) {
+        if (s.Frames.Frames[i].Shown && s.Frames.Frames[i].File.isEmpty()) {
             text += u' ' + s.Frames.Frames[i].Name + u',';
             any = true;
         }
@@ -261,21 +261,27 @@ QString BuildNewProject(const TNewProjectSpec &s, const TPageMaker &makePage, co
         root->Decoration.IMGFileID = root.get() == first ? p.Decoration.IMGFileID : img;
     }
 
-    // Frame pages and the start page.
+    // Frame pages and the start page. A page the user chose not to write
+    // (a cancelled page wizard) is left out; every page that is there when
+    // its step ends is an item of the first root, the start page included
+    // when the user keeps the one the folder holds.
+    const auto adoptPage = [&](const QString &page) {
+        if (QFileInfo(page).isFile()) AddItem(*first, page, 0, true);
+    };
     const QString htmlExt = AppOwner ? AppOwner->FilesOpt.GetDefExt(0) : QStringLiteral("html");
     const QString start = AddSlash(first->FullFolder) + QStringLiteral("index.") + (htmlExt.isEmpty() ? QStringLiteral("html") : htmlExt);
-    if (QFileInfo::exists(start) && !AskOverwrite(start)) return QStringLiteral("start");
+    const bool keepStart = QFileInfo::exists(start) && !AskOverwrite(start);
     if (s.UseFrames) {
         TFrameSpec all[5];
         for (int i = 0; i < 4; ++i) all[i] = s.Frames.Frames[i];
-        all[0].Shown = true;
         all[4].Name = s.Frames.HiddenName;
         all[4].File = s.Frames.HiddenFile;
         all[4].Shown = s.Frames.Hidden;
         // The start page's SRC values stay as the user typed them. A frame
         // page named by a full path of an existing file joins the project
-        // through the add-files dialog; any other name is a page written in
-        // the first root (a bare name is never looked up in the working folder).
+        // through the add-files dialog; any other name is a page of the first
+        // root, written there unless it is there already (a bare name is
+        // never looked up in the working folder).
         for (const TFrameSpec &f : all) {
             if (!f.Shown) continue;
             p.Frame_List << f.Name;
@@ -285,9 +291,13 @@ QString BuildNewProject(const TNewProjectSpec &s, const TPageMaker &makePage, co
                 continue;
             }
             const QString page = AddSlash(first->FullFolder) + FileNamePart(f.File);
-            if (!QFileInfo::exists(page) && !makePage(*first, page, p.Project_Alias))
-                return Fail(QStringLiteral("Ошибка при сохранении файла ") + page);
+            if (!QFileInfo::exists(page)) makePage(*first, page, p.Project_Alias);
+            adoptPage(page);
         }
+    }
+    if (keepStart) {
+        adoptPage(start);
+    } else if (!p.Frame_List.isEmpty()) {
         TFramesetInput in = s.Frames;
         in.Doctype = s.Doctype;
         in.Lowercase = s.Lowercase;
@@ -301,12 +311,16 @@ QString BuildNewProject(const TNewProjectSpec &s, const TPageMaker &makePage, co
         while (in.NoFramesText.endsWith(u'\n') || in.NoFramesText.endsWith(u'\r')) in.NoFramesText.chop(1);
         if (!WriteWholeFile(start, EncodeGeneratedPage(BuildFramesetText(in))))
             return Fail(QStringLiteral("Ошибка при сохранении файла ") + start);
-        AddItem(*first, start, 0, true);
-    } else if (!makePage(*first, start, p.Project_Alias)) {
-        return Fail(QStringLiteral("Ошибка при сохранении файла ") + start);
+        adoptPage(start);
+    } else {
+        makePage(*first, start, p.Project_Alias);
+        adoptPage(start);
     }
 
-    if (!p.WriteHeader(s.FileName) || !p.SaveToFile(s.FileName))
+    // The project file is written once, whole: a file of that name is
+    // replaced only by the complete new one.
+    p.RewriteAll = true;
+    if (!p.SaveToFile(s.FileName))
         return Fail(QStringLiteral("Ошибка при сохранении файла ") + s.FileName);
     return QString();
 }

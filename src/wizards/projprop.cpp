@@ -125,7 +125,7 @@ void TProjPropForm::OkBtnClick() {
 }
 
 void TProjPropForm::ApplyBtnClick() {
-    if (AskYesNo(QStringLiteral("Применить изменения ко всем корням проекта?")) != MsgResult::Yes) return;
+    if (AskYesCancel(QStringLiteral("Применить изменения ко всем корням проекта?")) != MsgResult::Yes) return;
     SaveToProject();
     if (CurProject) ApplyToAllRoots(*CurProject);
     accept();

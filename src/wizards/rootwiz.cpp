@@ -31,7 +31,6 @@ namespace {
 constexpr int kHelpContext = 34;
 const QString kNextCaption = QStringLiteral("&Далее >");
 const QString kDoneCaption = QStringLiteral("&Готово");
-const QString kAliasTaken = QStringLiteral("Корень с указанным именем уже существует!");
 const QString kNoProject = QStringLiteral("В настоящий момент вы работаете не с проектом!");
 
 TAddFileHook &DefaultAddFileHook() {
@@ -287,8 +286,10 @@ void TNewRootForm::ShowPage(int page) {
 void TNewRootForm::NextBtnClick() {
     if (!project_) return;
     if (RootPages->currentIndex() == 0) {
-        if (!Root && !project_->IsRootAliasFree(DefRootNameEd->text())) {
-            ShowError(kAliasTaken);
+        // A new root's alias and folder; an edited root keeps its folder.
+        const QString refusal = Root ? QString() : CheckNewRootPlace(*project_, DefRootNameEd->text(), RootDirNameEd->text());
+        if (!refusal.isEmpty()) {
+            if (refusal != QLatin1String("-")) ShowError(refusal);
             return;
         }
         ShowPage(1);

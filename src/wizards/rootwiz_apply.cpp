@@ -121,8 +121,9 @@ void TNewRootForm::BuildRootDecoration(TDecoration &deco, int R) {
     deco.DefLinkUnderline = UndLinkChk->isChecked();
     deco.DefHLinkRev = UndHLinkChk->isChecked();
     deco.DefBgNoScroll = BgFixChk->isChecked();
-    deco.Keywords = KeyChk->isChecked() ? KeyEd->text() : QString();
-    deco.Description = DescrChk->isChecked() ? DescrEd->text() : QString();
+    // The texts are stored as typed, whatever their boxes say.
+    deco.Keywords = KeyEd->text();
+    deco.Description = DescrEd->text();
 
     if (LangBox->currentText() == RussianLanguageName) deco.CodePage = 1251;
     deco.CodePageName = CharsetNameBox->currentText();

@@ -2,6 +2,7 @@
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
 #include "utilities/qorStr.h"
+#include "utilities/zltprocs.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -14,7 +15,21 @@ const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kAliasOffsets[] = {-1, -2, -3, -4, -5, -6, -7, -8, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 QString AliasFor(int number) { return QStringLiteral("Root_") + QString::number(number); }
+} // namespace
 
+QString CheckNewRootPlace(const TProject &project, const QString &alias, const QString &folder) {
+    if (alias.isEmpty()) return QStringLiteral("-");
+    if (!project.IsRootAliasFree(alias)) return RootNameTaken;
+    if (!IsPlainFileName(folder)) return BadRootFolder;
+    const QString wanted = QDir::cleanPath(AddSlash(project.GetRootDir()) + folder);
+    for (const auto &root : project.Roots)
+        if (root->RootDir.compare(folder, Qt::CaseInsensitive) == 0 ||
+            QDir::cleanPath(root->FullFolder).compare(wanted, Qt::CaseInsensitive) == 0)
+            return RootNameTaken;
+    return QString();
+}
+
+namespace {
 // The part of a path after its last "/", "\" or ":".
 QString LastPart(const QString &path) {
     const qsizetype cut = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),

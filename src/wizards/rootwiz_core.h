@@ -14,6 +14,18 @@ class TUnit;
 // turn. When all are taken the last one ("Root_" n+9) stays.
 QString ProposeRootAlias(const TProject &project);
 
+// The messages about root names and folders, shared by the project wizard
+// and the root dialog.
+inline const QString RootNameTaken = QStringLiteral("Корень с указанным именем уже существует!");
+inline const QString BadRootFolder = QStringLiteral("Имя директории неверно");
+
+// A new root's alias and folder, as the project wizard checks its root
+// names: the alias must not be empty (refused without a message, "-") nor
+// taken; the folder must be one plain folder name inside the project folder
+// (not empty, not "..", no path) that no other root uses (regardless of
+// case). Empty when good, else the message to show.
+QString CheckNewRootPlace(const TProject &project, const QString &alias, const QString &folder);
+
 // File types the root dialog adds items of.
 constexpr int StyleSheetFileType = 1;
 constexpr int PictureFileType = 11;

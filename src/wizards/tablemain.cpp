@@ -193,8 +193,17 @@ TTableForm::TTableForm(TMainForm *main) : QDialog(main), main_(main) {
     ComputeGridSize();
 }
 
+// The language file is applied before the dialog is first sized, so that its
+// longer texts get their room.
+void TTableForm::setVisible(bool visible) {
+    if (visible && !languageApplied_ && LangIni) {
+        ApplyLanguage({this}, LangIni.get());
+        languageApplied_ = true;
+    }
+    QDialog::setVisible(visible);
+}
+
 void TTableForm::showEvent(QShowEvent *event) {
-    if (LangIni) ApplyLanguage({this}, LangIni.get());
     if (CurrentUser) CSSChk->setChecked(CurrentUser->SyntaxOpt.MostCSS);
     QDialog::showEvent(event);
 }

@@ -71,10 +71,13 @@ public:
     // Reads a CSV file into the grid (asks before enlarging it).
     void ImportCsv(const QString &fileName);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool languageApplied_ = false;
     void OkClick();
     void CancelClick();
     void ShowGridPage();

@@ -101,14 +101,15 @@ TEST_F(PaletteTest, ShippedPackagesGiveAPageAndASubMenuEach) {
     EXPECT_EQ(subs[1]->title(), "Macros");
     EXPECT_TRUE(f.CommandMPM->menuAction()->isVisible());
 
-    // Every command has a button, in order, 27 pixels apart; every separator
-    // is a menu separator and no button.
+    // Every command has a button, in order, one pixel apart: a picture button
+    // 26 pixels wide, a captioned one as wide as its caption needs; every
+    // separator is a menu separator and no button.
     int command = 0;
     for (int page = 0; page < 2; ++page) {
         const QList<TMyBtn *> buttons = Buttons(f.MenuPages->widget(page));
         const QList<QAction *> items = subs[page]->actions();
         const int end = command + TAllCmd::ReadPackInfo(AllCmd->GetPackFileName(page)).CompCount;
-        int b = 0, item = 0;
+        int b = 0, item = 0, x = 1;
         for (; command < end; ++command) {
             const TMyCmd &cmd = *AllCmd->Command(command);
             ASSERT_LT(item, items.size());
@@ -121,7 +122,15 @@ TEST_F(PaletteTest, ShippedPackagesGiveAPageAndASubMenuEach) {
             EXPECT_EQ(items[item++]->data().toInt(), cmd.CommandNumber);
             ASSERT_LT(b, buttons.size());
             const TMyBtn *btn = buttons[b];
-            EXPECT_EQ(btn->geometry(), QRect(b * 27 + 1, 0, 26, 25)) << cmd.ShortName.toStdString();
+            EXPECT_EQ(btn->pos(), QPoint(x, 0)) << cmd.ShortName.toStdString();
+            EXPECT_EQ(btn->height(), 25);
+            if (cmd.Glyph.isNull()) {
+                EXPECT_GE(btn->width(), btn->sizeHint().width()) << cmd.ShortName.toStdString();
+                EXPECT_GE(btn->width(), 26);
+            } else {
+                EXPECT_EQ(btn->width(), 26) << cmd.ShortName.toStdString();
+            }
+            x += btn->width() + 1;
             EXPECT_EQ(btn->CommandNumber, cmd.CommandNumber);
             EXPECT_EQ(btn->toolTip(), cmd.LongName);
             EXPECT_EQ(btn->text(), cmd.Caption);
@@ -129,6 +138,8 @@ TEST_F(PaletteTest, ShippedPackagesGiveAPageAndASubMenuEach) {
             ++b;
         }
         EXPECT_EQ(b, buttons.size());
+        // Captioned buttons never overlap and the page holds them all.
+        EXPECT_GE(f.MenuPages->widget(page)->minimumWidth(), x);
         EXPECT_EQ(item, items.size());
     }
     EXPECT_EQ(command, AllCmd->Count());

@@ -207,13 +207,15 @@ TEST_F(BlankTabTest, TextToolsTransformTheSelectionOrTheWholeTextAsOneUndoableEd
         ed->undo();
         EXPECT_EQ(ed->text(), before) << c.action;
     }
-    // Nothing selected: the question; No leaves the text, Yes takes it all.
+    // Nothing selected: the question (Yes, Cancel); Cancel leaves the text,
+    // Yes takes it all.
     LoadMarked(ed, "abc <b>x</b>|");
-    Prompts().PushAnswer(MsgResult::No);
+    Prompts().PushAnswer(MsgResult::Cancel);
     Form().findChild<QAction *>("ToUppercase1")->trigger();
     EXPECT_EQ(ed->text(), "abc <b>x</b>");
     EXPECT_EQ(Prompts().Messages(),
               QStringList{"В окне нет выделенного текста\nПрименить действие ко всему документу?"});
+    EXPECT_EQ(Prompts().History().last().buttons, MsgButtons::YesCancel);
     Prompts().PushAnswer(MsgResult::Yes);
     Form().findChild<QAction *>("ToUppercase1")->trigger();
     EXPECT_EQ(ed->text(), "ABC <B>X</B>");
@@ -236,6 +238,7 @@ TEST_F(BlankTabTest, CharsetConversionOfTheWholeDocumentIsOneUndoableEditThatKee
     EXPECT_FALSE(converted.contains('?'));
     EXPECT_TRUE(ed->isModified());
     EXPECT_EQ(Prompts().Messages().size(), 1);   // only the question: nothing lost
+    EXPECT_EQ(Prompts().History().last().buttons, MsgButtons::YesCancel);
     ed->undo();
     EXPECT_EQ(ed->text(), original);
 }

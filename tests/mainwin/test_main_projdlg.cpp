@@ -29,6 +29,7 @@ TEST_F(TreeTest, ProjectDialogCommandsShowWithTheirLaunchers) {
     } cases[] = {
         {TDialogCommand::AddFiles, {f.AddUnit1, f.NewProjectUnit1}},
         {TDialogCommand::NewFolder, {f.NewDirM, f.Createnewfolder1}},
+        {TDialogCommand::NewFile, {f.NewUnit1, f.CreateNewfile1}},
         {TDialogCommand::FileProperties, {f.UnitInfo1}},
         {TDialogCommand::ProjectProperties, {f.Properties1}},
     };
@@ -41,6 +42,8 @@ TEST_F(TreeTest, ProjectDialogCommandsShowWithTheirLaunchers) {
     EXPECT_TRUE(f.ProjTreePop->actions().contains(f.UnitInfo1));
     EXPECT_TRUE(f.Project1->actions().contains(f.Properties1));
     EXPECT_TRUE(f.Project1->actions().contains(f.Createnewfolder1));
+    EXPECT_TRUE(f.ProjTreePop->actions().contains(f.NewUnit1));
+    EXPECT_TRUE(f.Project1->actions().contains(f.CreateNewfile1));
 
     // Item properties are offered for an item only.
     Pick("Main/docs");
@@ -53,20 +56,23 @@ TEST_F(TreeTest, ProjectDialogCommandsShowWithTheirLaunchers) {
 }
 
 TEST_F(TreeTest, TreeCommandsLaunchOnTheirNode) {
-    Recorder add, folder, props, project;
+    Recorder add, folder, props, project, file;
     Form().SetLauncher(TDialogCommand::AddFiles, add.launcher());
+    Form().SetLauncher(TDialogCommand::NewFile, file.launcher());
     Form().SetLauncher(TDialogCommand::NewFolder, folder.launcher());
     Form().SetLauncher(TDialogCommand::FileProperties, props.launcher());
     Form().SetLauncher(TDialogCommand::ProjectProperties, project.launcher());
     Pick("Main/docs/old");
     Form().AddUnit1->trigger();
     Form().NewDirM->trigger();
+    Form().NewUnit1->trigger();
     Form().UnitInfo1->trigger();   // not an item: nothing
     Pick("Main/index.html");
     Form().UnitInfo1->trigger();
     Form().Properties1->trigger();
     EXPECT_EQ(QStringList({"|old"}), add.launches);
     EXPECT_EQ(QStringList({"|old"}), folder.launches);
+    EXPECT_EQ(QStringList({"node|old"}), file.launches);
     EXPECT_EQ(QStringList({"node|index.html"}), props.launches);
     EXPECT_EQ(1, project.launches.size());
     EXPECT_TRUE(Shown().isEmpty());
@@ -75,21 +81,28 @@ TEST_F(TreeTest, TreeCommandsLaunchOnTheirNode) {
     Form().Properties1Click();
     Form().NewProjectUnit1Click();
     Form().Createnewfolder1Click();
-    EXPECT_EQ(QStringList({kNoProject, kNoProject, kNoProject}), Shown());
+    Form().CreateNewfile1Click();
+    EXPECT_EQ(QStringList({kNoProject, kNoProject, kNoProject, kNoProject}), Shown());
+    EXPECT_EQ(1, file.launches.size());
     EXPECT_EQ(1, project.launches.size());
 }
 
 TEST_F(TreeTest, MainMenuCommandsFindTheirNodeByTheFocus) {
     Form().show();
-    Recorder add, folder;
+    Recorder add, folder, file;
     Form().SetLauncher(TDialogCommand::AddFiles, add.launcher());
     Form().SetLauncher(TDialogCommand::NewFolder, folder.launcher());
+    Form().SetLauncher(TDialogCommand::NewFile, file.launcher());
     TMyEdit *page = OpenItem("Main/docs/page.html");
     ASSERT_NE(page, nullptr);
     Pick("Main/index.html");
     page->setFocus();
     Form().NewProjectUnit1Click();
     EXPECT_EQ(QStringList({"|page.html"}), add.launches);
+    Pick("Main/index.html");
+    page->setFocus();
+    Form().CreateNewfile1Click();
+    EXPECT_EQ(QStringList({"node|page.html"}), file.launches);
 
     Tree().setFocus();
     Tree().setCurrentItem(Node("Scripts/lib"));

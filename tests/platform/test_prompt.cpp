@@ -64,7 +64,7 @@ TEST_F(PromptService, UnscriptedMessagesAnswerTheirFirstButton) {
         {MsgButtons::Ok, MsgResult::Ok},         {MsgButtons::OkCancel, MsgResult::Ok},
         {MsgButtons::YesNo, MsgResult::Yes},     {MsgButtons::YesNoCancel, MsgResult::Yes},
         {MsgButtons::RetryCancel, MsgResult::Retry}, {MsgButtons::AbortRetryIgnore, MsgResult::Abort},
-        {MsgButtons::YesNoCancelAll, MsgResult::Yes},
+        {MsgButtons::YesNoCancelAll, MsgResult::Yes}, {MsgButtons::YesCancel, MsgResult::Yes},
     };
     script->PushAnswer(MsgResult::Ignore);   // queued answers come first, in order
     EXPECT_EQ(Prompt().Message("q", "", MsgIcon::Warning, MsgButtons::AbortRetryIgnore), MsgResult::Ignore);
@@ -194,6 +194,7 @@ TEST(QtPrompt, MessageBoxesAreBuiltWithTheirButtonsAndAnswers) {
         {MsgButtons::YesNoCancel, {{SB::Yes, MsgResult::Yes}, {SB::No, MsgResult::No}, {SB::Cancel, MsgResult::Cancel}},
          MsgResult::Cancel},
         {MsgButtons::RetryCancel, {{SB::Retry, MsgResult::Retry}, {SB::Cancel, MsgResult::Cancel}}, MsgResult::Cancel},
+        {MsgButtons::YesCancel, {{SB::Yes, MsgResult::Yes}, {SB::Cancel, MsgResult::Cancel}}, MsgResult::Cancel},
         {MsgButtons::AbortRetryIgnore,
          {{SB::Abort, MsgResult::Abort}, {SB::Retry, MsgResult::Retry}, {SB::Ignore, MsgResult::Ignore}},
          MsgResult::Abort},

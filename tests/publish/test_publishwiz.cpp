@@ -16,6 +16,7 @@
 #include "platform/Launch.h"
 #include "wizards/ftpsetup.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -97,6 +98,14 @@ TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)
     EXPECT_EQ(wiz.ListV->topLevelItem(1)->text(0), "[WWW]");
     EXPECT_EQ(wiz.ListV->topLevelItem(2)->text(0), "[WWW]/docs");
     EXPECT_EQ(wiz.ListV->topLevelItem(2)->text(4), "?");
+    // The size and date columns show their values and captions whole.
+    const QFontMetrics metrics(wiz.ListV->font());
+    for (int column = 2; column <= 4; ++column) {
+        int widest = metrics.horizontalAdvance(wiz.ListV->headerItem()->text(column));
+        for (int i = 0; i < wiz.ListV->topLevelItemCount(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(wiz.ListV->topLevelItem(i)->text(column)));
+        EXPECT_GT(wiz.ListV->columnWidth(column), widest) << column;
+    }
     if (qEnvironmentVariableIsSet("KESTOVA_SCREENSHOT"))
         wiz.grab().save(qEnvironmentVariable("KESTOVA_SCREENSHOT"));
 

@@ -12,6 +12,10 @@
 #include "wizards/addfile.h"
 #include "wizards/addfile_core.h"
 #include "wizards/addfile_parts.h"
+#include "wizards/insertimg.h"
+#include "shelltree/ItemProp.h"
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -541,4 +545,38 @@ TEST_F(AddFileTest, ShippedLanguageFileCoversTheDialog) {
     ASSERT_NE(lang, nullptr);
     TAddFileForm form(&Form());
     ExpectEveryTextHasAnEntry(form, *lang);
+}
+
+// The folder trees of the add-files and insert-image dialogs list only real
+// folders (no Trash, no Network) and show nothing on a right click.
+TEST_F(AddFileTest, DialogFolderTreesHideVirtualFoldersAndHaveNoMenu) {
+    auto add = Open(0);
+    TInsertImgForm image(&Form());
+    for (TShellTree *tree : {add->ShellTree1, image.ShellTree1}) {
+        SCOPED_TRACE(tree->window()->metaObject()->className());
+        tree->window()->show();
+        tree->HandleNeeded();
+        EXPECT_FALSE(tree->ShowVirtualFolders());
+        EXPECT_EQ(tree->PopupMenuMode(), pmm_PopupMenu);
+        EXPECT_EQ(tree->PopupMenu(), nullptr);
+        ASSERT_NE(tree->RootNode(), nullptr);
+        tree->RootNode()->setExpanded(true);
+        QStringList names;
+        for (int i = 0; i < tree->RootNode()->childCount(); ++i) names << tree->RootNode()->child(i)->text(0);
+        EXPECT_FALSE(names.isEmpty());
+        EXPECT_FALSE(names.contains("Trash")) << names.join("|").toStdString();
+        EXPECT_FALSE(names.contains("Network")) << names.join("|").toStdString();
+
+        int menus = 0;
+        SetMenuRunner([&menus](QMenu &, const QPoint &) -> QAction * {
+            ++menus;
+            return nullptr;
+        });
+        tree->setCurrentItem(tree->RootNode()->child(0));
+        const QPoint at = tree->visualItemRect(tree->RootNode()->child(0)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &click);
+        SetMenuRunner({});
+        EXPECT_EQ(menus, 0);
+    }
 }

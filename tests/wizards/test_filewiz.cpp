@@ -2,6 +2,7 @@
 // sheet and picture beside the page, and inside the fixture site, where the
 // page, a new style sheet and the links become items and relative links.
 #include "projdlg_fixture.h"
+#include "FileSizeLimit.h"
 #include "language_support.h"
 #include "mainwin/Launchers.h"
 #include "model/Users.h"
@@ -101,6 +102,21 @@ TEST_F(FileWizTest, AFailedWriteSaysSoAndOpensNothing) {
     Finish(*w);
     EXPECT_EQ(Shown().last(), "Ошибка при сохранении файла " + Dir() + "no such folder/page.html");
     EXPECT_LT(Form().FindEditorByFileName(Dir() + "no such folder/page.html"), 0);
+}
+
+// In a project a page that cannot be written becomes no item.
+TEST_F(FileWizTest, AFailedWriteInAProjectMakesNoItem) {
+    const int before = CurProject->GetRoot(0)->NumUnits();
+    auto w = Wizard(Site("www/docs/big.html"), true);
+    w->NextBtnClick();
+    {
+        FileSizeLimit limit(32);   // the page is longer than that
+        w->NextBtnClick();
+    }
+    EXPECT_EQ(Shown().last(), "Ошибка при сохранении файла " + Site("www/docs/big.html"));
+    EXPECT_FALSE(QFileInfo::exists(Site("www/docs/big.html")));
+    EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), before);
+    EXPECT_EQ(CurProject->GetRoot(0)->FindUnitByPath(Site("www/docs/big.html")), nullptr);
 }
 
 TEST_F(FileWizTest, InAProjectThePageAndItsNewSheetBecomeLinkedItems) {

@@ -10,6 +10,8 @@
 #include "wizards/insertimg.h"
 #include "wizards/insertimgcore.h"
 #include "wizards/copycore.h"
+#include "platform/DateTime.h"
+#include <QDateTime>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -110,11 +112,16 @@ TEST_F(ImageDialogTest, InAProjectThePictureBecomesAnItemLinkedRelatively) {
     ASSERT_TRUE(doc->IsProjectDocument());
     doc->SetDocumentText(QString());
     const int before = CurProject->Roots[0]->NumUnits();
+    CurProject->Last_FTP = DateTimeFromQt(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
     TInsertImgForm form(&Form());
     form.show();
     EXPECT_TRUE(form.PlaceGrp->isVisible());
     PickFile(form, kImages, "nogct87a.gif");
     form.OkBtn->click();
+    // The new item's upload time is the project's last upload.
+    const TUnit *added = CurProject->FindUnitByPath(0, Dir() + "www/nogct87a.gif");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->UploadTime, CurProject->Last_FTP);
     EXPECT_EQ(doc->text(), R"(<IMG SRC="nogct87a.gif" HEIGHT="13" WIDTH="21" ALT="nogct87a.gif" BORDER="0">)");
     EXPECT_EQ(CurProject->Roots[0]->NumUnits(), before + 1);
     EXPECT_EQ(ReadBytes(Dir() + "www/nogct87a.gif"), ReadBytes(kImages + "nogct87a.gif"));

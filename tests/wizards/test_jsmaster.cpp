@@ -3,6 +3,7 @@
 #include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "mainwin/srcview.h"
 #include "wizards/JSMaster.h"
 #include "wizards/JSMastercore.h"
 #include <QButtonGroup>
@@ -98,7 +99,10 @@ TEST_F(JSWizardTest, FunctionGoesAfterTheSelection) {
     EXPECT_EQ(ed->text(), "selfunction f(a,b) {\n\n\n} //end of f");
 }
 
-TEST_F(JSWizardTest, CopyFileReallyCopiesTheScript) {
+// "&Просмотр" shows the element the page will get and copies nothing; Finish
+// copies the script beside the page. Show-source without a file that is
+// there says so.
+TEST_F(JSWizardTest, CopyFileReallyCopiesTheScriptOnFinishOnly) {
     const QString page = WriteFile("site/page.html", "");
     const QString script = WriteFile("lib/menu.js", "menu();");
     TMyEdit *doc = OpenTab(page);
@@ -106,7 +110,17 @@ TEST_F(JSWizardTest, CopyFileReallyCopiesTheScript) {
     form.show();
     form.WhatGroup->button(1)->setChecked(true);
     form.NextBtn->click();
+    for (const QString &missing : {QString(), Dir() + "lib/none.js"}) {
+        form.JSFileEd->setText(missing);
+        form.ViewSrcBtn->click();
+        EXPECT_EQ(Shown().last(), QStringLiteral("Файл не найден"));
+    }
     form.JSFileEd->setText(script);
+    form.PreviewBtn->click();
+    EXPECT_FALSE(QFileInfo::exists(Dir() + "site/menu.js"));
+    ASSERT_NE(SrcViewForm, nullptr);
+    EXPECT_EQ(SrcViewForm->windowTitle(), "Источник - JS Builder");
+    EXPECT_EQ(SrcViewForm->Memo1->toPlainText(), R"(<SCRIPT SRC="menu.js" TYPE="text/JavaScript"></SCRIPT>)");
     form.NextBtn->click();
     EXPECT_EQ(ShowMarked(doc), R"(|<SCRIPT SRC="menu.js" TYPE="text/JavaScript"></SCRIPT>)");
     EXPECT_EQ(ReadBytes(Dir() + "site/menu.js"), "menu();");

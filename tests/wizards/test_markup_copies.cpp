@@ -50,6 +50,9 @@ struct CopyingDialog {
     std::function<bool(TMainForm &, const QString &source)> run;
     // What the page holds once the file named name is referred to.
     std::function<QString(const QString &name)> reference;
+    // The question before the copy replaces another file; empty: the
+    // general "Перезаписать существующий файл <target>?".
+    QString overwriteQuestion;
 };
 
 const CopyingDialog kDialogs[] = {
@@ -64,7 +67,8 @@ const CopyingDialog kDialogs[] = {
          form.NextBtn->click();
          return form.result() == QDialog::Accepted && !form.isVisible();
      },
-     [](const QString &name) { return QStringLiteral("HREF=\"%1\"").arg(name); }},
+     [](const QString &name) { return QStringLiteral("HREF=\"%1\"").arg(name); },
+     QStringLiteral("Файл с таким именем уже существует. Перезаписать его?")},
     {"JavaScript wizard", "js",
      [](TMainForm &main, const QString &source) {
          TJSMasterForm form(&main);
@@ -194,8 +198,10 @@ TEST_F(MarkupCopyTest, CopiesBesideThePageAreGuarded) {
                 EXPECT_TRUE(doc->text().contains(dialog.reference(name))) << doc->text().toStdString();
             else
                 EXPECT_EQ(doc->text(), "keep");
-            EXPECT_EQ(Questions(Prompts()), c.asked ? QStringList({"Перезаписать существующий файл " + target + "?"})
-                                                    : QStringList());
+            const QString question = dialog.overwriteQuestion.isEmpty()
+                                         ? "Перезаписать существующий файл " + target + "?"
+                                         : dialog.overwriteQuestion;
+            EXPECT_EQ(Questions(Prompts()), c.asked ? QStringList({question}) : QStringList());
             if (c.after.isNull())
                 EXPECT_FALSE(QFileInfo(target).isFile());
             else
@@ -212,7 +218,7 @@ TEST_F(MarkupCopyTest, CopiesBesideThePageAreGuarded) {
                                                                     : QStringList({name, "page.html"}));
             }
             bool said = false;
-            for (const QString &m : Shown()) said = said || m.contains(target);
+            for (const QString &m : Shown()) said = said || m.contains(target) || m == question;
             EXPECT_EQ(said, c.failed || c.asked) << Shown().join("\n").toStdString();
             Form().CloseEditor(doc, false, true);
         }

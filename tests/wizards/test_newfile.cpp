@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QSet>
 #include <QTabWidget>
+#include <QFontMetrics>
 #include "model/Users.h"
 #include "platform/Launch.h"
 
@@ -140,17 +141,74 @@ TEST_F(NewFileTest, ProjectPlaceAsksBeforeReplacingAFileThatIsNoItem) {
     item->DirBox->setCurrentText("docs");
     item->ProjFileNameEd->setText("page.html");
     EXPECT_FALSE(item->CreateFile());
-    EXPECT_EQ(Shown().last(), QStringLiteral("Файл с указанным именем уже существует."));
+    EXPECT_EQ(Shown().last(), QStringLiteral("Прежде чем продолжить, укажите правильное имя файла!"));
+    EXPECT_EQ(testsupport::ReadBytes(Site("www/docs/page.html")), testsupport::ReadBytes(Unit("Main/docs/page.html")->FilePath));
 }
 
+// A page-wizard template hands the place over to the page wizard: in the
+// project it makes the page an item of the chosen place; with "Include to
+// project" unticked the page is no item even inside a root's folder.
 TEST_F(NewFileTest, PageWizardTemplateHandsThePlaceOver) {
     auto form = Open("Wizard", true);
     EXPECT_EQ(form->NextBtn->text(), QStringLiteral("&Далее >"));
     form->DirBox->setCurrentText("docs");
     form->ProjFileNameEd->setText("wiz");
+    struct Seen {
+        QString file;
+        bool inProject = false;
+        TProjectRoot *root = nullptr;
+        QString dir;
+    } seen;
+    const auto finish = [&seen](TFileWizForm &w) {
+        seen = {w.FileName, w.InProject, w.Root, w.Dir ? w.Dir->Name : QString()};
+        w.NextBtnClick();
+        w.NextBtnClick();
+    };
+    OnNextModal<TFileWizForm>(finish);
     EXPECT_FALSE(form->CreateFile());
-    EXPECT_EQ(wizard_, QStringList({Site("www/docs/wiz.html")}));
-    EXPECT_FALSE(QFileInfo::exists(Site("www/docs/wiz.html")));
+    EXPECT_EQ(seen.file, Site("www/docs/wiz.html"));
+    EXPECT_TRUE(seen.inProject);
+    EXPECT_EQ(seen.root, RootAt(0));
+    EXPECT_EQ(seen.dir, "docs");
+    EXPECT_TRUE(QFileInfo::exists(Site("www/docs/wiz.html")));
+    EXPECT_NE(Unit("Main/docs/wiz.html"), nullptr);
+
+    auto loose = Open("Wizard", false);
+    loose->FolderEd->setText(Site("www/docs"));
+    loose->FreeFileNameEd->setText("loose");
+    OnNextModal<TFileWizForm>(finish);
+    EXPECT_FALSE(loose->CreateFile());
+    EXPECT_EQ(seen.file, Site("www/docs/loose.html"));
+    EXPECT_FALSE(seen.inProject);
+    EXPECT_TRUE(QFileInfo::exists(Site("www/docs/loose.html")));
+    EXPECT_EQ(CurProject->GetRoot(0)->FindUnitByPath(Site("www/docs/loose.html")), nullptr);
+    EXPECT_EQ(Node("Main/docs/loose.html"), nullptr);
+    EXPECT_TRUE(wizard_.isEmpty());
+}
+
+// The tree's new-file command opens the dialog on the node's root, folder
+// and sub-folder; the file made there is an item of that place.
+TEST_F(NewFileTest, TheTreeCommandOpensTheDialogOnTheNodesPlace) {
+    Form().SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
+    Pick("Main/docs/old");
+    QString place;
+    OnNextModal<TNewFileForm>([&place](TNewFileForm &d) {
+        place = d.RootBox->currentText() + "/" + d.DirBox->currentText() + "/" + d.SubDirBox->currentText();
+        d.IncludeChk->setChecked(true);
+        d.NextBtnClick();
+        d.ProjFileNameEd->setText("made");
+        d.NextBtnClick();
+    });
+    Prompts().PushAnswer(MsgResult::No);   // the template's picture stays out
+    Form().NewUnit1->trigger();
+    EXPECT_EQ(place, "Main/docs/old");
+    EXPECT_NE(Unit("Main/docs/old/made.html"), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(Site("www/docs/old/made.html")));
+
+    // Without a project the command says so and opens nothing.
+    CloseProject();
+    LaunchNewFile(Form(), "node");
+    EXPECT_EQ(Shown().last(), QStringLiteral("В настоящий момент вы работаете не с проектом!"));
 }
 
 TEST_F(NewFileTest, NothingChosenAndDeletingTemplates) {
@@ -461,4 +519,26 @@ TEST_F(NewFileTest, AFailedCopyIntoTheProjectAddsNothing) {
     EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), units);
     EXPECT_EQ(Node("Main/docs/fresh.html"), nullptr);
     EXPECT_EQ(form->Notebook->currentIndex(), 1);
+}
+
+// Long template names and descriptions are shown whole in the details view
+// and have room in the icon views.
+TEST_F(NewFileTest, LongTemplateNamesAndDescriptionsFit) {
+    const QString name = "A page with a rather long template name";
+    const QString info = "A description that runs on for quite a while, longer than any column of the layout";
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + name + ".html", "<p>long</p>\r\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + name + ".ini", ("[TEMPLATE]\ninfo=" + info + "\n").toUtf8()));
+    auto form = std::make_unique<TNewFileForm>(&Form());
+    form->show();
+    const QFontMetrics metrics(form->ListView->font());
+    for (int column : {0, 1}) {
+        const QString text = column == 0 ? name : info;
+        EXPECT_GT(form->ListView->columnWidth(column), metrics.horizontalAdvance(text)) << column;
+    }
+    const int caption = form->IconView->fontMetrics().horizontalAdvance(name);
+    form->SmallIcons1Click();
+    EXPECT_GT(form->IconView->gridSize().width(), caption + 16);
+    form->LargeIcons1Click();
+    EXPECT_GE(form->IconView->gridSize().width(), 180);
+    EXPECT_GE(form->IconView->gridSize().height(), 32 + 2 * form->IconView->fontMetrics().lineSpacing());
 }

@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "wizards/decoration.h"
 #include "wizards/newproj.h"
+#include "wizards/filewiz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,24 +119,113 @@ TEST_F(NewProjFormTest, PageChecksKeepThePage) {
     EXPECT_FALSE(w->BackBtn->isEnabled());
 }
 
-// The first finish fails (the start page is refused); the second one builds
-// the project afresh and opens it.
-TEST_F(NewProjFormTest, SecondFinishAfterAFailedOne) {
+// A folder that holds a site already: "No" to replacing its start page keeps
+// the page, and the project is written with it (and the new style sheet) as
+// items; a second run asks about the sheet it wrote and builds afresh.
+TEST_F(NewProjFormTest, AnExistingStartPageIsKeptAndJoinsTheProject) {
     auto w = Open();
     ToFrames(*w);
     ASSERT_TRUE(testsupport::WriteBytes(folder_ + "/MainRoot/index.html", "old start page"));
-    Prompts().PushAnswer(MsgResult::No);
+    Prompts().PushAnswer(MsgResult::No);   // keep index.html
     w->NextBtnClick();
+    ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+    EXPECT_EQ(Prompts().History().last().text, "Перезаписать существующий файл " + folder_ + "/MainRoot/index.html?");
     EXPECT_EQ(testsupport::ReadBytes(folder_ + "/MainRoot/index.html"), "old start page");
-    EXPECT_TRUE(w->isVisible() || w->result() != QDialog::Accepted);
-    EXPECT_FALSE(QFileInfo::exists(folder_ + "/mysite.zrd"));
-    Prompts().PushAnswer(MsgResult::Yes);   // the sheet written by the first run
-    Prompts().PushAnswer(MsgResult::Yes);   // the start page
+    const QString file = folder_ + "/mysite.zrd";
+    CloseProject();
+    TProject back("", "", file, "", false);
+    ASSERT_TRUE(back.LoadFromFile(file));
+    EXPECT_NE(back.GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/index.html"), nullptr);
+    EXPECT_NE(back.GetRoot(0)->FindUnitByPath(folder_ + "/MainRoot/default.css"), nullptr);
+    EXPECT_EQ(back.GetRoot(0)->NumUnits(), 2);
+}
+
+namespace {
+// Answers the page wizards the project wizard opens, in order: true writes
+// the page, false cancels the wizard.
+void AnswerPageWizards(QList<bool> answers) {
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answers]() mutable {
+        auto *w = qobject_cast<TFileWizForm *>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible() || answers.isEmpty()) {
+            if (answers.isEmpty()) timer->deleteLater();
+            return;
+        }
+        if (answers.takeFirst()) {
+            w->NextBtnClick();
+            w->NextBtnClick();
+        } else {
+            w->reject();
+        }
+    });
+    timer->start();
+}
+} // namespace
+
+// Cancelling a page wizard the project wizard opens leaves that page out and
+// nothing else: the project, its sheet and every page written are items of
+// the written project, and no error is shown.
+TEST_F(NewProjFormTest, CancelledPageWizardsLeaveOnlyTheirPagesOut) {
+    {
+        auto w = std::make_unique<TNewProjForm>(&Form());   // the real page wizard
+        w->DirEd->setText(folder_);
+        w->FilenameEd->setText("framed");
+        ToFrames(*w);
+        w->ChooseLayout(2);
+        w->ffEd[0]->setText("menu.html");
+        w->ffEd[1]->setText("main.html");
+        AnswerPageWizards({true, false});
+        w->NextBtnClick();
+        ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+    }
+    EXPECT_TRUE(Shown().filter("Ошибка").isEmpty()) << Shown().join("|").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder_ + "/MainRoot/menu.html"));
+    EXPECT_FALSE(QFileInfo::exists(folder_ + "/MainRoot/main.html"));
+    EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html").contains("SRC=\"main.html\""));
+    CloseProject();
+    {
+        TProject back("", "", folder_ + "/framed.zrd", "", false);
+        ASSERT_TRUE(back.LoadFromFile(folder_ + "/framed.zrd"));
+        const TProjectRoot *root = back.GetRoot(0);
+        for (const char *page : {"index.html", "menu.html", "default.css"})
+            EXPECT_NE(root->FindUnitByPath(folder_ + "/MainRoot/" + page), nullptr) << page;
+        EXPECT_EQ(root->NumUnits(), 3);
+    }
+
+    // Without frames the cancelled page is the start page itself.
+    const QString plain = testsupport::NewTempDir() + "plain";
+    {
+        auto w = std::make_unique<TNewProjForm>(&Form());
+        w->DirEd->setText(plain);
+        w->FilenameEd->setText("plain");
+        ToFrames(*w);
+        AnswerPageWizards({false});
+        w->NextBtnClick();
+        ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(plain + "/MainRoot/index.html"));
+    EXPECT_EQ(CurProject->GetFileName(), plain + "/plain.zrd");
+    EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), 1);   // the sheet
+    EXPECT_TRUE(Shown().filter("Ошибка").isEmpty()) << Shown().join("|").toStdString();
+}
+
+// "Use frames" ticked without choosing a layout shows no frame tab and makes
+// a plain start page; the first frame starts fixed.
+TEST_F(NewProjFormTest, FramesWithoutALayoutGiveAPlainStartPage) {
+    auto w = Open();
+    EXPECT_TRUE(w->fixChk[0]->isChecked());
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(w->fixChk[i]->isChecked()) << i;
+    ToFrames(*w);
+    w->UseFramesChk->setChecked(true);
+    EXPECT_FALSE(w->FramePages->isHidden());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(w->FramePages->isTabVisible(i)) << i;
     w->NextBtnClick();
-    ASSERT_NE(CurProject, nullptr);
-    EXPECT_EQ(CurProject->Num_Roots(), 2);
-    EXPECT_TRUE(QFileInfo::exists(folder_ + "/mysite.zrd"));
-    EXPECT_NE(testsupport::ReadBytes(folder_ + "/MainRoot/index.html"), "old start page");
+    ASSERT_NE(CurProject, nullptr) << Shown().join("|").toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(folder_ + "/mysite.zrd").contains("\r\nFrame_List=\r\n"));
+    const QByteArray start = testsupport::ReadBytes(folder_ + "/MainRoot/index.html");
+    EXPECT_FALSE(start.contains("FRAMESET")) << start.constData();
+    EXPECT_TRUE(start.contains("<BODY")) << start.constData();
 }
 
 // The browse menu writes the sample with the page defaults and starts the

@@ -12,6 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 class NewProjTest : public MainWinTest {
@@ -335,4 +340,64 @@ TEST_F(NewProjTest, BareFrameNameIsNeverTakenFromTheWorkingFolder) {
     EXPECT_GE(p->GetRoot(0)->IndexOfUnitPath(folder + "MainRoot/menu.html"), 0);
     EXPECT_LT(p->GetRoot(0)->IndexOfUnitPath(working + "menu.html"), 0);
     EXPECT_TRUE(testsupport::ReadBytes(folder + "MainRoot/index.html").contains("SRC=\"menu.html\""));
+}
+
+// The child of the kill test: builds the same project over and over into the
+// folder it is given, each run replacing the project file of the last.
+TEST_F(NewProjTest, DISABLED_BuildsForeverForTheKillTest) {
+    const QString folder = qEnvironmentVariable("KESTOVA_KILL_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    const TNewProjectSpec s = Spec(folder);
+    for (;;) {
+        Prompts().Clear();   // every question is answered Yes
+        ASSERT_EQ(BuildNewProject(s, Maker(s), nullptr), "");
+        made_.clear();
+        std::fputs("built\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+// A build killed at any moment never leaves a partial project file: there is
+// none yet, or the last complete one, which loads with its roots and pages.
+TEST_F(NewProjTest, AKilledBuildNeverLeavesAPartialProjectFile) {
+    const QString folder = testsupport::NewTempDir();
+    const QString file = folder + "site.zrd";
+    QRandomGenerator random(20);
+    int whole = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KESTOVA_KILL_FOLDER", folder);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=NewProjTest.DISABLED_BuildsForeverForTheKillTest"});
+        ASSERT_TRUE(child.waitForStarted());
+        // The first kills land anywhere up to the end of the first build (no
+        // project file yet, or one being written); the others at a random
+        // moment of a later build, which replaces a complete file.
+        if (kill < 6) {
+            QThread::usleep(random.bounded(160000));
+        } else {
+            for (bool built = false; !built;) {
+                while (!built && child.canReadLine()) built = child.readLine() == "built\n";
+                if (!built) ASSERT_TRUE(child.waitForReadyRead(10000)) << "no build finished";
+            }
+            QThread::usleep(random.bounded(25000));
+        }
+        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+        ASSERT_TRUE(child.waitForFinished());
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().constData();
+        if (!QFileInfo::exists(file)) {
+            EXPECT_LT(kill, 6) << "a complete project file was lost";
+            EXPECT_EQ(whole, 0) << "a complete project file was lost at kill " << kill;
+            continue;
+        }
+        ++whole;
+        TProject back("", "", file, "", false);
+        ASSERT_TRUE(back.LoadFromFile(file)) << "kill " << kill;
+        ASSERT_EQ(back.Num_Roots(), 2) << "kill " << kill;
+        EXPECT_EQ(back.GetRoot(0)->NumUnits(), 2) << "kill " << kill;   // the sheet and the start page
+        EXPECT_TRUE(testsupport::ReadBytes(file).endsWith("\r\n")) << "kill " << kill;
+    }
+    EXPECT_GE(whole, 44);
 }

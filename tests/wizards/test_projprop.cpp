@@ -264,9 +264,10 @@ TEST_F(ProjPropTest, ApplyToAllAsksFirst) {
     auto dlg = Open();
     dlg->KeyChk->setChecked(true);
     dlg->KeyEd->setText("shared words");
-    Prompts().PushAnswer(MsgResult::No);
+    Prompts().PushAnswer(MsgResult::Cancel);
     dlg->ApplyBtnClick();
     EXPECT_EQ(QStringList({"Применить изменения ко всем корням проекта?"}), Shown());
+    EXPECT_EQ(Prompts().History().last().buttons, MsgButtons::YesCancel);
     EXPECT_NE(QDialog::Accepted, dlg->result());
     EXPECT_TRUE(CurProject->Decoration.Keywords.isEmpty());
     EXPECT_TRUE(RootAt(0)->Decoration.Keywords.isEmpty());

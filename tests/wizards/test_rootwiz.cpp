@@ -107,6 +107,34 @@ TEST_F(RootDialogTest, TakenAliasKeepsANewRootOnTheFirstPage) {
     EXPECT_EQ(form->RootPages->currentIndex(), 0);
     EXPECT_EQ(CurProject->Num_Roots(), 3);
 
+    // The new root's folder: one plain folder name inside the project folder
+    // that no other root uses; the alias must not be empty.
+    const struct {
+        const char *alias, *folder;
+        QString said;   // empty: refused without a message
+    } refused[] = {
+        {"Extra", "../escape", "Имя директории неверно"},
+        {"Extra", "", "Имя директории неверно"},
+        {"Extra", "..", "Имя директории неверно"},
+        {"Extra", "/abs", "Имя директории неверно"},
+        {"Extra", "a/b", "Имя директории неверно"},
+        {"Extra", "www", kAliasTaken},
+        {"Extra", "WWW", kAliasTaken},
+        {"", "extra", ""},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(std::string(c.alias) + " on " + c.folder);
+        Prompts().Clear();
+        auto bad = Open();
+        bad->DefRootNameEd->setText(c.alias);
+        bad->RootDirNameEd->setText(c.folder);
+        bad->NextBtn->click();
+        EXPECT_EQ(bad->RootPages->currentIndex(), 0);
+        EXPECT_EQ(Shown(), c.said.isEmpty() ? QStringList() : QStringList({c.said}));
+    }
+    EXPECT_EQ(CurProject->Num_Roots(), 3);
+    EXPECT_FALSE(QFileInfo::exists(Site("../escape")));
+
     // Editing a root checks nothing.
     Prompts().Clear();
     auto edit = Open(RootNamed("Main"));
@@ -268,19 +296,30 @@ TEST_F(RootDialogTest, NewRootStartsFromTheProjectsFtpSettings) {
     EXPECT_EQ(RootNamed("Extra")->FTPInfo.FTPaccount, "acct");
 }
 
-TEST_F(RootDialogTest, InsertFilesAndSearchTextsAreStoredOnlyWhileTicked) {
-    // (what is done on the form, HeadIns, BodyIns, Keywords)
+// Insert files are stored while ticked; keywords and description as typed,
+// whatever their boxes say.
+TEST_F(RootDialogTest, InsertFilesAreStoredOnlyWhileTickedAndSearchTextsAsTyped) {
+    // (what is done on the form, HeadIns, BodyIns, Keywords, Description)
     const struct {
         const char *name;
         std::function<void(TNewRootForm &)> edit;
-        QString head, body, keywords;
+        QString head, body, keywords, description = "A site";
     } cases[] = {
         {"unchanged", [](TNewRootForm &) {}, "headins.txt", "bodyins.txt", "web, site"},
         {"head unticked", [](TNewRootForm &f) { f.ToHeadChk->setChecked(false); }, "", "bodyins.txt", "web, site"},
         {"body edit emptied", [](TNewRootForm &f) { f.ToBodyFnEd->setText(""); }, "headins.txt", "", "web, site"},
         {"other head file", [](TNewRootForm &f) { f.ToHeadFnEd->setText("/else/where/top.txt"); }, "top.txt",
          "bodyins.txt", "web, site"},
-        {"keywords unticked", [](TNewRootForm &f) { f.KeyChk->setChecked(false); }, "headins.txt", "bodyins.txt", ""},
+        {"keywords unticked", [](TNewRootForm &f) { f.KeyChk->setChecked(false); }, "headins.txt", "bodyins.txt",
+         "web, site"},
+        {"keywords retyped, unticked",
+         [](TNewRootForm &f) {
+             f.KeyEd->setText("hand-made");
+             f.KeyChk->setChecked(false);
+             f.DescrEd->setText("Made by hand");
+             f.DescrChk->setChecked(false);
+         },
+         "headins.txt", "bodyins.txt", "hand-made", "Made by hand"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +327,7 @@ TEST_F(RootDialogTest, InsertFilesAndSearchTextsAreStoredOnlyWhileTicked) {
         main->Decoration.HeadIns = "headins.txt";
         main->Decoration.BodyIns = "bodyins.txt";
         main->Decoration.Keywords = "web, site";
+        main->Decoration.Description = "A site";
         auto form = Open(main);
         EXPECT_TRUE(form->ToHeadChk->isChecked());
         EXPECT_EQ(form->ToHeadFnEd->text(), Site("Template/headins.txt"));
@@ -297,6 +337,7 @@ TEST_F(RootDialogTest, InsertFilesAndSearchTextsAreStoredOnlyWhileTicked) {
         EXPECT_EQ(main->Decoration.HeadIns, c.head);
         EXPECT_EQ(main->Decoration.BodyIns, c.body);
         EXPECT_EQ(main->Decoration.Keywords, c.keywords);
+        EXPECT_EQ(main->Decoration.Description, c.description);
     }
 }
 

@@ -6,6 +6,10 @@
 #include "mainwin/main.h"
 #include "model/znclasses.h"
 #include "wizards/tablemain.h"
+#include "language_support.h"
+#include "platform/IniFile.h"
+#include "utilities/IniLang.h"
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -146,4 +150,20 @@ TEST_F(TableWizardTest, FailedCopyInsertsNothingAndSaysSo) {
     ASSERT_EQ(Shown().size(), 1);
     EXPECT_TRUE(Shown()[0].contains("bg.gif"));
     EXPECT_TRUE(QFileInfo(Dir() + "site/bg.gif").isDir());
+}
+
+// With the shipped language file the dialog is sized to its translated
+// texts: the alignment box shows its longest item whole.
+TEST_F(TableWizardTest, TranslatedAlignmentItemsAreNotCut) {
+    LangIni = ShippedLanguage(Home());
+    ASSERT_NE(LangIni, nullptr);
+    TTableForm form(&Form());
+    form.show();
+    EXPECT_EQ(form.AlignBox->itemText(0), QStringLiteral("Без выравнивания"));
+    const QFontMetrics metrics(form.AlignBox->font());
+    int longest = 0;
+    for (int i = 0; i < form.AlignBox->count(); ++i) longest = std::max(longest, metrics.horizontalAdvance(form.AlignBox->itemText(i)));
+    EXPECT_GE(form.AlignBox->width(), form.AlignBox->sizeHint().width());
+    EXPECT_GT(form.AlignBox->width(), longest);
+    LangIni.reset();
 }

@@ -26,6 +26,7 @@ ButtonList buttonsOf(MsgButtons b) {
     case MsgButtons::Ok: return {{SB::Ok, MsgResult::Ok}};
     case MsgButtons::OkCancel: return {{SB::Ok, MsgResult::Ok}, {SB::Cancel, MsgResult::Cancel}};
     case MsgButtons::YesNo: return {{SB::Yes, MsgResult::Yes}, {SB::No, MsgResult::No}};
+    case MsgButtons::YesCancel: return {{SB::Yes, MsgResult::Yes}, {SB::Cancel, MsgResult::Cancel}};
     case MsgButtons::YesNoCancel:
         return {{SB::Yes, MsgResult::Yes}, {SB::No, MsgResult::No}, {SB::Cancel, MsgResult::Cancel}};
     case MsgButtons::RetryCancel: return {{SB::Retry, MsgResult::Retry}, {SB::Cancel, MsgResult::Cancel}};
