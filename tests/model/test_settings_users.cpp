@@ -385,3 +385,20 @@ TEST_F(SettingsTest, ProgramPathsComeFromTheRegistry) {
     EXPECT_EQ(SdkPathT, "/opt/sdk/tpledit");
     EXPECT_EQ(FtpClientPath, "/opt/ftp/qorftp.exe");
 }
+
+TEST_F(SettingsTest, AnUnreadableUsersFilePathGivesTheDefaultFileAndTheRestIsRead) {
+    {
+        TRegistry reg(RegHive::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\QOR\\ZLT3\\Userdata", true));
+        reg.WriteBool("Host", false);
+        reg.WriteInteger("inifile", 12);   // a number where a path belongs
+        reg.WriteBool("Secure", true);
+    }
+    TAppOnwer owner;
+    ASSERT_NO_THROW(owner.Load());
+    EXPECT_FALSE(FirstRun);
+    EXPECT_FALSE(owner.Host);
+    EXPECT_EQ(owner.IniFile, TAppOnwer::DefaultIniFile());
+    EXPECT_FALSE(owner.AllProfiles);   // missing: as it was
+    EXPECT_TRUE(owner.Secure);
+}
