@@ -70,9 +70,13 @@ QString GetLoginName() {
     return name.isEmpty() ? OwnerSectionId : name;
 }
 
+namespace {
+const char kPasswordKey[] = "Password";
+}
+
 QString ReadUserPassword(const QString &iniFile, const QString &section) {
     const IniFile ini(iniFile, true);
-    return ini.ReadString(section, "Password", QString());
+    return ini.ReadString(section, kPasswordKey, QString());
 }
 
 // -------------------------------------------------------------------- TUser
@@ -102,7 +106,7 @@ const settings::Item<TUser> kUserItems[] = {
     settings::Text("Last_Name", &TUser::Last_Name),
     settings::Text("Alias", &TUser::Alias),
     settings::Converted<TUser>(
-        "Password", [](const TUser &u) { return u.Password.GetScrambled(); },
+        kPasswordKey, [](const TUser &u) { return u.Password.GetScrambled(); },
         [](TUser &u, const QString &scrambled) { u.Password.SetScrambled(scrambled); }),
     settings::Text("Org", &TUser::Org),
     settings::Text("Addr", &TUser::Addr),

@@ -5,9 +5,9 @@
 // open key of the registry store:
 //
 //     const settings::Item<TFoo> kFooItems[] = {
-//         settings::Integer("size", &TFoo::Size, 10),        // missing: 10
-//         settings::Flag("wrap", &TFoo::Wrap, settings::kKeep), // missing: as it is
-//         settings::Text("name", &TFoo::Name),               // missing: ""
+//         settings::Integer("size", &TFoo::Size, 10),            // missing: 10
+//         settings::Flag("wrap", &TFoo::Wrap, settings::kKeep),  // missing: as it is
+//         settings::Text("name", &TFoo::Name),                   // missing: ""
 //     };
 //     settings::Read(ini, section, prefix, foo, kFooItems);
 //     settings::Write(ini, section, prefix, foo, kFooItems);
@@ -19,6 +19,7 @@
 // The registry store reads a missing text as "" and fails on a missing or
 // mistyped number; its items therefore take no default (a text's default is
 // "", a number is Required), and the walk says what a failed read does.
+// (Read from an INI file, a Required number that is missing gives 0.)
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 
