@@ -1,6 +1,7 @@
 #include "model/EditorOpts.h"
 
 #include "platform/IniFile.h"
+#include "platform/SettingsDecl.h"
 #include "utilities/qorStr.h"
 
 #include <exception>
@@ -25,20 +26,21 @@ bool Guarded(F &&read) {
 TFontOpt::TFontOpt(const QString &name, bool italic, bool bold, int fgc, int bgc)
     : BGC(bgc), FGC(fgc), BOLD(bold), ITALIC(italic), Name(name) {}
 
+namespace {
+const settings::Item<TFontOpt> kFontItems[] = {
+    settings::Integer("BGC", &TFontOpt::BGC, clNoColor),
+    settings::Integer("FGC", &TFontOpt::FGC, clNoColor),
+    settings::Flag("BOLD", &TFontOpt::BOLD, false),
+    settings::Flag("ITALIC", &TFontOpt::ITALIC, false),
+};
+}
+
 bool TFontOpt::Load(const IniFile &ini, const QString &section, const QString &prefix) {
-    return Guarded([&] {
-        BGC = ini.ReadInteger(section, prefix + "BGC", clNoColor);
-        FGC = ini.ReadInteger(section, prefix + "FGC", clNoColor);
-        BOLD = ini.ReadBool(section, prefix + "BOLD", false);
-        ITALIC = ini.ReadBool(section, prefix + "ITALIC", false);
-    });
+    return Guarded([&] { settings::Read(ini, section, prefix, *this, kFontItems); });
 }
 
 void TFontOpt::Save(IniFile &ini, const QString &section, const QString &prefix) const {
-    ini.WriteInteger(section, prefix + "BGC", BGC);
-    ini.WriteInteger(section, prefix + "FGC", FGC);
-    ini.WriteBool(section, prefix + "BOLD", BOLD);
-    ini.WriteBool(section, prefix + "ITALIC", ITALIC);
+    settings::Write(ini, section, prefix, *this, kFontItems);
 }
 
 // --------------------------------------------------------------- TFontOpts
@@ -170,17 +172,20 @@ const SetKey kSetKeys[] = {
     {&TEditorOpt::JAVA, "JAVA"}, {&TEditorOpt::SQL, "SQL"},   {&TEditorOpt::CPP, "CPP"},
     {&TEditorOpt::PAS, "PAS"},
 };
+
+// The font and layout, stored without the key prefix before the style sets.
+const settings::Item<TEditorOpt> kEditorItems[] = {
+    settings::Integer("fontcharset", &TEditorOpt::FontCharset, 204),
+    settings::Text("fontname", &TEditorOpt::FontName, QStringLiteral("Courier New")),
+    settings::Integer("fontsize", &TEditorOpt::FontSize, 10),
+    settings::Integer("RightEdge", &TEditorOpt::RightEdge, 0),
+    settings::Flag("BreakLine", &TEditorOpt::BreakLine, settings::kKeep),
+    settings::Flag("AdvHL", &TEditorOpt::AdvHL, settings::kKeep),
+};
 }
 
 bool TEditorOpt::Load(const IniFile &ini, const QString &section, const QString &prefix) {
-    const bool head = Guarded([&] {
-        FontCharset = ini.ReadInteger(section, "fontcharset", 204);
-        FontName = ini.ReadString(section, "fontname", QStringLiteral("Courier New"));
-        FontSize = ini.ReadInteger(section, "fontsize", 10);
-        RightEdge = ini.ReadInteger(section, "RightEdge", 0);
-        BreakLine = ini.ReadBool(section, "BreakLine", BreakLine);
-        AdvHL = ini.ReadBool(section, "AdvHL", AdvHL);
-    });
+    const bool head = Guarded([&] { settings::Read(ini, section, QString(), *this, kEditorItems); });
     if (!head) return false;
     for (const SetKey &s : kSetKeys)
         if (!(this->*s.set).Load(ini, section, prefix + s.key)) return false;
@@ -188,12 +193,7 @@ bool TEditorOpt::Load(const IniFile &ini, const QString &section, const QString 
 }
 
 void TEditorOpt::Save(IniFile &ini, const QString &section, const QString &prefix) const {
-    ini.WriteInteger(section, "fontcharset", FontCharset);
-    ini.WriteString(section, "fontname", FontName);
-    ini.WriteInteger(section, "fontsize", FontSize);
-    ini.WriteInteger(section, "RightEdge", RightEdge);
-    ini.WriteBool(section, "BreakLine", BreakLine);
-    ini.WriteBool(section, "AdvHL", AdvHL);
+    settings::Write(ini, section, QString(), *this, kEditorItems);
     for (const SetKey &s : kSetKeys) (this->*s.set).Save(ini, section, prefix + s.key);
     Default.Save(ini, section, prefix + "Default");
 }
@@ -207,41 +207,31 @@ void TSyntaxOpt::Assign(const TSyntaxOpt &source) {
 }
 
 namespace {
-// The charset name keeps the historical key "InsCharset"; the flag of the
-// same name is stored beside it.
-const char kInsCharsetFlagKey[] = "InsCharsetFlag";
+// A missing key keeps what the record holds. The charset name keeps the
+// historical key "InsCharset"; the flag of the same name is stored beside it
+// as "InsCharsetFlag".
+const settings::Item<TSyntaxOpt> kSyntaxItems[] = {
+    settings::Flag("UseXHTML", &TSyntaxOpt::UseXHTML, settings::kKeep),
+    settings::Flag("Lowercase", &TSyntaxOpt::Lowercase, settings::kKeep),
+    settings::Flag("MostCSS", &TSyntaxOpt::MostCSS, settings::kKeep),
+    settings::Flag("CopyObj", &TSyntaxOpt::CopyObj, settings::kKeep),
+    settings::Flag("InsDocType", &TSyntaxOpt::InsDocType, settings::kKeep),
+    settings::Flag("InsTitle", &TSyntaxOpt::InsTitle, settings::kKeep),
+    settings::Flag("InsKeyWords", &TSyntaxOpt::InsKeyWords, settings::kKeep),
+    settings::Flag("InsDescript", &TSyntaxOpt::InsDescript, settings::kKeep),
+    settings::Text("InsCharset", &TSyntaxOpt::Charset, settings::kKeep),
+    settings::Flag("InsCharsetFlag", &TSyntaxOpt::InsCharset, settings::kKeep),
+    settings::Text("DoctypeStr", &TSyntaxOpt::DoctypeStr, settings::kKeep),
+    settings::Text("LangName", &TSyntaxOpt::LangName, settings::kKeep),
+};
 }
 
 bool TSyntaxOpt::Load(const IniFile &ini, const QString &section, const QString &prefix) {
-    return Guarded([&] {
-        UseXHTML = ini.ReadBool(section, prefix + "UseXHTML", UseXHTML);
-        Lowercase = ini.ReadBool(section, prefix + "Lowercase", Lowercase);
-        MostCSS = ini.ReadBool(section, prefix + "MostCSS", MostCSS);
-        CopyObj = ini.ReadBool(section, prefix + "CopyObj", CopyObj);
-        InsDocType = ini.ReadBool(section, prefix + "InsDocType", InsDocType);
-        InsTitle = ini.ReadBool(section, prefix + "InsTitle", InsTitle);
-        InsKeyWords = ini.ReadBool(section, prefix + "InsKeyWords", InsKeyWords);
-        InsDescript = ini.ReadBool(section, prefix + "InsDescript", InsDescript);
-        Charset = ini.ReadString(section, prefix + "InsCharset", Charset);
-        InsCharset = ini.ReadBool(section, prefix + kInsCharsetFlagKey, InsCharset);
-        DoctypeStr = ini.ReadString(section, prefix + "DoctypeStr", DoctypeStr);
-        LangName = ini.ReadString(section, prefix + "LangName", LangName);
-    });
+    return Guarded([&] { settings::Read(ini, section, prefix, *this, kSyntaxItems); });
 }
 
 void TSyntaxOpt::Save(IniFile &ini, const QString &section, const QString &prefix) const {
-    ini.WriteBool(section, prefix + "UseXHTML", UseXHTML);
-    ini.WriteBool(section, prefix + "Lowercase", Lowercase);
-    ini.WriteBool(section, prefix + "MostCSS", MostCSS);
-    ini.WriteBool(section, prefix + "CopyObj", CopyObj);
-    ini.WriteBool(section, prefix + "InsDocType", InsDocType);
-    ini.WriteBool(section, prefix + "InsTitle", InsTitle);
-    ini.WriteBool(section, prefix + "InsKeyWords", InsKeyWords);
-    ini.WriteBool(section, prefix + "InsDescript", InsDescript);
-    ini.WriteString(section, prefix + "InsCharset", Charset);
-    ini.WriteBool(section, prefix + kInsCharsetFlagKey, InsCharset);
-    ini.WriteString(section, prefix + "DoctypeStr", DoctypeStr);
-    ini.WriteString(section, prefix + "LangName", LangName);
+    settings::Write(ini, section, prefix, *this, kSyntaxItems);
 }
 
 // ---------------------------------------------------------- TMainWindowOpt
@@ -271,10 +261,18 @@ void TMainWindowOpt::Unpack(const QString &value) {
     for (int k = 10; k < 16 && k < items.size(); ++k) *flags[k - 10] = items.at(k) != "0";
 }
 
+namespace {
+const settings::Item<TMainWindowOpt> kMainWindowItems[] = {
+    settings::Converted<TMainWindowOpt>(
+        "MainWindowOpt", [](const TMainWindowOpt &o) { return o.Packed(); },
+        [](TMainWindowOpt &o, const QString &packed) { o.Unpack(packed); }),
+};
+}
+
 void TMainWindowOpt::Load(const IniFile &ini, const QString &section) {
-    Unpack(ini.ReadString(section, "MainWindowOpt", QString()));
+    settings::Read(ini, section, QString(), *this, kMainWindowItems);
 }
 
 void TMainWindowOpt::Save(IniFile &ini, const QString &section) const {
-    ini.WriteString(section, "MainWindowOpt", Packed());
+    settings::Write(ini, section, QString(), *this, kMainWindowItems);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/FileIO.h"
 #include "platform/Registry.h"
+#include "platform/SettingsDecl.h"
 #include "utilities/qorStr.h"
 
 #include <QCoreApplication>
@@ -51,24 +52,31 @@ TWindowOpt::TWindowOpt() {
 
 QString TWindowOpt::KeyOf(const QString &windowName) { return QString(kRootKey) + "\\" + windowName; }
 
+namespace {
+using WindowItem = settings::Item<TWindowOpt>;
+// A placement is stored in this order, in groups that Save writes only when
+// it has a value for them.
+const WindowItem kShownItems[] = {settings::Flag("Max", &TWindowOpt::Max)};
+const WindowItem kBoundsItems[] = {
+    settings::Integer("Left", &TWindowOpt::Left),
+    settings::Integer("Top", &TWindowOpt::Top),
+    settings::Integer("Height", &TWindowOpt::Height),
+    settings::Integer("Width", &TWindowOpt::Width),
+};
+const WindowItem kFolderItems[] = {settings::Text("Path", &TWindowOpt::Path)};
+const WindowItem kFileTypeItems[] = {settings::Integer("ext", &TWindowOpt::ext)};
+}
+
 bool TWindowOpt::Load(const QString &windowName) {
     TRegistry reg(RegHive::CurrentUser);
     if (!reg.OpenKeyReadOnly(KeyOf(windowName))) return false;
-    bool all = false;
-    try {
-        Max = reg.ReadBool("Max");
-        Left = reg.ReadInteger("Left");
-        Top = reg.ReadInteger("Top");
-        Height = reg.ReadInteger("Height");
-        Width = reg.ReadInteger("Width");
-        Path = reg.ReadString("Path");
-        all = true;
-    } catch (const ERegistryException &) {
-    }
-    try {
-        ext = reg.ReadInteger("ext");
-    } catch (const ERegistryException &) {
-    }
+    // The first value of the placement that cannot be read ends its reading;
+    // the file type is read on its own.
+    using settings::OnFailure;
+    const bool all = settings::Read(reg, *this, kShownItems, OnFailure::Stop) &&
+                     settings::Read(reg, *this, kBoundsItems, OnFailure::Stop) &&
+                     settings::Read(reg, *this, kFolderItems, OnFailure::Stop);
+    settings::Read(reg, *this, kFileTypeItems, OnFailure::Skip);
     return all;
 }
 
@@ -76,28 +84,25 @@ void TWindowOpt::Save(const IPlacedWindow &window, const QString &path, int ext)
     TRegistry reg(RegHive::CurrentUser);
     reg.OpenKey(KeyOf(window.WindowName()), true);
     Max = window.IsMaximized();
-    reg.WriteBool("Max", Max);
+    settings::Write(reg, *this, kShownItems);
     if (!Max) {
         const QRect r = window.Bounds();
         Left = r.left();
         Top = r.top();
         Height = r.height();
         Width = r.width();
-        reg.WriteInteger("Left", Left);
-        reg.WriteInteger("Top", Top);
-        reg.WriteInteger("Height", Height);
-        reg.WriteInteger("Width", Width);
+        settings::Write(reg, *this, kBoundsItems);
     }
     // Folders on floppy drives are not remembered.
     bool floppy = false;
     for (const char *drive : {"A:", "B:", "a:", "b:"}) floppy = floppy || path.contains(drive);
     if (!path.isEmpty() && !floppy) {
         Path = path;
-        reg.WriteString("Path", path);
+        settings::Write(reg, *this, kFolderItems);
     }
     if (ext > -2) {
         this->ext = ext;
-        reg.WriteInteger("ext", ext);
+        settings::Write(reg, *this, kFileTypeItems);
     }
 }
 
@@ -112,31 +117,33 @@ TSysUser::TSysUser()
     : NCPath(BrowserDefault("\\NetscapeMarkup\\shell\\open\\command", "netscape.exe")),
       IEPath(BrowserDefault("\\htmlfile\\shell\\open\\command", "iexplore.exe")) {}
 
+namespace {
+// The external programs and the options, under "Apps".
+const settings::Item<TSysUser> kAppItems[] = {
+    settings::Text("NCPath", &TSysUser::NCPath),
+    settings::Text("IEPath", &TSysUser::IEPath),
+    settings::Flag("IEint", &TSysUser::IEint),
+    settings::Text("OB1Path", &TSysUser::OB1Path),
+    settings::Text("OB2Path", &TSysUser::OB2Path),
+    settings::Text("GE1Path", &TSysUser::GE1Path),
+    settings::Text("GE2Path", &TSysUser::GE2Path),
+    settings::Text("Util1Path", &TSysUser::Util1Path),
+    settings::Text("Util2Path", &TSysUser::Util2Path),
+    settings::Flag("FastWeb", &TSysUser::FastWeb),
+    settings::Flag("Backups", &TSysUser::Backups),
+    settings::Flag("StoreSettings", &TSysUser::StoreSettings),
+};
+const char kStoreFlagKey[] = "StoreSettings";
+}
+
 void TSysUser::Load() {
     TRegistry reg(RegHive::CurrentUser);
     if (reg.OpenKey(kAppsKey, true)) {
         // The first value that cannot be read ends the reading; the rest keep
-        // what they had.
-        try {
-            NCPath = reg.ReadString("NCPath");
-            IEPath = reg.ReadString("IEPath");
-            IEint = reg.ReadBool("IEint");
-            OB1Path = reg.ReadString("OB1Path");
-            OB2Path = reg.ReadString("OB2Path");
-            GE1Path = reg.ReadString("GE1Path");
-            GE2Path = reg.ReadString("GE2Path");
-            Util1Path = reg.ReadString("Util1Path");
-            Util2Path = reg.ReadString("Util2Path");
-            FastWeb = reg.ReadBool("FastWeb");
-            Backups = reg.ReadBool("Backups");
-            StoreSettings = reg.ReadBool("StoreSettings");
-        } catch (const ERegistryException &) {
-            // The store-settings choice may stand alone (SaveStoreFlag).
-            try {
-                StoreSettings = reg.ReadBool("StoreSettings");
-            } catch (const ERegistryException &) {
-            }
-        }
+        // what they had. The store-settings choice may stand alone
+        // (SaveStoreFlag).
+        if (!settings::Read(reg, *this, kAppItems, settings::OnFailure::Stop))
+            settings::ReadOne(reg, *this, kAppItems, kStoreFlagKey);
         reg.CloseKey();
     }
     RescentProjects.clear();
@@ -162,18 +169,7 @@ void TSysUser::Save() const {
     reg.CloseKey();
 
     reg.OpenKey(kAppsKey, true);
-    reg.WriteString("NCPath", NCPath);
-    reg.WriteString("IEPath", IEPath);
-    reg.WriteBool("IEint", IEint);
-    reg.WriteString("OB1Path", OB1Path);
-    reg.WriteString("OB2Path", OB2Path);
-    reg.WriteString("GE1Path", GE1Path);
-    reg.WriteString("GE2Path", GE2Path);
-    reg.WriteString("Util1Path", Util1Path);
-    reg.WriteString("Util2Path", Util2Path);
-    reg.WriteBool("FastWeb", FastWeb);
-    reg.WriteBool("Backups", Backups);
-    reg.WriteBool("StoreSettings", StoreSettings);
+    settings::Write(reg, *this, kAppItems);
     reg.CloseKey();
 
     reg.OpenKey(kRescentKey, true);
@@ -187,7 +183,7 @@ void TSysUser::Save() const {
 void TSysUser::SaveStoreFlag() const {
     TRegistry reg(RegHive::CurrentUser);
     reg.OpenKey(kAppsKey, true);
-    reg.WriteBool("StoreSettings", StoreSettings);
+    settings::WriteOne(reg, *this, kAppItems, kStoreFlagKey);
     reg.CloseKey();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Launch.h"
 #include "platform/Registry.h"
+#include "platform/SettingsDecl.h"
 #include "utilities/qorStr.h"
 
 #include <QDir>
@@ -69,9 +70,13 @@ QString GetLoginName() {
     return name.isEmpty() ? OwnerSectionId : name;
 }
 
+namespace {
+const char kPasswordKey[] = "Password";
+}
+
 QString ReadUserPassword(const QString &iniFile, const QString &section) {
     const IniFile ini(iniFile, true);
-    return ini.ReadString(section, "Password", QString());
+    return ini.ReadString(section, kPasswordKey, QString());
 }
 
 // -------------------------------------------------------------------- TUser
@@ -93,38 +98,40 @@ void TUser::Assign(const TUser &source) {
     StoreSettings = source.StoreSettings;
 }
 
+namespace {
+// The personal record; a missing text is "", a missing store flag keeps the
+// field. The password is stored scrambled.
+const settings::Item<TUser> kUserItems[] = {
+    settings::Text("First_Name", &TUser::First_Name),
+    settings::Text("Last_Name", &TUser::Last_Name),
+    settings::Text("Alias", &TUser::Alias),
+    settings::Converted<TUser>(
+        kPasswordKey, [](const TUser &u) { return u.Password.GetScrambled(); },
+        [](TUser &u, const QString &scrambled) { u.Password.SetScrambled(scrambled); }),
+    settings::Text("Org", &TUser::Org),
+    settings::Text("Addr", &TUser::Addr),
+    settings::Text("Zip", &TUser::Zip),
+    settings::Text("Tel", &TUser::Tel),
+    settings::Text("Fax", &TUser::Fax),
+    settings::Text("Ctr", &TUser::Ctr),
+    settings::Text("ICQ", &TUser::ICQ),
+    settings::Text("URL", &TUser::URL),
+    settings::Text("Email", &TUser::Email),
+    settings::Flag("StoreSettings", &TUser::StoreSettings, settings::kKeep),
+};
+const char kStoreFlagKey[] = "StoreSettings";
+}
+
 void TUser::LoadFromIni(const IniFile &ini, const QString &section) {
-    First_Name = ini.ReadString(section, "First_Name", QString());
-    Last_Name = ini.ReadString(section, "Last_Name", QString());
-    Alias = ini.ReadString(section, "Alias", QString());
-    Password.SetScrambled(ini.ReadString(section, "Password", QString()));
-    Org = ini.ReadString(section, "Org", QString());
-    Addr = ini.ReadString(section, "Addr", QString());
-    Zip = ini.ReadString(section, "Zip", QString());
-    Tel = ini.ReadString(section, "Tel", QString());
-    Fax = ini.ReadString(section, "Fax", QString());
-    Ctr = ini.ReadString(section, "Ctr", QString());
-    ICQ = ini.ReadString(section, "ICQ", QString());
-    URL = ini.ReadString(section, "URL", QString());
-    Email = ini.ReadString(section, "Email", QString());
-    StoreSettings = ini.ReadBool(section, "StoreSettings", StoreSettings);
+    settings::Read(ini, section, QString(), *this, kUserItems);
 }
 
 void TUser::SaveToIni(IniFile &ini, const QString &section) const {
-    ini.WriteString(section, "First_Name", First_Name);
-    ini.WriteString(section, "Last_Name", Last_Name);
-    ini.WriteString(section, "Alias", Alias);
-    ini.WriteString(section, "Password", Password.GetScrambled());
-    ini.WriteString(section, "Org", Org);
-    ini.WriteString(section, "Addr", Addr);
-    ini.WriteString(section, "Zip", Zip);
-    ini.WriteString(section, "Tel", Tel);
-    ini.WriteString(section, "Fax", Fax);
-    ini.WriteString(section, "Ctr", Ctr);
-    ini.WriteString(section, "ICQ", ICQ);
-    ini.WriteString(section, "URL", URL);
-    ini.WriteString(section, "Email", Email);
-    ini.WriteBool(section, "StoreSettings", StoreSettings);
+    settings::Write(ini, section, QString(), *this, kUserItems);
+}
+
+void TUser::SaveStoreFlagToIni(IniFile &ini, const QString &section) const {
+    settings::WriteOne(ini, section, QString(), *this, kUserItems, kStoreFlagKey);
 }
 
 namespace {
@@ -134,16 +141,18 @@ bool FlushIni(IniFile &ini) {
     return ini.Flush();
 }
 
-// Reads one registry value; a missing or wrongly typed value keeps the field.
-template <typename T, typename F>
-void TryRead(T &field, F &&read) {
-    try {
-        field = read();
-    } catch (const ERegistryException &) {
-    }
-}
-
 const char kUserdataKey[] = "\\SOFTWARE\\QOR\\ZLT3\\Userdata";
+
+// The multi-user setup in the registry store; the users INI's path goes
+// through SetIniFile (a missing or vanished file gives the default one).
+const settings::Item<TAppOnwer> kSetupItems[] = {
+    settings::Flag("Host", &TAppOnwer::Host),
+    settings::Converted<TAppOnwer>(
+        "inifile", [](const TAppOnwer &o) { return o.IniFile; },
+        [](TAppOnwer &o, const QString &path) { o.SetIniFile(path); }),
+    settings::Flag("AllProfiles", &TAppOnwer::AllProfiles),
+    settings::Flag("Secure", &TAppOnwer::Secure),
+};
 }
 
 // ---------------------------------------------------------------- TAppOnwer
@@ -182,10 +191,8 @@ void TAppOnwer::Load() {
     TRegistry reg(RegHive::LocalMachine);
     if (reg.OpenKeyReadOnly(kUserdataKey)) {
         FirstRun = false;
-        TryRead(Host, [&] { return reg.ReadBool("Host"); });
-        SetIniFile(reg.ReadString("inifile"));
-        TryRead(AllProfiles, [&] { return reg.ReadBool("AllProfiles"); });
-        TryRead(Secure, [&] { return reg.ReadBool("Secure"); });
+        // A value that cannot be read keeps its field; the others are read.
+        settings::Read(reg, *this, kSetupItems, settings::OnFailure::Skip);
         reg.CloseKey();
         loadFileTypes();
         loadRecord();
@@ -211,10 +218,7 @@ void TAppOnwer::Load() {
 bool TAppOnwer::Save(QStringList *unwritten) {
     TRegistry reg(RegHive::LocalMachine);
     reg.OpenKey(kUserdataKey, true);
-    reg.WriteBool("Host", Host);
-    reg.WriteString("inifile", IniFile);
-    reg.WriteBool("AllProfiles", AllProfiles);
-    reg.WriteBool("Secure", Secure);
+    settings::Write(reg, *this, kSetupItems);
     reg.CloseKey();
 
     bool ok = true;
@@ -240,7 +244,7 @@ bool TAppOnwer::Save(QStringList *unwritten) {
 
 bool TAppOnwer::SaveStoreFlag() const {
     ::IniFile ini(IniFile);
-    ini.WriteBool(OwnerSectionId, "StoreSettings", StoreSettings);
+    SaveStoreFlagToIni(ini, OwnerSectionId);
     return FlushIni(ini);
 }
 
@@ -260,6 +264,16 @@ void TCurrentUser::Assign(const TCurrentUser &source) {
     DoOnStart = source.DoOnStart;
 }
 
+namespace {
+// The preview size and the start action, after the option records; a
+// missing key keeps the field.
+const settings::Item<TCurrentUser> kProfileItems[] = {
+    settings::Integer("IEWidth", &TCurrentUser::IEWidth, settings::kKeep),
+    settings::Integer("IEHeight", &TCurrentUser::IEHeight, settings::kKeep),
+    settings::Integer("DoOnStart", &TCurrentUser::DoOnStart, settings::kKeep),
+};
+}
+
 void TCurrentUser::Load() {
     const ::IniFile ini(IniFile, true);
     const QString login = Alias;
@@ -269,9 +283,7 @@ void TCurrentUser::Load() {
     EditorOpt.Load(ini, options, QString());
     SyntaxOpt.Load(ini, options, QString());
     MainWindowOpt.Load(ini, options);
-    IEWidth = ini.ReadInteger(options, "IEWidth", IEWidth);
-    IEHeight = ini.ReadInteger(options, "IEHeight", IEHeight);
-    DoOnStart = ini.ReadInteger(options, "DoOnStart", DoOnStart);
+    settings::Read(ini, options, QString(), *this, kProfileItems);
     Alias = login;
 }
 
@@ -281,14 +293,12 @@ bool TCurrentUser::Save() {
     EditorOpt.Save(ini, Alias, QString());
     SyntaxOpt.Save(ini, Alias, QString());
     MainWindowOpt.Save(ini, Alias);
-    ini.WriteInteger(Alias, "IEWidth", IEWidth);
-    ini.WriteInteger(Alias, "IEHeight", IEHeight);
-    ini.WriteInteger(Alias, "DoOnStart", DoOnStart);
+    settings::Write(ini, Alias, QString(), *this, kProfileItems);
     return FlushIni(ini);
 }
 
 bool TCurrentUser::SaveStoreFlag() const {
     ::IniFile ini(IniFile);
-    ini.WriteBool(Alias, "StoreSettings", StoreSettings);
+    SaveStoreFlagToIni(ini, Alias);
     return FlushIni(ini);
 }

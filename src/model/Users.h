@@ -76,6 +76,9 @@ public:
     void SaveToIni(IniFile &ini, const QString &section) const;
 
 protected:
+    // Writes only StoreSettings into the section.
+    void SaveStoreFlagToIni(IniFile &ini, const QString &section) const;
+
     TUser(const TUser &) = default;
     TUser &operator=(const TUser &) = default;
 };

@@ -29,23 +29,6 @@ void FillUser(TUser &u, const QString &tag) {
     u.Email = tag + "@example.com";
 }
 
-void ExpectSameRecord(const TUser &a, const TUser &b) {
-    EXPECT_EQ(a.First_Name, b.First_Name);
-    EXPECT_EQ(a.Last_Name, b.Last_Name);
-    EXPECT_EQ(a.Alias, b.Alias);
-    EXPECT_EQ(a.Password.Password(), b.Password.Password());
-    EXPECT_EQ(a.Org, b.Org);
-    EXPECT_EQ(a.Addr, b.Addr);
-    EXPECT_EQ(a.Zip, b.Zip);
-    EXPECT_EQ(a.Tel, b.Tel);
-    EXPECT_EQ(a.Fax, b.Fax);
-    EXPECT_EQ(a.Ctr, b.Ctr);
-    EXPECT_EQ(a.ICQ, b.ICQ);
-    EXPECT_EQ(a.URL, b.URL);
-    EXPECT_EQ(a.Email, b.Email);
-    EXPECT_EQ(a.StoreSettings, b.StoreSettings);
-}
-
 void WriteRegistryBool(RegHive hive, const QString &key, const QString &name, bool value) {
     TRegistry reg(hive);
     ASSERT_TRUE(reg.OpenKey(key, true));
@@ -401,4 +384,21 @@ TEST_F(SettingsTest, ProgramPathsComeFromTheRegistry) {
     EXPECT_EQ(SdkPath, "/opt/sdk/pkgedit");
     EXPECT_EQ(SdkPathT, "/opt/sdk/tpledit");
     EXPECT_EQ(FtpClientPath, "/opt/ftp/qorftp.exe");
+}
+
+TEST_F(SettingsTest, AnUnreadableUsersFilePathGivesTheDefaultFileAndTheRestIsRead) {
+    {
+        TRegistry reg(RegHive::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\QOR\\ZLT3\\Userdata", true));
+        reg.WriteBool("Host", false);
+        reg.WriteInteger("inifile", 12);   // a number where a path belongs
+        reg.WriteBool("Secure", true);
+    }
+    TAppOnwer owner;
+    ASSERT_NO_THROW(owner.Load());
+    EXPECT_FALSE(FirstRun);
+    EXPECT_FALSE(owner.Host);
+    EXPECT_EQ(owner.IniFile, TAppOnwer::DefaultIniFile());
+    EXPECT_FALSE(owner.AllProfiles);   // missing: as it was
+    EXPECT_TRUE(owner.Secure);
 }
