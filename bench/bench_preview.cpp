@@ -57,7 +57,7 @@ struct PreviewSetup {
         t.start();
         form->MSIE1Click();
         if (!IEForm) return -1;
-        c = QObject::connect(IEForm->Page, &QWebEnginePage::loadFinished, [&](bool) { done = true; });
+        c = QObject::connect(IEForm, &TIEForm::DocumentComplete, [&](bool) { done = true; });
         while (!done && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QObject::disconnect(c);
         return done ? double(t.nsecsElapsed()) / 1e6 : -1;
