@@ -148,6 +148,7 @@ void TMainForm::FormShow() {
     QCoreApplication::processEvents();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
+    UseQtTranslations(LangIni != nullptr);
     if (LangIni) ApplyLanguage({this, PrefForm, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);
