@@ -47,6 +47,21 @@ QPixmap barPicture(bool up, bool highlighted) {
     return pm;
 }
 
+// A tool button no wider than its text and a small margin, so that the
+// nine buttons of the bar fit the window's default width of 600 pixels in
+// either language.
+class TBarButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override {
+        const QSize full = QToolButton::sizeHint();
+        QString caption = text();
+        caption.remove(QLatin1Char('&'));
+        return {qMin(full.width(), fontMetrics().horizontalAdvance(caption) + 10), full.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QLabel *picture(QWidget *parent, const char *name, const QPixmap &pm) {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -78,8 +93,9 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     BrowsPan->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *bar = new QHBoxLayout(BrowsPan);
     bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(0);
     auto button = [this, bar](QToolButton *&b, const char *name, const QString &text) {
-        b = new QToolButton(BrowsPan);
+        b = new TBarButton(BrowsPan);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
         b->setAutoRaise(true);

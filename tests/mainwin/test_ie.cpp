@@ -5,6 +5,9 @@
 #include "mainwin/ie.h"
 #include "mainwin/BrowserView.h"
 #include "mainwin/main.h"
+#include "language_support.h"
+#include "utilities/IniLang.h"
+#include "platform/IniFile.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
@@ -226,4 +229,28 @@ TEST_F(IEFormTest, NothingIsKeptDownloadsAreRefusedAndPermissionsDenied) {
         "  function (e) { document.title = 'refused ' + e.code; });");
     ASSERT_EQ_WITHIN(10000, PageOf(f)->title(), QString("refused 1"));
     EXPECT_EQ(asked.size(), 1);
+}
+
+// The tool bar fits the window's default width (600 pixels) in the
+// language of the language file: no button is cut or pushed off the bar.
+TEST_F(IEFormTest, TheToolBarFitsTheDefaultWidth) {
+    CurrentUser->IEWidth = 600;
+    CurrentUser->IEHeight = 400;
+    LangIni = ShippedLanguage(Home());
+    ASSERT_NE(LangIni, nullptr);
+    TIEForm f;
+    f.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.width(), 600);
+    ASSERT_EQ(f.RefreshBtn->text(), "Обновить");
+    const QPixmap shot = f.grab();
+    if (const QByteArray file = qgetenv("KESTOVA_SCREENSHOT"); !file.isEmpty()) shot.save(QString::fromLocal8Bit(file));
+    for (QToolButton *b : {f.BackBtn, f.FwdBtn, f.StopBtn, f.RefreshBtn, f.Btn640, f.Btn800, f.Btn1000,
+                           f.CustomSzBtn, f.CloseBtn}) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+        const QRect r(b->mapTo(&f, QPoint(0, 0)), b->size());
+        EXPECT_LE(r.right(), f.Image1->mapTo(&f, QPoint(0, 0)).x()) << b->objectName().toStdString();
+    }
+    EXPECT_LE(f.Image1->mapTo(&f, QPoint(f.Image1->width(), 0)).x(), f.width());
+    LangIni.reset();
 }
