@@ -33,7 +33,6 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
     QString select, console, disk, preview;

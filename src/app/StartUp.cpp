@@ -99,7 +99,6 @@ void InstallDiskTree(TMainForm &form) {
 }
 
 int RunKestova(int argc, char **argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestova"));
     SetPrompt(std::make_shared<QtPrompt>());

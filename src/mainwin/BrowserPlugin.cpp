@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <cstdio>
 
 #ifndef KESTOVA_PLUGIN_SUBDIR
 #define KESTOVA_PLUGIN_SUBDIR "lib/kestova"
@@ -12,6 +13,23 @@
 #ifndef KESTOVA_PLUGIN_BUILD_DIR
 #define KESTOVA_PLUGIN_BUILD_DIR ""
 #endif
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+// The engine's advice to share OpenGL contexts before the application is
+// made, and its report of the context it uses: the program makes that
+// context only when the browser is first shown (a context loads the OpenGL
+// driver, tens of megabytes, into every start), which the engine works
+// with.
+void quietEngine(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (type == QtWarningMsg && (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")) ||
+                                 message.contains(QLatin1String("AA_ShareOpenGLContexts"))))
+        return;
+    if (type == QtInfoMsg && context.category && qstrcmp(context.category, "qt.webenginecontext") == 0) return;
+    if (previousHandler) previousHandler(type, context, message);
+    else fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+}  // namespace
 
 QString BrowserPluginFileName() { return QStringLiteral("libkestova_webview.so"); }
 
@@ -33,6 +51,11 @@ TBrowserFactory *BrowserFactory(QString *error) {
     static TBrowserFactory *factory = nullptr;
     if (factory) return factory;
     QStringList reasons;
+    static const bool quiet = [] {
+        previousHandler = qInstallMessageHandler(quietEngine);
+        return true;
+    }();
+    (void)quiet;
     for (const QString &path : BrowserPluginPaths(QCoreApplication::applicationDirPath())) {
         if (!QFileInfo(path).isFile()) continue;
         // The loader stays for the whole run: the engine is never unloaded.

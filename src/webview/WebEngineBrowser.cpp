@@ -1,5 +1,8 @@
 #include "webview/WebEngineBrowser.h"
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -91,4 +94,27 @@ void TWebEngineBrowser::Stop() { view_->stop(); }
 void TWebEngineBrowser::Reload() { view_->reload(); }
 QStringList TWebEngineBrowser::ScriptDialogs() const { return page_->ScriptDialogs; }
 
-TBrowserView *TWebEnginePlugin::CreateBrowser(QWidget *parent) { return new TWebEngineBrowser(parent); }
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
+TBrowserView *TWebEnginePlugin::CreateBrowser(QWidget *parent) {
+    static bool first = true;
+    if (first) {
+        first = false;
+        // The context the engine shares its textures through, made now
+        // rather than before the application (which every start would pay
+        // for); without OpenGL the engine draws in software.
+        if (!QOpenGLContext::globalShareContext()) {
+            auto *context = new QOpenGLContext(QCoreApplication::instance());
+            if (context->create()) {
+                qt_gl_set_global_share_context(context);
+                QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+            } else {
+                delete context;
+                QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            }
+        }
+    }
+    return new TWebEngineBrowser(parent);
+}
