@@ -47,10 +47,38 @@ public:
         auto *d = reinterpret_cast<uchar *>(out.data());
         bool wellFormed = true;
         for (qsizetype i = from; i < n;) {
+            // Eight ASCII bytes at a time: only their capitals change.
+            if (i + 8 <= n) {
+                quint64 word;
+                memcpy(&word, p + i, 8);
+                if ((word & 0x8080808080808080ULL) == 0) {
+                    for (int k = 0; k < 8; ++k) {
+                        const uchar a = p[i + k];
+                        d[k] = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
+                    }
+                    d += 8;
+                    i += 8;
+                    continue;
+                }
+            }
             const uchar c = p[i];
             if (c < 0x80) {
                 *d++ = uchar(c - 'A') < 26 ? uchar(c | 0x20) : c;
                 ++i;
+                continue;
+            }
+            // The common two-byte sequence (Cyrillic, Latin-1) straight from
+            // the table.
+            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+                const Entry &e = two_[(char32_t(c & 0x1F) << 6 | (p[i + 1] & 0x3F)) - 0x80];
+                if (e.len == 2) {
+                    d[0] = e.bytes[0];
+                    d[1] = e.bytes[1];
+                    d += 2;
+                } else {
+                    for (int k = 0; k < e.len; ++k) *d++ = e.bytes[k];
+                }
+                i += 2;
                 continue;
             }
             const int len = sequenceLength(p + i, n - i);
@@ -214,16 +242,18 @@ bool FileByteTest::MayMatch(const QByteArray &bytes) const {
     case Kind::AnyNeedle:
         return std::any_of(needles_.begin(), needles_.end(), [&](const Needle &n) { return n.FoundIn(bytes); });
     case Kind::CaseFolded: {
-        // As Windows-1251 (exact for such a file) ...
-        if (!needles_.empty() && needles_.front().FoundIn(bytes)) return true;
-        // ... and as UTF-8, unless the bytes are not UTF-8: then the file is
-        // a Windows-1251 file. The first byte above 0x7F tells most of them.
-        // After a mark, bytes that are not UTF-8 are characters that cannot
-        // be part of a match.
+        // The file is read in one encoding, so it is folded in one: a file
+        // with a mark, or whose bytes are all UTF-8, as UTF-8 (after a mark,
+        // bytes that are not UTF-8 are characters that cannot be part of a
+        // match); every other file as Windows-1251 (exact for such a file).
+        // The first byte above 0x7F tells most Windows-1251 files; one that
+        // turns out not to be UTF-8 further on is then folded as such. A file
+        // of ASCII alone reads the same either way.
+        const auto asCp1251 = [&] { return !needles_.empty() && needles_.front().FoundIn(bytes); };
         const bool mark = bytes.startsWith("\xEF\xBB\xBF");
-        if (!mark && startsInvalidUtf8(bytes)) return false;
+        if (!mark && startsInvalidUtf8(bytes)) return asCp1251();
         thread_local QByteArray folded;
-        if (!utf8Folder().Fold(bytes, mark ? 3 : 0, folded) && !mark) return false;
+        if (!utf8Folder().Fold(bytes, mark ? 3 : 0, folded) && !mark) return asCp1251();
         return containsBytes(folded.constData(), folded.size(), utf8Needle_);
     }
     }
