@@ -138,6 +138,9 @@ def main():
         "Bluefish": (["bluefish"], "Bluefish"),
         "Geany": (["geany", "--new-instance"], "Geany"),
     }
+    # Each program is measured on what it is compared by: Bluefish on the
+    # starts, Geany on memory and the page, Kestova on everything.
+    pages = {"Kestova", "Geany"}
     first, second, empty_mb, page_mb, settle = {}, {}, {}, {}, {}
     for name, (argv, title) in programs.items():
         first[name], second[name], empty_mb[name], page_mb[name], settle[name] = [], [], [], [], []
@@ -150,6 +153,8 @@ def main():
                 second[name].append(r.shown())
                 r.settled()
                 empty_mb[name].append(r.peak_mb())
+            if name not in pages:
+                continue
             with Run(argv + [page], home, title) as r:
                 r.shown()
                 settle[name].append(r.settled())
