@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QTimer>
 #include <memory>
 
 void RegisterDialogs(TMainForm &form) {
@@ -117,6 +118,8 @@ int RunKestova(int argc, char **argv) {
     InstallDiskTree(*mainForm);
     CreateStartUpForms(*mainForm);
     mainForm->show();
+    // The help pages and templates of a first run, once the window is up.
+    QTimer::singleShot(0, [] { SeedProgramFolderRest(); });
     const int rc = app.exec();
     FreeProgram(mainForm);
     return rc;

@@ -496,6 +496,8 @@ private:
 
     QStringList args_;
     bool formShown_ = false;
+    // The project-file association of a first run, written at the first showing.
+    bool associationPending_ = false;
     bool closing_ = false;
     int FSkipFileCheck = 1;
     QTreeWidgetItem *FPopupNode = nullptr;
