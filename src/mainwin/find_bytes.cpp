@@ -37,6 +37,10 @@ public:
             Entry &e = two_[c - 0x80];
             uchar *end = encode(QChar::toCaseFolded(c), e.bytes);   // at most three bytes
             e.len = uchar(end - e.bytes);
+            if (e.len == 2) {
+                const uchar lead = uchar(0xC0 | c >> 6), trail = uchar(0x80 | (c & 0x3F));
+                memcpy(&pairs_[size_t(lead - 0xC2) << 6 | (trail & 0x3F)], e.bytes, 2);
+            }
         }
     }
 
@@ -47,39 +51,34 @@ public:
         auto *d = reinterpret_cast<uchar *>(out.data());
         bool wellFormed = true;
         for (qsizetype i = from; i < n;) {
-            // Eight ASCII bytes at a time: only their capitals change.
-            if (i + 8 <= n) {
+            const uchar c = p[i];
+            if (c < 0x80) {
+                // A run of ASCII, eight bytes at a time where it can: only
+                // the capitals change.
                 quint64 word;
-                memcpy(&word, p + i, 8);
-                if ((word & 0x8080808080808080ULL) == 0) {
+                while (i + 8 <= n && (memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
                     for (int k = 0; k < 8; ++k) {
                         const uchar a = p[i + k];
                         d[k] = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
                     }
                     d += 8;
                     i += 8;
+                }
+                while (i < n && p[i] < 0x80) {
+                    const uchar a = p[i++];
+                    *d++ = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
+                }
+                continue;
+            }
+            // The common two-byte sequence (Cyrillic, Latin-1) whose folded
+            // form is two bytes too, straight from the table.
+            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+                if (const quint16 folded = pairs_[size_t(c - 0xC2) << 6 | (p[i + 1] & 0x3F)]) {
+                    memcpy(d, &folded, 2);
+                    d += 2;
+                    i += 2;
                     continue;
                 }
-            }
-            const uchar c = p[i];
-            if (c < 0x80) {
-                *d++ = uchar(c - 'A') < 26 ? uchar(c | 0x20) : c;
-                ++i;
-                continue;
-            }
-            // The common two-byte sequence (Cyrillic, Latin-1) straight from
-            // the table.
-            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-                const Entry &e = two_[(char32_t(c & 0x1F) << 6 | (p[i + 1] & 0x3F)) - 0x80];
-                if (e.len == 2) {
-                    d[0] = e.bytes[0];
-                    d[1] = e.bytes[1];
-                    d += 2;
-                } else {
-                    for (int k = 0; k < e.len; ++k) *d++ = e.bytes[k];
-                }
-                i += 2;
-                continue;
             }
             const int len = sequenceLength(p + i, n - i);
             if (len == 0) {
@@ -142,6 +141,10 @@ private:
         return d;
     }
     Entry two_[0x800 - 0x80];
+    // The folded bytes of each well-formed two-byte sequence (lead 0xC2 to
+    // 0xDF, then the trail's low six bits) whose folded form is two bytes,
+    // as they lie in memory; 0 for the others.
+    quint16 pairs_[30 << 6] = {};
 };
 
 const Utf8Folder &utf8Folder() {
