@@ -57,7 +57,7 @@ struct PreviewSetup {
         t.start();
         form->MSIE1Click();
         if (!IEForm) return -1;
-        c = QObject::connect(IEForm->Page, &QWebEnginePage::loadFinished, [&](bool) { done = true; });
+        c = QObject::connect(IEForm, &TIEForm::DocumentComplete, [&](bool) { done = true; });
         while (!done && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QObject::disconnect(c);
         return done ? double(t.nsecsElapsed()) / 1e6 : -1;
@@ -86,7 +86,6 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     SetPrompt(std::make_shared<ScriptedPrompt>());
     benchmark::Initialize(&argc, argv);

@@ -128,7 +128,6 @@ BENCHMARK(BM_OpenFileInTab20MB)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     SetPrompt(std::make_shared<ScriptedPrompt>());
     benchmark::Initialize(&argc, argv);

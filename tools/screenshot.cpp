@@ -33,7 +33,6 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
     QString select, console, disk, preview;
@@ -105,7 +104,7 @@ int main(int argc, char **argv) {
         form.MSIE1Click();
         if (IEForm) {
             bool loaded = false;
-            QObject::connect(IEForm->Page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+            QObject::connect(IEForm, &TIEForm::DocumentComplete, [&] { loaded = true; });
             for (int i = 0; i < 1000 && !loaded; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
             for (int i = 0; i < 50; ++i) {
                 QApplication::processEvents();

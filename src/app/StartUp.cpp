@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QFileInfo>
+#include <QTimer>
 #include <memory>
 
 void RegisterDialogs(TMainForm &form) {
@@ -112,7 +113,6 @@ void InstallDiskTree(TMainForm &form) {
 }
 
 int RunKestova(int argc, char **argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestova"));
     SetPrompt(std::make_shared<QtPrompt>());
@@ -131,6 +131,8 @@ int RunKestova(int argc, char **argv) {
     InstallDiskTree(*mainForm);
     CreateStartUpForms(*mainForm);
     mainForm->show();
+    // The help pages and templates of a first run, once the window is up.
+    QTimer::singleShot(0, [] { SeedProgramFolderRest(); });
     const int rc = app.exec();
     FreeProgram(mainForm);
     return rc;

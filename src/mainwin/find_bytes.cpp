@@ -37,6 +37,10 @@ public:
             Entry &e = two_[c - 0x80];
             uchar *end = encode(QChar::toCaseFolded(c), e.bytes);   // at most three bytes
             e.len = uchar(end - e.bytes);
+            if (e.len == 2) {
+                const uchar lead = uchar(0xC0 | c >> 6), trail = uchar(0x80 | (c & 0x3F));
+                memcpy(&pairs_[size_t(lead - 0xC2) << 6 | (trail & 0x3F)], e.bytes, 2);
+            }
         }
     }
 
@@ -49,9 +53,32 @@ public:
         for (qsizetype i = from; i < n;) {
             const uchar c = p[i];
             if (c < 0x80) {
-                *d++ = uchar(c - 'A') < 26 ? uchar(c | 0x20) : c;
-                ++i;
+                // A run of ASCII, eight bytes at a time where it can: only
+                // the capitals change.
+                quint64 word;
+                while (i + 8 <= n && (memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+                    for (int k = 0; k < 8; ++k) {
+                        const uchar a = p[i + k];
+                        d[k] = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
+                    }
+                    d += 8;
+                    i += 8;
+                }
+                while (i < n && p[i] < 0x80) {
+                    const uchar a = p[i++];
+                    *d++ = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
+                }
                 continue;
+            }
+            // The common two-byte sequence (Cyrillic, Latin-1) whose folded
+            // form is two bytes too, straight from the table.
+            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+                if (const quint16 folded = pairs_[size_t(c - 0xC2) << 6 | (p[i + 1] & 0x3F)]) {
+                    memcpy(d, &folded, 2);
+                    d += 2;
+                    i += 2;
+                    continue;
+                }
             }
             const int len = sequenceLength(p + i, n - i);
             if (len == 0) {
@@ -114,6 +141,10 @@ private:
         return d;
     }
     Entry two_[0x800 - 0x80];
+    // The folded bytes of each well-formed two-byte sequence (lead 0xC2 to
+    // 0xDF, then the trail's low six bits) whose folded form is two bytes,
+    // as they lie in memory; 0 for the others.
+    quint16 pairs_[30 << 6] = {};
 };
 
 const Utf8Folder &utf8Folder() {
@@ -214,16 +245,18 @@ bool FileByteTest::MayMatch(const QByteArray &bytes) const {
     case Kind::AnyNeedle:
         return std::any_of(needles_.begin(), needles_.end(), [&](const Needle &n) { return n.FoundIn(bytes); });
     case Kind::CaseFolded: {
-        // As Windows-1251 (exact for such a file) ...
-        if (!needles_.empty() && needles_.front().FoundIn(bytes)) return true;
-        // ... and as UTF-8, unless the bytes are not UTF-8: then the file is
-        // a Windows-1251 file. The first byte above 0x7F tells most of them.
-        // After a mark, bytes that are not UTF-8 are characters that cannot
-        // be part of a match.
+        // The file is read in one encoding, so it is folded in one: a file
+        // with a mark, or whose bytes are all UTF-8, as UTF-8 (after a mark,
+        // bytes that are not UTF-8 are characters that cannot be part of a
+        // match); every other file as Windows-1251 (exact for such a file).
+        // The first byte above 0x7F tells most Windows-1251 files; one that
+        // turns out not to be UTF-8 further on is then folded as such. A file
+        // of ASCII alone reads the same either way.
+        const auto asCp1251 = [&] { return !needles_.empty() && needles_.front().FoundIn(bytes); };
         const bool mark = bytes.startsWith("\xEF\xBB\xBF");
-        if (!mark && startsInvalidUtf8(bytes)) return false;
+        if (!mark && startsInvalidUtf8(bytes)) return asCp1251();
         thread_local QByteArray folded;
-        if (!utf8Folder().Fold(bytes, mark ? 3 : 0, folded) && !mark) return false;
+        if (!utf8Folder().Fold(bytes, mark ? 3 : 0, folded) && !mark) return asCp1251();
         return containsBytes(folded.constData(), folded.size(), utf8Needle_);
     }
     }

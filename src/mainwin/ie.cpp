@@ -1,4 +1,5 @@
 #include "mainwin/ie.h"
+#include "mainwin/BrowserView.h"
 #include "mainwin/PlacedWindow.h"
 
 #include "model/SysUser.h"
@@ -22,12 +23,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineHistory>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <QWindow>
+#include <stdexcept>
 
 TIEForm *IEForm = nullptr;
 const QString TIEForm::MakerURL = QStringLiteral("https://kestova.example/");
@@ -50,6 +47,21 @@ QPixmap barPicture(bool up, bool highlighted) {
     return pm;
 }
 
+// A tool button no wider than its text and a small margin, so that the
+// nine buttons of the bar fit the window's default width of 600 pixels in
+// either language.
+class TBarButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override {
+        const QSize full = QToolButton::sizeHint();
+        QString caption = text();
+        caption.remove(QLatin1Char('&'));
+        return {qMin(full.width(), fontMetrics().horizontalAdvance(caption) + 10), full.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QLabel *picture(QWidget *parent, const char *name, const QPixmap &pm) {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -59,55 +71,15 @@ QLabel *picture(QWidget *parent, const char *name, const QPixmap &pm) {
 }
 }  // namespace
 
-// ------------------------------------------------------------------ TIEPage
-
-TIEPage::TIEPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
-    connect(this, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl &origin, Feature feature) {
-                setFeaturePermission(origin, feature, PermissionDeniedByUser);
-            });
-}
-
-void TIEPage::javaScriptAlert(const QUrl &, const QString &msg) { ScriptDialogs << QStringLiteral("alert: ") + msg; }
-
-bool TIEPage::javaScriptConfirm(const QUrl &, const QString &msg) {
-    ScriptDialogs << QStringLiteral("confirm: ") + msg;
-    return true;
-}
-
-bool TIEPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) {
-    ScriptDialogs << QStringLiteral("prompt: ") + msg;
-    if (result) *result = defaultValue;
-    return true;
-}
-
-// A link or script that asks for a new window loads in this view: a page of
-// the moment takes the new window's first address and hands it over.
-QWebEnginePage *TIEPage::createWindow(WebWindowType) {
-    auto *catcher = new QWebEnginePage(profile(), this);
-    connect(catcher, &QWebEnginePage::urlChanged, this, [this, catcher](const QUrl &url) {
-        if (url.isEmpty()) return;
-        catcher->disconnect(this);
-        catcher->deleteLater();
-        setUrl(url);
-    });
-    return catcher;
-}
-
 // ------------------------------------------------------------------ TIEForm
 
 TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     setObjectName(QStringLiteral("IEForm"));
     setWindowTitle(QStringLiteral("Browsing..."));
     setAttribute(Qt::WA_DeleteOnClose, false);
-
-    // Nothing of the preview is kept on disk: no storage name makes the
-    // profile off the record, and its cache lives in memory.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    connect(profile_, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    QString error;
+    TBrowserFactory *factory = BrowserFactory(&error);
+    if (!factory) throw std::runtime_error(error.toStdString());
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -121,8 +93,9 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     BrowsPan->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *bar = new QHBoxLayout(BrowsPan);
     bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(0);
     auto button = [this, bar](QToolButton *&b, const char *name, const QString &text) {
-        b = new QToolButton(BrowsPan);
+        b = new TBarButton(BrowsPan);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
         b->setAutoRaise(true);
@@ -198,12 +171,9 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     SizeGrp->hide();
     layout->addWidget(SizeGrp);
 
-    IE = new QWebEngineView(central);
+    Browser.reset(factory->CreateBrowser(central));
+    IE = Browser->Widget();
     IE->setObjectName(QStringLiteral("IE"));
-    Page = new TIEPage(profile_, IE);
-    // Links and scripts that ask for a new window load in this view.
-    Page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    IE->setPage(Page);
     layout->addWidget(IE, 1);
     setCentralWidget(central);
 
@@ -230,10 +200,10 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     connect(Btn1000, &QToolButton::clicked, this, &TIEForm::Btn1000Click);
     connect(CloseBtn, &QToolButton::clicked, this, &TIEForm::CloseBtnClick);
     connect(AppyBtn, &QToolButton::clicked, this, &TIEForm::AppyBtnClick);
-    connect(Page, &QWebEnginePage::loadStarted, this, [this] { StopBtn->setEnabled(true); });
-    connect(Page, &QWebEnginePage::loadFinished, this, &TIEForm::IEDocumentComplete);
-    connect(Page, &QWebEnginePage::titleChanged, this, &TIEForm::IETitleChange);
-    connect(Page, &QWebEnginePage::renderProcessTerminated, this, &TIEForm::IERenderProcessTerminated);
+    Browser->OnLoadStarted = [this] { StopBtn->setEnabled(true); };
+    Browser->OnLoadFinished = [this](bool ok) { IEDocumentComplete(ok); };
+    Browser->OnTitleChanged = [this](const QString &title) { IETitleChange(title); };
+    Browser->OnRenderProcessTerminated = [this] { IERenderProcessTerminated(); };
     for (QWidget *w : {static_cast<QWidget *>(CustomSzBtn), static_cast<QWidget *>(Image1),
                        static_cast<QWidget *>(hgimg), static_cast<QWidget *>(hg_img),
                        static_cast<QWidget *>(norimg), static_cast<QWidget *>(nor_img), BrowsPan, SubPan})
@@ -243,8 +213,8 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
 }
 
 TIEForm::~TIEForm() {
-    // The page goes before its profile.
-    delete IE;
+    // The browser goes before the widgets it reports to.
+    Browser.reset();
     IE = nullptr;
     if (IEForm == this) IEForm = nullptr;
 }
@@ -267,7 +237,7 @@ void TIEForm::FormShow() {
 }
 
 void TIEForm::FormClose() {
-    IE->stop();
+    Browser->Stop();
     if (SysUser) {
         TPlacedWindow placed(*this, objectName());
         SysUser->IEWindowOpt.Save(placed, QString(), -2);
@@ -282,14 +252,15 @@ QUrl TIEForm::AddressUrl(const QString &address) {
 void TIEForm::Navigate(const QString &address) {
     StopBtn->setEnabled(true);
     AddressBar->setText(QString::fromLatin1(kLoading));
-    IE->setUrl(AddressUrl(address));
+    Browser->Load(AddressUrl(address));
 }
 
-void TIEForm::IEDocumentComplete(bool) {
+void TIEForm::IEDocumentComplete(bool ok) {
     StopBtn->setEnabled(false);
-    AddressBar->setText(IE->url().toDisplayString());
-    const QString title = IE->title();
-    setWindowTitle(QStringLiteral("Просмотр: ") + (title.isEmpty() ? IE->url().toDisplayString() : title));
+    AddressBar->setText(Browser->Url().toDisplayString());
+    const QString title = Browser->Title();
+    setWindowTitle(QStringLiteral("Просмотр: ") + (title.isEmpty() ? Browser->Url().toDisplayString() : title));
+    emit DocumentComplete(ok);
 }
 
 void TIEForm::IETitleChange(const QString &title) {
@@ -303,31 +274,31 @@ void TIEForm::IERenderProcessTerminated() {
 }
 
 void TIEForm::BackBtnClick() {
-    if (!IE->history()->canGoBack()) {
+    if (!Browser->CanGoBack()) {
         ShowMessage(QStringLiteral("MSIE: Невозможно вернуться!"));
         return;
     }
-    IE->back();
+    Browser->Back();
     AddressBar->setText(QString::fromLatin1(kLoading));
 }
 
 void TIEForm::FwdBtnClick() {
-    if (!IE->history()->canGoForward()) {
+    if (!Browser->CanGoForward()) {
         ShowMessage(QStringLiteral("MSIE: Невозможно перейти вперед!"));
         return;
     }
-    IE->forward();
+    Browser->Forward();
     AddressBar->setText(QString::fromLatin1(kLoading));
 }
 
 void TIEForm::StopBtnClick() {
-    IE->stop();
+    Browser->Stop();
     StopBtn->setEnabled(false);
 }
 
 void TIEForm::RefreshBtnClick() {
     StopBtn->setEnabled(true);
-    IE->reload();
+    Browser->Reload();
 }
 
 void TIEForm::Btn640Click() { SetWindowSize(640, 480); }

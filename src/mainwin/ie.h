@@ -4,39 +4,22 @@
 // size, and the page's address in the status bar. The main window creates it
 // on first use; closing it only hides it.
 //
-// The page keeps nothing on disk (an off-the-record profile, no disk cache),
-// answers JavaScript alert, confirm and prompt itself (no box ever blocks),
-// opens links meant for a new window in the same view, refuses downloads and
-// permission requests, and shows a message when its render process dies
-// (Reload brings the page back).
+// The browser itself comes from the browser plugin (BrowserView.h), loaded
+// with the first window; a window whose plugin cannot be loaded is not made
+// (the constructor throws std::runtime_error). The page keeps nothing on
+// disk, answers script boxes itself, and when its render process dies the
+// window says so (Reload brings the page back).
 #include <QMainWindow>
-#include <QStringList>
-#include <QWebEnginePage>
+#include <QUrl>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
 class QToolButton;
-class QWebEngineProfile;
-class QWebEngineView;
 class QWidget;
-
-class TIEPage : public QWebEnginePage {
-    Q_OBJECT
-public:
-    TIEPage(QWebEngineProfile *profile, QObject *parent);
-    // What the page's scripts asked, "alert: text", "confirm: text",
-    // "prompt: text", in order.
-    QStringList ScriptDialogs;
-
-protected:
-    void javaScriptAlert(const QUrl &origin, const QString &msg) override;
-    bool javaScriptConfirm(const QUrl &origin, const QString &msg) override;
-    bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &defaultValue,
-                          QString *result) override;
-    QWebEnginePage *createWindow(WebWindowType type) override;
-};
+class TBrowserView;
 
 class TIEForm : public QMainWindow {
     Q_OBJECT
@@ -84,8 +67,9 @@ public:
     void SetWindowSize(int width, int height);
     QSize WindowSize() const;
 
-    QWebEngineView *IE = nullptr;
-    TIEPage *Page = nullptr;
+    // The browser and its view widget.
+    std::unique_ptr<TBrowserView> Browser;
+    QWidget *IE = nullptr;
     QWidget *BrowsPan = nullptr;
     QToolButton *BackBtn = nullptr, *FwdBtn = nullptr, *StopBtn = nullptr, *RefreshBtn = nullptr,
                 *Btn640 = nullptr, *Btn800 = nullptr, *Btn1000 = nullptr, *CustomSzBtn = nullptr,
@@ -106,8 +90,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
-    QWebEngineProfile *profile_ = nullptr;
+signals:
+    // A page finished loading (ok false when it failed).
+    void DocumentComplete(bool ok);
 };
 
 // The preview window once created (nullptr before the first preview).

@@ -1,5 +1,6 @@
 // Construction of the main window: widgets, menus, tool bars, status bar.
 #include "mainwin/main.h"
+#include "platform/Launch.h"
 #include "mainwin/main_host.h"
 #include "model/znclasses.h"
 #include <QAction>
@@ -58,6 +59,8 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
     BuildStatusBar();
     BuildPrefCommands();
     BuildPreviewCommands();
+    // Help pages the desktop cannot open are shown in the preview window.
+    SetHelpViewer([this](const QString &address) { return ShowInPreviewWindow(address); });
     resize(1000, 700);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TMainForm::OnApplicationStateChanged);
     FormCreate();
@@ -66,7 +69,10 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
 TMainForm::~TMainForm() {
     if (ProjectHost() == host_.get()) SetProjectHost(nullptr);
     if (SysUser) SysUser->OnRescentMenuChanged = nullptr;
-    if (MainForm == this) MainForm = nullptr;
+    if (MainForm == this) {
+        MainForm = nullptr;
+        SetHelpViewer({});
+    }
 }
 
 void TMainForm::BuildActions() {

@@ -363,6 +363,13 @@ public:
     // Saves the active document (keeping its modified state) and gives the
     // address to show; false, nothing shown, without a document, file or save.
     bool PreviewPrepare(QString &address);
+    // Shows the address in the preview window, made on first use and raised;
+    // false (after the error box) when the window cannot be made.
+    bool ShowInPreviewWindow(const QString &address);
+    // Starts the browser of path with the address; when it cannot be started
+    // the address is shown in the preview window and the message pane names
+    // the program that was missing.
+    void RunBrowser(const QString &path, const QString &address);
     void OpenWithProgram(QTreeWidgetItem *node, const QString &program);
     void Netscape2Click();
     void MSIE2Click();
@@ -500,6 +507,8 @@ private:
 
     QStringList args_;
     bool formShown_ = false;
+    // The project-file association of a first run, written at the first showing.
+    bool associationPending_ = false;
     bool closing_ = false;
     int FSkipFileCheck = 1;
     QTreeWidgetItem *FPopupNode = nullptr;

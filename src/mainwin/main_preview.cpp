@@ -85,15 +85,14 @@ QAction *namedAction(QObject *owner, const char *name, const QString &text) {
     return a;
 }
 
-// Starts a browser with the address: the configured program, or the
-// desktop's default program for HTML pages when there is none here.
-bool runBrowser(const QString &path, const QString &address) {
-    if (!IsMissingWindowsProgram(path)) return RunProgram(path, address);
+// The browser for a path: the configured program, or the desktop's default
+// program for HTML pages when there is none here (with its own arguments).
+// Empty when there is no default either.
+QString browserCommand(const QString &path, QStringList &args) {
+    if (!IsMissingWindowsProgram(path)) return path;
     const QString program = SplitCommandLine();
-    QStringList args = SplitCommandArguments(ProgramParams);
-    args << address;
-    if (!program.isEmpty() && StartProgram(program, args) > 32) return true;
-    return RunProgram(path, address);
+    args = SplitCommandArguments(ProgramParams);
+    return program;
 }
 
 struct WaitCursor {
@@ -250,6 +249,7 @@ void TMainForm::BuildPreviewCommands() {
 
 void TMainForm::N10Click() {
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
+    UseQtTranslations(LangIni != nullptr);
     ApplyLanguage({this, PrefForm, SrcViewForm, IEForm}, LangIni.get());
     Test1->menuAction()->setVisible(false);
 }
@@ -273,43 +273,68 @@ bool TMainForm::PreviewPrepare(QString &address) {
     return true;
 }
 
+void TMainForm::RunBrowser(const QString &path, const QString &address) {
+    QStringList args;
+    const QString program = browserCommand(path, args);
+    if (!program.isEmpty() && StartProgram(program, args << address) > 32) return;
+    const QString missing = program.isEmpty() ? (path.trimmed().isEmpty() ? QStringLiteral("браузер по умолчанию") : path)
+                                              : program;
+    AddMessageLine(QStringLiteral("Не удалось запустить браузер «%1»: страница показана во встроенном просмотре.")
+                       .arg(missing),
+                   0, 0, -1, -1);
+    ShowInPreviewWindow(address);
+}
+
 void TMainForm::Netscape1Click() {
     QString address;
     if (!PreviewPrepare(address) || !SysUser) return;
-    runBrowser(SysUser->NCPath, address);
+    RunBrowser(SysUser->NCPath, address);
     if (TMyEdit *ed = ActiveEditor()) ed->TimeStamp = Now();
 }
 
 void TMainForm::OverBr1MClick() {
     QString address;
-    if (PreviewPrepare(address) && SysUser) runBrowser(SysUser->OB1Path, address);
+    if (PreviewPrepare(address) && SysUser) RunBrowser(SysUser->OB1Path, address);
 }
 
 void TMainForm::OverBr2MClick() {
     QString address;
-    if (PreviewPrepare(address) && SysUser) runBrowser(SysUser->OB2Path, address);
+    if (PreviewPrepare(address) && SysUser) RunBrowser(SysUser->OB2Path, address);
 }
 
 void TMainForm::MSIE1Click() {
     QString address;
     if (!PreviewPrepare(address) || !SysUser) return;
     if (!SysUser->IEint) {
-        runBrowser(SysUser->IEPath, address);
+        RunBrowser(SysUser->IEPath, address);
         return;
     }
+    ShowInPreviewWindow(address);
+}
+
+bool TMainForm::ShowInPreviewWindow(const QString &address) {
     if (!IEForm) {
         try {
             IEForm = new TIEForm(this);
         } catch (const std::exception &) {
             ShowError(QStringLiteral("Error on OLE connect to Microsoft Internet Explorer\n"
                                      "Internet Explorer version 4.0 or higer requried!"));
-            return;
+            return false;
         }
+    }
+    // Over a modal dialog (a help page asked for from one) the window is
+    // modal too, so that it takes input; otherwise it is modeless.
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal && modal != IEForm ? Qt::ApplicationModal : Qt::NonModal;
+    if (IEForm->windowModality() != modality) {
+        IEForm->hide();
+        IEForm->setWindowModality(modality);
     }
     if (IEForm->isMinimized()) IEForm->showNormal();
     IEForm->show();
     IEForm->raise();
     IEForm->Navigate(address);
+    return true;
 }
 
 void TMainForm::OpenWithProgram(QTreeWidgetItem *node, const QString &program) {
@@ -320,7 +345,7 @@ void TMainForm::OpenWithProgram(QTreeWidgetItem *node, const QString &program) {
     if (modified && !SaveEditor(ed, true)) return;
     FSkipFileCheck = 1;
     if (program == (SysUser ? SysUser->NCPath : QString()) || program == (SysUser ? SysUser->IEPath : QString()))
-        runBrowser(program, unit->FilePath);
+        RunBrowser(program, unit->FilePath);
     else
         RunProgram(program, unit->FilePath);
     if (modified) ed->TimeStamp = Now();

@@ -85,7 +85,9 @@ void TMainForm::FormCreate() {
             r.moveCenter(screen->availableGeometry().center());
             move(r.topLeft());
         }
-        WriteProjectAssociation();
+        // Written when the window has shown (its files are synced to disk,
+        // which a start need not wait for).
+        associationPending_ = true;
         try {
             TRegistry reg(RegHive::LocalMachine);
             if (reg.OpenKeyReadOnly(QStringLiteral("\\SOFTWARE\\QOR\\ZLT\\User"))) {
@@ -144,10 +146,15 @@ void TMainForm::showEvent(QShowEvent *e) {
 void TMainForm::FormShow() {
     if (formShown_) return;
     formShown_ = true;
+    if (associationPending_) {
+        associationPending_ = false;
+        WriteProjectAssociation();
+    }
     if (PrefForm) PrefForm->EnablePackageEditor(!SdkPath.isEmpty());
     QCoreApplication::processEvents();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
+    UseQtTranslations(LangIni != nullptr);
     if (LangIni) ApplyLanguage({this, PrefForm, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);

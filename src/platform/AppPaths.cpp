@@ -10,6 +10,14 @@
 namespace {
 
 QString g_appDir;   // resolved program folder, empty until first asked
+bool g_seedRest = false;   // the program folder was seeded without what start-up does not read
+
+// What start-up reads from the program folder: everything but the help
+// pages and the templates, which only commands open.
+bool readAtStartUp(const QString &rel) {
+    return !rel.startsWith(QLatin1String("help/")) && rel != QLatin1String("help") &&
+           !rel.startsWith(QLatin1String("templates/")) && rel != QLatin1String("templates");
+}
 
 QString withSlash(const QString &path) {
     QString p = QDir::cleanPath(QDir(path).absolutePath());
@@ -36,9 +44,11 @@ QString resolveAppDir() {
     if (holdsInit(exe)) return exe;
     const QString data = withSlash(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/kestova"));
     QDir().mkpath(data);
-    // Fill the user's program folder from the installed data: everything on
-    // the first run, later only what a newer version ships.
-    SeedFolder(InstalledDataDir(), data, data + QStringLiteral("init/seeded.lst"));
+    // Fill the user's program folder from the installed data: on the first
+    // run, later only what a newer version ships. What start-up reads comes
+    // now; the rest once the main window shows (SeedProgramFolderRest).
+    SeedFolder(InstalledDataDir(), data, data + QStringLiteral("init/seeded.lst"), readAtStartUp);
+    g_seedRest = true;
     return data;
 }
 
@@ -68,7 +78,13 @@ QString InstalledDataDir() {
     return withSlash(exe + QStringLiteral("../share/kestova"));
 }
 
-bool SeedFolder(const QString &source, const QString &target, const QString &manifest) {
+void SeedProgramFolderRest() {
+    if (!g_seedRest) return;
+    g_seedRest = false;
+    SeedFolder(InstalledDataDir(), g_appDir, g_appDir + QStringLiteral("init/seeded.lst"));
+}
+
+bool SeedFolder(const QString &source, const QString &target, const QString &manifest, const SeedFilter &which) {
     const QFileInfo src(source);
     if (!src.isDir()) return false;
     const QString from = withSlash(source);
@@ -89,6 +105,7 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
     while (it.hasNext()) {
         const QFileInfo fi = it.nextFileInfo();
         const QString rel = fi.absoluteFilePath().mid(from.size());
+        if (which && !which(rel)) continue;
         const QString dest = to + rel;
         if (fi.isDir()) {
             if (!QDir().mkpath(dest)) ok = false;
@@ -106,6 +123,10 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
             names.removeLast();   // not seeded: tried again next time
         }
     }
+    // Names left out by the filter stay as the manifest had them.
+    if (which)
+        for (const QString &name : seededBefore)
+            if (!which(name)) names << name;
     if (!manifest.isEmpty() && QSet<QString>(names.begin(), names.end()) != seededBefore) {
         names.sort();
         if (!WriteWholeFile(manifest, names.join(u'\n').toUtf8() + '\n')) ok = false;
@@ -113,4 +134,7 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
     return ok;
 }
 
-void ResetAppDir() { g_appDir.clear(); }
+void ResetAppDir() {
+    g_appDir.clear();
+    g_seedRest = false;
+}

@@ -10,6 +10,7 @@
 // The configuration folder holds the registry store: KESTOVA_CONFIG when set,
 // else $XDG_CONFIG_HOME/kestova (default ~/.config/kestova).
 #include <QString>
+#include <functional>
 
 // The program folder, ending with "/". Resolved once (see ResetAppDir).
 QString AppDir();
@@ -25,7 +26,15 @@ QString InstalledDataDir();
 // (a file listing, one per line, the relative names seeded before), a name it
 // lists is not copied again, so a shipped file the user deleted stays deleted
 // while files shipped by a newer version still arrive; the manifest is then
-// rewritten with every name of source.
-bool SeedFolder(const QString &source, const QString &target, const QString &manifest = QString());
+// rewritten with every name of source. A filter limits the copy to the
+// relative names (files and folders) it accepts; the manifest keeps what it
+// listed of the others.
+using SeedFilter = std::function<bool(const QString &relativeName)>;
+bool SeedFolder(const QString &source, const QString &target, const QString &manifest = QString(),
+                const SeedFilter &which = {});
+// The program folder is seeded in two steps: what start-up reads when it is
+// first resolved, the help pages and templates by this call, made once the
+// main window shows. Does nothing when the folder was not seeded in this run.
+void SeedProgramFolderRest();
 // Forget the resolved folders, so the environment is read again (tests).
 void ResetAppDir();

@@ -40,20 +40,30 @@ bool isUrl(const QString &s) {
     return s[0].isLetter();
 }
 
+HelpViewer &helpViewer() {
+    static HelpViewer v;
+    return v;
+}
+
 bool openPage(const QString &helpDir, const QString &page, const QString &keyword = QString(), bool withQuery = false) {
     const QString path = QDir(helpDir).filePath(page);
     if (!QFileInfo(path).isFile()) return false;
-    if (!withQuery) return OpenDocument(path) > 32;
-    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), keyword);
-    url.setQuery(query);
-    return OpenDocument(url.toString(QUrl::FullyEncoded)) > 32;
+    QString address = path;
+    if (withQuery) {
+        QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("q"), keyword);
+        url.setQuery(query);
+        address = url.toString(QUrl::FullyEncoded);
+    }
+    if (OpenDocument(address) > 32) return true;
+    return helpViewer() && helpViewer()(address);
 }
 
 } // namespace
 
 void SetLaunchHook(LaunchHook h) { hook() = std::move(h); }
+void SetHelpViewer(HelpViewer viewer) { helpViewer() = std::move(viewer); }
 
 int StartProgram(const QString &program, const QStringList &args, const QString &workDir) {
     if (hook()) return hook()(program, args);

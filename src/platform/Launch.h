@@ -38,9 +38,14 @@ void SetLaunchHook(LaunchHook hook);   // empty: start for real
 QString LoginUserName();
 
 // Help pages: the help folder holds HTML pages; context number N is "N.html",
-// the contents "index.html". Each opens the page with OpenDocument.
-// False when the page does not exist or could not be opened.
+// the contents "index.html". Each opens the page with OpenDocument; when the
+// desktop cannot open it (no xdg-open) the page goes to the help viewer, if
+// one is set. False when the page does not exist or could not be shown.
 bool ShowHelpContext(const QString &helpDir, int context);
 bool ShowHelpContents(const QString &helpDir);
 // Opens the contents with the keyword as the query ("index.html?q=<keyword>").
 bool ShowHelpKeyword(const QString &helpDir, const QString &keyword);
+// The program's own viewer of help pages: gets the page's path, or its file
+// URL when a query goes with it, and says whether it showed it. Empty: none.
+using HelpViewer = std::function<bool(const QString &address)>;
+void SetHelpViewer(HelpViewer viewer);

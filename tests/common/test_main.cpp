@@ -50,7 +50,8 @@ int main(int argc, char **argv) {
     qputenv("KESTOVA_CONFIG", (base + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (base + "/xdg-data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (base + "/xdg-config").toUtf8());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No shared OpenGL context from the start, as in the program: the
+    // browser plugin makes what it needs when the preview is first shown.
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -151,6 +151,10 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
         utf8("GRO\u1E9E \u216B \uFF21\uFF22"),                // three-byte characters that fold
         bom + QByteArray("bad \xC0\xAF utf-8 \xE2\x82 after ") + utf8("ёлка"),
         utf8("中文 text ΜΕΤΡΟ"),
+        // Windows-1251 whose first letters read as UTF-8 ("Рё" is "и"), the
+        // rest not: folded as UTF-8 first, then as Windows-1251.
+        cp1251("Рё и ЁЛКА, ёлка"),
+        utf8("A LONG ASCII RUN OF TEXT BEFORE ЁЛКА and µ AFTER IT, ending in ascii"),
         cp1251("plain ascii Text here"),
         QByteArray("a\tb  c\r\nd"),
         QByteArray(),

@@ -3,7 +3,11 @@
 // address follow the page, and the sizes follow the user's settings.
 #include "mainwin_support.h"
 #include "mainwin/ie.h"
+#include "mainwin/BrowserView.h"
 #include "mainwin/main.h"
+#include "language_support.h"
+#include "utilities/IniLang.h"
+#include "platform/IniFile.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
@@ -21,6 +25,8 @@
 #include <csignal>
 
 namespace {
+// The engine's page inside the browser plugin.
+QWebEnginePage *PageOf(TIEForm &f) { return qobject_cast<QWebEnginePage *>(f.Browser->Page()); }
 // Waits for the page's next load to finish; false when none did in time.
 bool WaitLoaded(QSignalSpy &spy, int count = 1) {
     for (int i = 0; i < 300 && spy.count() < count; ++i) spy.wait(100);
@@ -48,12 +54,12 @@ TEST_F(IEFormTest, ScriptBoxesAreAnsweredByThePageAndTheCaptionFollowsTheTitle) 
     TIEForm f;
     EXPECT_EQ(f.windowTitle(), "Browsing...");
     EXPECT_EQ(f.AddressBar->text(), "Loading...");
-    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    QSignalSpy loaded(PageOf(f), &QWebEnginePage::loadFinished);
     f.show();
     f.Navigate(page);
     ASSERT_TRUE(WaitLoaded(loaded));
     EXPECT_TRUE(loaded.first().first().toBool());
-    EXPECT_EQ(f.Page->ScriptDialogs, (QStringList{"alert: hello", "confirm: sure?", "prompt: name?"}));
+    EXPECT_EQ(f.Browser->ScriptDialogs(), (QStringList{"alert: hello", "confirm: sure?", "prompt: name?"}));
     ASSERT_EQ_WITHIN(5000, f.windowTitle(), QString("Просмотр: Done true guest"));
     EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
     EXPECT_FALSE(f.StopBtn->isEnabled());
@@ -65,20 +71,20 @@ TEST_F(IEFormTest, ANewWindowLinkOpensInTheSameView) {
         "<html><head><title>First</title></head><body>"
         "<a id='l' target='_blank' href='second.html'>next</a></body></html>");
     TIEForm f;
-    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
+    QSignalSpy loaded(PageOf(f), &QWebEnginePage::loadFinished);
     f.show();
     f.Navigate(first);
     ASSERT_TRUE(WaitLoaded(loaded));
-    f.Page->runJavaScript("document.getElementById('l').click();");
+    PageOf(f)->runJavaScript("document.getElementById('l').click();");
     ASSERT_TRUE(WaitLoaded(loaded, 2));
-    EXPECT_EQ(f.IE->url(), QUrl::fromLocalFile(second));
+    EXPECT_EQ(f.Browser->Url(), QUrl::fromLocalFile(second));
     ASSERT_EQ_WITHIN(5000, f.windowTitle(), QString("Просмотр: Second"));
     // Back returns to the first page now that there is history.
     Prompts().Clear();
     f.BackBtnClick();
     EXPECT_TRUE(Shown().isEmpty());
     ASSERT_TRUE(WaitLoaded(loaded, 3));
-    EXPECT_EQ(f.IE->url(), QUrl::fromLocalFile(first));
+    EXPECT_EQ(f.Browser->Url(), QUrl::fromLocalFile(first));
 }
 
 TEST_F(IEFormTest, BackAndForwardWithoutHistorySayWhy) {
@@ -166,12 +172,12 @@ TEST_F(IEFormTest, PreviewCommandCreatesTheWindowOnceAndShowsTheDocument) {
 TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
     const QString page = WriteFile("alive.html", "<html><head><title>Alive</title></head></html>");
     TIEForm f;
-    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
-    QSignalSpy died(f.Page, &QWebEnginePage::renderProcessTerminated);
+    QSignalSpy loaded(PageOf(f), &QWebEnginePage::loadFinished);
+    QSignalSpy died(PageOf(f), &QWebEnginePage::renderProcessTerminated);
     f.show();
     f.Navigate(page);
     ASSERT_TRUE(WaitLoaded(loaded));
-    const qint64 pid = f.Page->renderProcessPid();
+    const qint64 pid = PageOf(f)->renderProcessPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     for (int i = 0; i < 100 && died.isEmpty(); ++i) died.wait(100);
@@ -183,14 +189,14 @@ TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
     ASSERT_TRUE(WaitLoaded(loaded, before + 1));
     EXPECT_TRUE(loaded.last().first().toBool());
     EXPECT_EQ(f.AddressBar->text(), QUrl::fromLocalFile(page).toDisplayString());
-    EXPECT_GT(f.Page->renderProcessPid(), 0);
+    EXPECT_GT(PageOf(f)->renderProcessPid(), 0);
 }
 
 // The preview keeps nothing of its own on disk, turns downloads away and
 // answers every permission request with no.
 TEST_F(IEFormTest, NothingIsKeptDownloadsAreRefusedAndPermissionsDenied) {
     TIEForm f;
-    QWebEngineProfile *profile = f.Page->profile();
+    QWebEngineProfile *profile = PageOf(f)->profile();
     EXPECT_TRUE(profile->isOffTheRecord());
     EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
     EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
@@ -205,23 +211,46 @@ TEST_F(IEFormTest, NothingIsKeptDownloadsAreRefusedAndPermissionsDenied) {
     QList<QWebEngineDownloadRequest *> requests;
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, &f,
                      [&requests](QWebEngineDownloadRequest *d) { requests << d; });
-    QSignalSpy loaded(f.Page, &QWebEnginePage::loadFinished);
-    QSignalSpy asked(f.Page, &QWebEnginePage::featurePermissionRequested);
+    QSignalSpy loaded(PageOf(f), &QWebEnginePage::loadFinished);
+    QSignalSpy asked(PageOf(f), &QWebEnginePage::featurePermissionRequested);
     f.show();
     f.Navigate(page);
     ASSERT_TRUE(WaitLoaded(loaded));
 
-    f.Page->runJavaScript("document.getElementById('d').click();");
+    PageOf(f)->runJavaScript("document.getElementById('d').click();");
     ASSERT_EQ_WITHIN(10000, requests.size(), 1);
     ASSERT_EQ_WITHIN(5000, requests.first()->state(), QWebEngineDownloadRequest::DownloadCancelled);
     QTest::qWait(200);
-    fprintf(stderr,"STATE %d files %s asked %d\n", int(requests.first()->state()), qPrintable(QDir(downloads).entryList().join(",")), int(asked.size()));
     EXPECT_TRUE(QDir(downloads).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 
-    f.Page->runJavaScript(
+    PageOf(f)->runJavaScript(
         "navigator.geolocation.getCurrentPosition("
         "  function () { document.title = 'granted'; },"
         "  function (e) { document.title = 'refused ' + e.code; });");
-    ASSERT_EQ_WITHIN(10000, f.Page->title(), QString("refused 1"));
+    ASSERT_EQ_WITHIN(10000, PageOf(f)->title(), QString("refused 1"));
     EXPECT_EQ(asked.size(), 1);
+}
+
+// The tool bar fits the window's default width (600 pixels) in the
+// language of the language file: no button is cut or pushed off the bar.
+TEST_F(IEFormTest, TheToolBarFitsTheDefaultWidth) {
+    CurrentUser->IEWidth = 600;
+    CurrentUser->IEHeight = 400;
+    LangIni = ShippedLanguage(Home());
+    ASSERT_NE(LangIni, nullptr);
+    TIEForm f;
+    f.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.width(), 600);
+    ASSERT_EQ(f.RefreshBtn->text(), "Обновить");
+    const QPixmap shot = f.grab();
+    if (const QByteArray file = qgetenv("KESTOVA_SCREENSHOT"); !file.isEmpty()) shot.save(QString::fromLocal8Bit(file));
+    for (QToolButton *b : {f.BackBtn, f.FwdBtn, f.StopBtn, f.RefreshBtn, f.Btn640, f.Btn800, f.Btn1000,
+                           f.CustomSzBtn, f.CloseBtn}) {
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+        const QRect r(b->mapTo(&f, QPoint(0, 0)), b->size());
+        EXPECT_LE(r.right(), f.Image1->mapTo(&f, QPoint(0, 0)).x()) << b->objectName().toStdString();
+    }
+    EXPECT_LE(f.Image1->mapTo(&f, QPoint(f.Image1->width(), 0)).x(), f.width());
+    LangIni.reset();
 }

@@ -12,8 +12,12 @@
 #include "platform/Codec.h"
 #include "utilities/GoToWeb.h"
 #include "utilities/RStrLib.h"
+#include "platform/Launch.h"
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 QByteArray ReadAll(const QString &path) {
@@ -368,4 +372,81 @@ TEST_F(MainWinTest, TheHiddenTestMenuReloadsTheLanguageFile) {
     Form().N10Click();
     EXPECT_EQ(Form().MSIE1->text(), "&Просмотр");
     EXPECT_EQ(Form().View1->title(), "&Вид");
+}
+
+// Preview and help always answer: with no browser and no desktop opener the
+// pages come up in the preview window, and the message pane says why.
+class PreviewFallbackTest : public MainWinTest {
+protected:
+    void SetUp() override {
+        MainWinTest::SetUp();
+        SetLaunchHook({});   // programs are really looked for
+        path_ = qgetenv("PATH");
+        qputenv("PATH", Dir().toUtf8());   // no xdg-open, no browser
+        MakeForm();
+    }
+    void TearDown() override {
+        delete IEForm;
+        qputenv("PATH", path_);
+        MainWinTest::TearDown();
+    }
+    QString LastMessage() {
+        return Form().MessList->count() ? Form().MessList->item(Form().MessList->count() - 1)->text() : QString();
+    }
+    QByteArray path_;
+};
+
+TEST_F(PreviewFallbackTest, F9WithNoExternalBrowserShowsThePageAndNamesTheProgram) {
+    const QString page = WriteFile("doc.html", "<html><head><title>Doc</title></head></html>");
+    OpenTab(page);
+    struct Case {
+        QString path;
+        QString named;
+    };
+    for (const Case &c : {Case{"/opt/no such/browser", "/opt/no such/browser"}, Case{"", "xdg-open"}}) {
+        SysUser->IEint = false;
+        SysUser->IEPath = c.path;
+        Form().MSIE1->trigger();
+        ASSERT_NE(IEForm, nullptr) << c.path.toStdString();
+        EXPECT_TRUE(IEForm->isVisible());
+        ASSERT_EQ_WITHIN(15000, IEForm->windowTitle(), QString("Просмотр: Doc"));
+        EXPECT_TRUE(LastMessage().contains("«" + c.named + "»")) << LastMessage().toStdString();
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+        IEForm->close();
+        IEForm->setWindowTitle("Browsing...");
+    }
+}
+
+TEST_F(PreviewFallbackTest, HelpWithoutADesktopOpenerShowsItsPage) {
+    ASSERT_TRUE(testsupport::WriteBytes(Form().HelpFile + "index.html",
+                                        "<html><head><title>Contents</title></head></html>"));
+    ASSERT_TRUE(testsupport::WriteBytes(Form().HelpFile + "24.html",
+                                        "<html><head><title>New folder</title></head></html>"));
+    Form().HelpContentsClick();
+    ASSERT_NE(IEForm, nullptr);
+    ASSERT_EQ_WITHIN(15000, IEForm->windowTitle(), QString("Просмотр: Contents"));
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+    // A dialog's help button: its context page.
+    EXPECT_TRUE(ShowHelpContext(Form().HelpFile, 24));
+    ASSERT_EQ_WITHIN(15000, IEForm->windowTitle(), QString("Просмотр: New folder"));
+    EXPECT_TRUE(IEForm->isVisible());
+}
+
+// Qt's own texts follow the language file.
+TEST_F(MainWinTest, StandardButtonsSpeakTheLanguageOfTheLanguageFile) {
+    auto buttons = [] {
+        QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                           box.button(QMessageBox::Cancel)->text()};
+    };
+    MakeForm();
+    EXPECT_EQ(buttons(), (QStringList{"&Yes", "&No", "Cancel"}));
+    DestroyForm();
+    ASSERT_TRUE(QFile::copy(KESTOVA_SOURCE_DIR "/data/Russian.loc", Home() + "Russian.loc"));
+    MakeForm();
+    EXPECT_EQ(buttons(), (QStringList{"&Да", "&Нет", "Отмена"}));
+    DestroyForm();
+    QFile::remove(Home() + "Russian.loc");
+    MakeForm();
+    EXPECT_EQ(buttons(), (QStringList{"&Yes", "&No", "Cancel"}));
 }

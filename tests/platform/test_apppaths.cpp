@@ -86,7 +86,12 @@ TEST_F(AppPaths, TheExecutablesFolderOrTheInstalledDataAreUsed) {
         qunsetenv("KESTOVA_HOME");
         qputenv("XDG_DATA_HOME", qgetenv("APPPATHS_CHILD_XDG"));
         ResetAppDir();
-        ASSERT_TRUE(WriteBytes(qEnvironmentVariable("APPPATHS_CHILD_OUT"), AppDir().toUtf8()));
+        const QString dir = AppDir();
+        // What start-up does not read comes once the window shows.
+        const bool early = QFileInfo::exists(dir + "templates/HTML/page.zlt");
+        SeedProgramFolderRest();
+        ASSERT_TRUE(WriteBytes(qEnvironmentVariable("APPPATHS_CHILD_OUT"),
+                               (dir + (early ? " templates at once" : "")).toUtf8()));
         return;
     }
     const QString prefix = NewTempDir();

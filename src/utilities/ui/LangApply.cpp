@@ -1,4 +1,7 @@
 #include "utilities/ui/LangApply.h"
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include "platform/IniFile.h"
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -214,4 +217,23 @@ void SetStrPropByName(QObject *component, const QString &propertyName, const QSt
         if (prop.isWritable() && prop.metaType().id() == QMetaType::QString) prop.write(component, value);
         return;
     }
+}
+
+bool UseQtTranslations(bool russian) {
+    static QTranslator *translator = nullptr;
+    if (!russian) {
+        if (translator) QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+        return true;
+    }
+    if (translator) return true;
+    auto *t = new QTranslator;
+    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    translator = t;
+    QCoreApplication::installTranslator(translator);
+    return true;
 }

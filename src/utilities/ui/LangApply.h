@@ -35,3 +35,9 @@ void ApplyLanguage(const QList<QWidget *> &forms, IniFile *lang);
 // a writable string property of that name. Does nothing for an empty value or
 // a component without such a property.
 void SetStrPropByName(QObject *component, const QString &propertyName, const QString &value);
+
+// Qt's own texts (standard buttons, file and colour dialogs) in Russian, as
+// the language file's: Qt's translations ("qtbase_ru") from Qt's folder are
+// installed on true and taken away on false. False when they are wanted
+// but not found.
+bool UseQtTranslations(bool russian);

@@ -1,0 +1,53 @@
+// The preview's browser plugin: the program does not link the engine, and
+// the plugin is found both in the build tree and where `cmake --install`
+// puts it beside an installed program.
+#include "TestSupport.h"
+#include "mainwin/BrowserView.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QProcess>
+
+using namespace testsupport;
+
+namespace {
+// The libraries a program asks for at start (its dynamic section).
+QString NeededLibraries(const QString &program) {
+    QProcess p;
+    p.start(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+}  // namespace
+
+TEST(BrowserPlugin, TheProgramStartsWithoutTheEngineAndTheBuildTreeHasThePlugin) {
+    const QString program = QStringLiteral(KESTOVA_BINARY_DIR "/kestova");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    const QString needed = NeededLibraries(program);
+    ASSERT_TRUE(needed.contains("libQt6Widgets")) << needed.toStdString();
+    EXPECT_FALSE(needed.contains("WebEngine")) << needed.toStdString();
+
+    QString error;
+    TBrowserFactory *factory = BrowserFactory(&error);
+    ASSERT_NE(factory, nullptr) << error.toStdString();
+}
+
+TEST(BrowserPlugin, AnInstalledProgramFindsThePluginBesideIt) {
+    const QString prefix = NewTempDir() + "prefix";
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(KESTOVA_BINARY_DIR),
+                                            QStringLiteral("--prefix"), prefix});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString bin = prefix + "/bin";
+    ASSERT_TRUE(QFileInfo(bin + "/kestova").isExecutable());
+
+    // The first place looked in is the install's own, and the plugin is there.
+    const QStringList paths = BrowserPluginPaths(bin);
+    ASSERT_FALSE(paths.isEmpty());
+    EXPECT_TRUE(paths.first().startsWith(prefix + "/")) << paths.first().toStdString();
+    ASSERT_TRUE(QFileInfo(paths.first()).isFile()) << paths.first().toStdString();
+    QPluginLoader loader(paths.first());
+    EXPECT_NE(qobject_cast<TBrowserFactory *>(loader.instance()), nullptr) << loader.errorString().toStdString();
+}
