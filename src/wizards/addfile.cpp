@@ -473,24 +473,6 @@ QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &
     return dialog.AddedFile;
 }
 
-bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir) {
-    root = nullptr;
-    dir = nullptr;
-    subDir.clear();
-    if (!CurProject) return false;
-    if (QTreeWidgetItem *node = form.TreeCommandNode()) {
-        const TNodeLocation loc = form.NodeLocation(node);
-        root = loc.Root;
-        dir = loc.Dir;
-        subDir = loc.SubDir;
-    } else if (const TUnit *unit = form.ActiveDocumentUnit()) {
-        root = CurProject->GetRoot(unit->RootIndex);
-        dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
-        subDir = unit->SubDir;
-    }
-    return root != nullptr;
-}
-
 void LaunchAddFiles(TMainForm &form, const QString &argument) {
     if (!CurProject) {
         ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));

@@ -142,10 +142,6 @@ struct TAddFileOffer {
 // none was added.
 QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &offer);
 
-// The place the main window's add-file and new-folder commands act on: the
-// node a tree command acts on, else (with nothing selected) the item of the
-// active document. False when there is none.
-bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir);
 // The main window's add-file command (the launcher of its dialog). The
 // argument, when not empty, is a file a caller offers: it comes selected in
 // the list. Without a project it says so; without a place (and no file) it

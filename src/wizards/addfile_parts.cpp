@@ -199,3 +199,21 @@ QString TLocationBoxes::DirName() const { return c_.DirBox->currentIndex() >= 0 
 QString TLocationBoxes::SubDirName() const {
     return c_.SubDirBox->currentIndex() >= 0 ? c_.SubDirBox->currentText() : QString();
 }
+
+bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir) {
+    root = nullptr;
+    dir = nullptr;
+    subDir.clear();
+    if (!CurProject) return false;
+    if (QTreeWidgetItem *node = form.TreeCommandNode()) {
+        const TNodeLocation loc = form.NodeLocation(node);
+        root = loc.Root;
+        dir = loc.Dir;
+        subDir = loc.SubDir;
+    } else if (const TUnit *unit = form.ActiveDocumentUnit()) {
+        root = CurProject->GetRoot(unit->RootIndex);
+        dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
+        subDir = unit->SubDir;
+    }
+    return root != nullptr;
+}

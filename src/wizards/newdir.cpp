@@ -8,7 +8,6 @@
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
-#include "wizards/addfile.h"
 #include "wizards/DialogParts.h"
 #include "wizards/addfile_parts.h"
 #include "wizards/newdir_core.h"
