@@ -335,6 +335,7 @@ TEST_F(FindFilesTest, FindListsHitsAtTheEditorsColumnsAndTouchesNothing) {
     EXPECT_EQ(resultFor(job, www("gone.html")).status, FindFileResult::Missing);
     // The same file through the second root is searched once.
     EXPECT_EQ(resultFor(job, dir + "mirror/win.html", 1).status, FindFileResult::Duplicate);
+    EXPECT_TRUE(resultFor(job, dir + "mirror/win.html", 1).hits.isEmpty());
     EXPECT_EQ(job.TotalCount(), 9);
     for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(ReadBytes(www(it.key())), it.value()) << it.key().toStdString();
 
