@@ -183,10 +183,18 @@ bool FileByteTest::MayMatch(const QByteArray &bytes) const {
     if (everyFile_) return true;
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
+    // Reading the pattern around each place costs up to its length: a file
+    // that holds the anchor so often that this adds up to more than a few
+    // passes over the file is left to the search itself.
+    qsizetype budget = 8 * n + 4096;
+    const auto passesAt = [&](qsizetype hit) {
+        budget -= qsizetype(chars_.size()) * 4;
+        return budget < 0 || matchAt(p, n, hit);
+    };
     if (keys_.size() == 1) {
         const uchar key = uchar(keys_[0]);
         for (const uchar *q = p; (q = static_cast<const uchar *>(memchr(q, key, size_t(p + n - q)))); ++q)
-            if (matchAt(p, n, q - p)) return true;
+            if (passesAt(q - p)) return true;
         return false;
     }
     qsizetype i = 0;
@@ -200,11 +208,11 @@ bool FileByteTest::MayMatch(const QByteArray &bytes) const {
             __m128i found = _mm_cmpeq_epi8(block, keys[0]);
             for (int k = 1; k < count; ++k) found = _mm_or_si128(found, _mm_cmpeq_epi8(block, keys[k]));
             for (unsigned mask = unsigned(_mm_movemask_epi8(found)); mask; mask &= mask - 1)
-                if (matchAt(p, n, i + __builtin_ctz(mask))) return true;
+                if (passesAt(i + __builtin_ctz(mask))) return true;
         }
     }
 #endif
     for (; i < n; ++i)
-        if (isKey_[p[i]] && matchAt(p, n, i)) return true;
+        if (isKey_[p[i]] && passesAt(i)) return true;
     return false;
 }
