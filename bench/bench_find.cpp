@@ -104,17 +104,25 @@ Site &site() {
     return s;
 }
 
+// The files in which the program finds the literal.
+int filesWithMatches(const FindInFilesJob &job) {
+    return int(std::count_if(job.Results().begin(), job.Results().end(),
+                             [](const FindFileResult &r) { return r.count > 0; }));
+}
+
 void runJob(benchmark::State &state, const FindOptions &options, const std::optional<QString> &replacement) {
     Site &s = site();
-    int count = 0;
+    int count = 0, files = 0;
     for (auto _ : state) {
         FindInFilesJob job(options, replacement, s.items);
         job.Run();
         count = job.TotalCount();
+        files = filesWithMatches(job);
     }
     state.SetBytesProcessed(state.iterations() * s.bytes);
     state.counters["matches"] = count;
     state.counters["files"] = double(s.items.size());
+    state.counters["found_in"] = files;
 }
 
 void BM_FindLiteral(benchmark::State &state) { runJob(state, {kNeedle, true, false}, std::nullopt); }
@@ -163,6 +171,26 @@ void runRipgrep(benchmark::State &state, const QString &literal, bool ignoreCase
     }
     posix_spawn_file_actions_destroy(&actions);
     state.SetBytesProcessed(state.iterations() * s.bytes);
+
+    // Outside the timed runs: rg once more with its output kept (a line per
+    // file with matches), to check that both sides find the literal in the
+    // same files.
+    QTemporaryDir out;
+    const QByteArray listing = (out.path() + QStringLiteral("/rg.txt")).toLocal8Bit();
+    posix_spawn_file_actions_t keep;
+    posix_spawn_file_actions_init(&keep);
+    posix_spawn_file_actions_addopen(&keep, 1, listing.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, program.constData(), &keep, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&keep);
+    QByteArray lines;
+    ReadWholeFile(QString::fromLocal8Bit(listing), lines);
+    const int rgFiles = int(lines.count('\n'));
+    FindInFilesJob job({literal, !ignoreCase, false}, std::nullopt, s.items);
+    job.Run();
+    state.counters["found_in"] = rgFiles;
+    if (rgFiles != filesWithMatches(job)) state.SkipWithError("rg and the program find the literal in different files");
 }
 
 void BM_RipgrepFixed(benchmark::State &state) { runRipgrep(state, kNeedle, false); }

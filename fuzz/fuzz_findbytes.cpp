@@ -1,12 +1,16 @@
 // Fuzz target for the byte test of the search over files: it may skip a file
 // only when the editor's text of the file holds no match. The first byte
 // holds the options (bit 0 match case, bit 1 whole word), the second the
-// length of the pattern, whose UTF-8 bytes follow; the rest is the file.
+// length of the pattern, whose UTF-8 bytes follow; the rest is the file. Bit 2
+// plants the pattern in the middle of the file (bit 3: in Windows-1251, else
+// UTF-8; bit 4: in capitals, bit 5: in small letters), so that files with a
+// match are common.
 // The matches themselves must lie in the text, in order, without overlapping,
 // and each must equal the pattern (folded when case does not matter).
 #include "mainwin/DocumentText.h"
 #include "mainwin/find_bytes.h"
 #include "mainwin/find_core.h"
+#include "platform/Codec.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options.text = QString::fromUtf8(reinterpret_cast<const char *>(data + 2), qsizetype(length));
     options.matchCase = flags & 1;
     options.wholeWord = flags & 2;
-    const QByteArray file(reinterpret_cast<const char *>(data + 2 + length), qsizetype(size - 2 - length));
+    QByteArray file(reinterpret_cast<const char *>(data + 2 + length), qsizetype(size - 2 - length));
+    if (flags & 4) {
+        const QString planted = flags & 16 ? options.text.toUpper() : flags & 32 ? options.text.toLower() : options.text;
+        file.insert(file.size() / 2, flags & 8 ? EncodeCp1251(planted) : planted.toUtf8());
+    }
 
     const QString text = DecodeDocumentFile(file).text;
     const QList<TextMatch> matches = FindMatches(text, options);

@@ -1,187 +1,79 @@
 #include "mainwin/find_bytes.h"
 #include "platform/Codec.h"
-#include <QHash>
+#include <QChar>
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
-bool containsBytes(const char *haystack, qsizetype size, const QByteArray &needle) {
-    return !needle.isEmpty() && memmem(haystack, size_t(size), needle.constData(), size_t(needle.size()));
+// The characters of the Basic Multilingual Plane that fold alike, by their
+// folded form (Unicode simple case folding, as the search compares), each
+// list holding the folded form first.
+const std::unordered_map<char16_t, QVarLengthArray<char16_t, 4>> &foldClasses() {
+    static const auto classes = [] {
+        std::unordered_map<char16_t, QVarLengthArray<char16_t, 4>> m;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000) continue;
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f == c) continue;
+            auto &list = m[char16_t(f)];
+            if (list.isEmpty()) list.append(char16_t(f));
+            list.append(char16_t(c));
+        }
+        return m;
+    }();
+    return classes;
 }
 
-// True when the first byte above 0x7F does not begin a well-formed UTF-8
-// sequence (the bytes are then not UTF-8); false for a file without one.
-bool startsInvalidUtf8(const QByteArray &bytes) {
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n && p[i] < 0x80) ++i;
-    if (i == n) return false;
+// How often a byte turns up in the files of a site, roughly (HTML, CSS and
+// scripts, English and Russian text in UTF-8 or Windows-1251): the test looks
+// for the pattern's character whose bytes are the rarest.
+int byteWeight(uchar b) {
+    static const std::array<int, 256> weights = [] {
+        std::array<int, 256> w{};
+        w.fill(1);
+        const char *lower = "etaoinsrhldcumpfgwybvkxjqz";
+        for (int i = 0; lower[i]; ++i) {
+            w[uchar(lower[i])] = std::max(2, 60 - 3 * i);
+            w[uchar(lower[i] - 32)] = std::max(1, 12 - i / 2);
+        }
+        for (char c : {' ', '\n', '<', '>', '"', '=', '/'}) w[uchar(c)] = 80;
+        for (char c : {'\r', '\t', '.', ',', ';', ':', '-', '(', ')', '{', '}', '\''}) w[uchar(c)] = 8;
+        for (char c = '0'; c <= '9'; ++c) w[uchar(c)] = 6;
+        for (int c = 0x80; c < 0xC0; ++c) w[size_t(c)] = 10;   // trail bytes of UTF-8 Cyrillic
+        for (int c = 0xC0; c < 0xE0; ++c) w[size_t(c)] = 4;    // Windows-1251 capitals
+        for (int c = 0xE0; c < 0x100; ++c) w[size_t(c)] = 15;  // Windows-1251 small letters
+        w[0xD0] = w[0xD1] = 200;                               // lead bytes of UTF-8 Cyrillic
+        return w;
+    }();
+    return weights[b];
+}
+
+QByteArray utf8Of(char16_t c) { return QString(QChar(c)).toUtf8(); }
+
+// The character whose UTF-8 begins at p[i] (overlong forms and surrogates are
+// taken as they come, which only lets more files pass), its length in len;
+// false when no well-formed sequence begins there.
+bool readUtf8(const uchar *p, qsizetype n, qsizetype i, char32_t &c, int &len) {
     const uchar lead = p[i];
-    const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || i + length > n) return true;
-    for (int k = 1; k < length; ++k)
-        if ((p[i + k] & 0xC0) != 0x80) return true;
-    return false;
+    if (lead < 0x80) {
+        c = lead;
+        len = 1;
+        return true;
+    }
+    len = lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF8 ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    c = lead & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80) return false;
+        c = c << 6 | (p[i + k] & 0x3F);
+    }
+    return true;
 }
-
-// UTF-8 text folded character by character (Unicode simple case folding,
-// as the search compares characters), each character written back as
-// UTF-8, so that a folded pattern lies in the folded text exactly where the
-// search finds it. A byte that does not belong to a well-formed sequence
-// becomes 0xFF, which no character's UTF-8 holds. False when there was one.
-class Utf8Folder {
-public:
-    Utf8Folder() {
-        for (char32_t c = 0x80; c < 0x800; ++c) {
-            Entry &e = two_[c - 0x80];
-            uchar *end = encode(QChar::toCaseFolded(c), e.bytes);   // at most three bytes
-            e.len = uchar(end - e.bytes);
-            if (e.len == 2) {
-                const uchar lead = uchar(0xC0 | c >> 6), trail = uchar(0x80 | (c & 0x3F));
-                memcpy(&pairs_[size_t(lead - 0xC2) << 6 | (trail & 0x3F)], e.bytes, 2);
-            }
-        }
-    }
-
-    bool Fold(const QByteArray &in, qsizetype from, QByteArray &out) const {
-        const auto *p = reinterpret_cast<const uchar *>(in.constData());
-        const qsizetype n = in.size();
-        out.resize((n - from) * 2);   // no character's folded form is more than twice as long
-        auto *d = reinterpret_cast<uchar *>(out.data());
-        bool wellFormed = true;
-        for (qsizetype i = from; i < n;) {
-            const uchar c = p[i];
-            if (c < 0x80) {
-                // A run of ASCII, eight bytes at a time where it can: only
-                // the capitals change.
-                quint64 word;
-                while (i + 8 <= n && (memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
-                    for (int k = 0; k < 8; ++k) {
-                        const uchar a = p[i + k];
-                        d[k] = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
-                    }
-                    d += 8;
-                    i += 8;
-                }
-                while (i < n && p[i] < 0x80) {
-                    const uchar a = p[i++];
-                    *d++ = uchar(a - 'A') < 26 ? uchar(a | 0x20) : a;
-                }
-                continue;
-            }
-            // The common two-byte sequence (Cyrillic, Latin-1) whose folded
-            // form is two bytes too, straight from the table.
-            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-                if (const quint16 folded = pairs_[size_t(c - 0xC2) << 6 | (p[i + 1] & 0x3F)]) {
-                    memcpy(d, &folded, 2);
-                    d += 2;
-                    i += 2;
-                    continue;
-                }
-            }
-            const int len = sequenceLength(p + i, n - i);
-            if (len == 0) {
-                *d++ = 0xFF;
-                wellFormed = false;
-                ++i;
-            } else if (len == 2) {
-                const Entry &e = two_[(char32_t(c & 0x1F) << 6 | (p[i + 1] & 0x3F)) - 0x80];
-                for (int k = 0; k < e.len; ++k) *d++ = e.bytes[k];
-                i += 2;
-            } else {
-                char32_t cp = len == 3 ? char32_t(c & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)
-                                       : char32_t(c & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 |
-                                             char32_t(p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F);
-                cp = QChar::toCaseFolded(cp);
-                d = encode(cp, d);
-                i += len;
-            }
-        }
-        out.truncate(d - reinterpret_cast<uchar *>(out.data()));
-        return wellFormed;
-    }
-
-private:
-    struct Entry {
-        uchar bytes[4];
-        uchar len;
-    };
-    // The length of the well-formed sequence at p, or 0.
-    static int sequenceLength(const uchar *p, qsizetype left) {
-        const uchar c = p[0];
-        auto cont = [&](int k, uchar lo = 0x80, uchar hi = 0xBF) { return k < left && p[k] >= lo && p[k] <= hi; };
-        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-        if (c >= 0xE0 && c <= 0xEF) {
-            const uchar lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-            return cont(1, lo, hi) && cont(2) ? 3 : 0;
-        }
-        if (c >= 0xF0 && c <= 0xF4) {
-            const uchar lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-            return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
-        }
-        return 0;
-    }
-    static uchar *encode(char32_t cp, uchar *d) {
-        if (cp < 0x80) {
-            *d++ = uchar(cp);
-        } else if (cp < 0x800) {
-            *d++ = uchar(0xC0 | cp >> 6);
-            *d++ = uchar(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *d++ = uchar(0xE0 | cp >> 12);
-            *d++ = uchar(0x80 | (cp >> 6 & 0x3F));
-            *d++ = uchar(0x80 | (cp & 0x3F));
-        } else {
-            *d++ = uchar(0xF0 | cp >> 18);
-            *d++ = uchar(0x80 | (cp >> 12 & 0x3F));
-            *d++ = uchar(0x80 | (cp >> 6 & 0x3F));
-            *d++ = uchar(0x80 | (cp & 0x3F));
-        }
-        return d;
-    }
-    Entry two_[0x800 - 0x80];
-    // The folded bytes of each well-formed two-byte sequence (lead 0xC2 to
-    // 0xDF, then the trail's low six bits) whose folded form is two bytes,
-    // as they lie in memory; 0 for the others.
-    quint16 pairs_[30 << 6] = {};
-};
-
-const Utf8Folder &utf8Folder() {
-    static const Utf8Folder folder;
-    return folder;
-}
-
-// The UTF-8 forms of the characters other than ASCII that fold to an ASCII
-// letter: LATIN SMALL LETTER LONG S and KELVIN SIGN.
-const QByteArray kLongS("\xC5\xBF");
-const QByteArray kKelvin("\xE2\x84\xAA");
 } // namespace
-
-bool FileByteTest::Needle::FoundIn(const QByteArray &haystack) const {
-    if (identity) return containsBytes(haystack.constData(), haystack.size(), bytes);
-    thread_local QByteArray folded;
-    folded.resize(haystack.size());
-    const auto *src = reinterpret_cast<const uchar *>(haystack.constData());
-    auto *dst = reinterpret_cast<uchar *>(folded.data());
-    const qsizetype n = haystack.size();
-    if (!asciiOnly) {
-        for (qsizetype i = 0; i < n; ++i) dst[i] = fold[src[i]];
-        return containsBytes(folded.constData(), n, bytes);
-    }
-    // The same as the table, in a form the compiler turns into vector code,
-    // noting the first bytes of the characters that fold to ASCII.
-    uchar leads = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar c = src[i];
-        dst[i] = uchar(c - 'A') < 26 ? uchar(c | 0x20) : c;
-        leads |= uchar(c == 0xC5) | uchar(c == 0xE2);
-    }
-    if (containsBytes(folded.constData(), n, bytes)) return true;
-    if (!leads) return false;
-    return std::any_of(foldsToAscii.begin(), foldsToAscii.end(),
-                       [&](const QByteArray &seq) { return containsBytes(haystack.constData(), n, seq); });
-}
 
 FileByteTest::FileByteTest(const FindOptions &options) {
     const QString &t = options.text;
@@ -190,75 +82,137 @@ FileByteTest::FileByteTest(const FindOptions &options) {
                c == QChar::ReplacementCharacter || c.isSurrogate();
     });
     if (t.isEmpty() || whiteSpace) return;
-    const bool ascii = std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 0x80; });
+    everyFile_ = false;
 
-    Needle identity;
-    for (int b = 0; b < 256; ++b) identity.fold[size_t(b)] = uchar(b);
-    if (options.matchCase) {
-        kind_ = Kind::AnyNeedle;
-        identity.bytes = t.toUtf8();
-        needles_.push_back(identity);
-        if (!ascii && IsCp1251Encodable(t)) {
-            identity.bytes = EncodeCp1251(t);
-            needles_.push_back(identity);
+    for (QChar qc : t) {
+        PatternChar pc;
+        const char16_t c = qc.unicode();
+        if (options.matchCase) {
+            pc.forms.append(c);
+        } else {
+            const char16_t f = qc.toCaseFolded().unicode();
+            const auto it = foldClasses().find(f);
+            if (it != foldClasses().end())
+                pc.forms = it->second;
+            else
+                pc.forms.append(f);
         }
-        return;
+        for (int b = 0; b < 256; ++b)
+            if (pc.forms.contains(Cp1251Char(uchar(b)).unicode())) pc.cp1251.set(size_t(b));
+        chars_.push_back(pc);
     }
-    if (ascii) {
-        // ASCII letters in either encoding; no other Windows-1251 character
-        // folds to one.
-        kind_ = Kind::AnyNeedle;
-        Needle n = identity;
-        n.identity = false;
-        n.asciiOnly = true;
-        for (int b = 'A'; b <= 'Z'; ++b) n.fold[size_t(b)] = uchar(b + 32);
-        n.bytes = t.toLower().toLatin1();
-        // Files with a character that folds to a letter of the text are decoded.
-        if (n.bytes.contains('s')) n.foldsToAscii << kLongS;
-        if (n.bytes.contains('k')) n.foldsToAscii << kKelvin;
-        needles_.push_back(n);
-        return;
+
+    // The anchor: the character whose forms' bytes are the rarest. From each
+    // UTF-8 form the rarest byte is looked for.
+    int best = -1;
+    for (size_t i = 0; i < chars_.size(); ++i) {
+        std::bitset<256> keys = chars_[i].cp1251;
+        for (char16_t f : chars_[i].forms) {
+            const QByteArray u = utf8Of(f);
+            const auto key = std::min_element(u.begin(), u.end(), [](char a, char b) {
+                return byteWeight(uchar(a)) < byteWeight(uchar(b));
+            });
+            keys.set(uchar(*key));
+        }
+        int cost = 0;
+        for (int b = 0; b < 256; ++b)
+            if (keys[size_t(b)]) cost += byteWeight(uchar(b));
+        if (best < 0 || cost < best) {
+            best = cost;
+            anchor_ = qsizetype(i);
+        }
     }
-    // Every byte stands for the first byte whose character folds alike.
-    kind_ = Kind::CaseFolded;
-    utf8Folder().Fold(t.toUtf8(), 0, utf8Needle_);
-    Needle n;
-    n.identity = false;
-    QHash<char16_t, uchar> byFold;
-    for (int b = 0; b < 256; ++b) {
-        const char16_t folded = Cp1251Char(uchar(b)).toCaseFolded().unicode();
-        const uchar first = byFold.value(folded, uchar(b));
-        byFold.insert(folded, first);
-        n.fold[size_t(b)] = first;
+    const PatternChar &a = chars_[size_t(anchor_)];
+    for (int b = 0; b < 256; ++b)
+        if (a.cp1251[size_t(b)]) isKey_[size_t(b)] = true;
+    for (char16_t f : a.forms) {
+        Utf8Form form;
+        form.bytes = utf8Of(f);
+        const auto key = std::min_element(form.bytes.begin(), form.bytes.end(), [](char x, char y) {
+            return byteWeight(uchar(x)) < byteWeight(uchar(y));
+        });
+        form.key = int(key - form.bytes.begin());
+        isKey_[uchar(*key)] = true;
+        anchorUtf8_.push_back(form);
     }
-    for (QChar c : t) {
-        const auto it = byFold.constFind(c.toCaseFolded().unicode());
-        if (it == byFold.cend()) return;   // no Windows-1251 file can hold the text
-        n.bytes.append(char(*it));
+    for (int b = 0; b < 256; ++b)
+        if (isKey_[size_t(b)]) keys_.append(char(b));
+}
+
+// True when the pattern's characters after the anchor's UTF-8 (from end on)
+// and before it (up to start) read as UTF-8 match.
+bool FileByteTest::utf8Around(const uchar *p, qsizetype n, qsizetype start, qsizetype end) const {
+    char32_t c;
+    int len;
+    for (size_t i = size_t(anchor_) + 1; i < chars_.size(); ++i) {
+        if (end >= n || !readUtf8(p, n, end, c, len) || !chars_[i].Holds(c)) return false;
+        end += len;
     }
-    needles_.push_back(n);
+    for (qsizetype i = anchor_ - 1; i >= 0; --i) {
+        // Back to the first byte of the character before start.
+        qsizetype s = start - 1;
+        while (s > 0 && start - s < 4 && (p[s] & 0xC0) == 0x80) --s;
+        if (s < 0 || !readUtf8(p, n, s, c, len) || s + len != start || !chars_[size_t(i)].Holds(c)) return false;
+        start = s;
+    }
+    return true;
+}
+
+// True when the pattern lies around the byte at hit, one of the anchor's.
+bool FileByteTest::matchAt(const uchar *p, qsizetype n, qsizetype hit) const {
+    const uchar b = p[hit];
+    const qsizetype len = qsizetype(chars_.size());
+    if (chars_[size_t(anchor_)].cp1251[b]) {
+        const qsizetype start = hit - anchor_;
+        if (start >= 0 && start + len <= n) {
+            qsizetype i = 0;
+            while (i < len && chars_[size_t(i)].cp1251[p[start + i]]) ++i;
+            if (i == len) return true;
+        }
+    }
+    for (const Utf8Form &f : anchorUtf8_) {
+        if (uchar(f.bytes[f.key]) != b) continue;
+        const qsizetype start = hit - f.key, end = start + f.bytes.size();
+        if (start < 0 || end > n || memcmp(p + start, f.bytes.constData(), size_t(f.bytes.size())) != 0) continue;
+        if (utf8Around(p, n, start, end)) return true;
+    }
+    return false;
 }
 
 bool FileByteTest::MayMatch(const QByteArray &bytes) const {
-    switch (kind_) {
-    case Kind::None: return true;
-    case Kind::AnyNeedle:
-        return std::any_of(needles_.begin(), needles_.end(), [&](const Needle &n) { return n.FoundIn(bytes); });
-    case Kind::CaseFolded: {
-        // The file is read in one encoding, so it is folded in one: a file
-        // with a mark, or whose bytes are all UTF-8, as UTF-8 (after a mark,
-        // bytes that are not UTF-8 are characters that cannot be part of a
-        // match); every other file as Windows-1251 (exact for such a file).
-        // The first byte above 0x7F tells most Windows-1251 files; one that
-        // turns out not to be UTF-8 further on is then folded as such. A file
-        // of ASCII alone reads the same either way.
-        const auto asCp1251 = [&] { return !needles_.empty() && needles_.front().FoundIn(bytes); };
-        const bool mark = bytes.startsWith("\xEF\xBB\xBF");
-        if (!mark && startsInvalidUtf8(bytes)) return asCp1251();
-        thread_local QByteArray folded;
-        if (!utf8Folder().Fold(bytes, mark ? 3 : 0, folded) && !mark) return asCp1251();
-        return containsBytes(folded.constData(), folded.size(), utf8Needle_);
+    if (everyFile_) return true;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    // Reading the pattern around each place costs up to its length: a file
+    // that holds the anchor so often that this adds up to more than a few
+    // passes over the file is left to the search itself.
+    qsizetype budget = 8 * n + 4096;
+    const auto passesAt = [&](qsizetype hit) {
+        budget -= qsizetype(chars_.size()) * 4;
+        return budget < 0 || matchAt(p, n, hit);
+    };
+    if (keys_.size() == 1) {
+        const uchar key = uchar(keys_[0]);
+        for (const uchar *q = p; (q = static_cast<const uchar *>(memchr(q, key, size_t(p + n - q)))); ++q)
+            if (passesAt(q - p)) return true;
+        return false;
     }
+    qsizetype i = 0;
+#ifdef __SSE2__
+    if (keys_.size() <= 8) {
+        __m128i keys[8];
+        const int count = int(keys_.size());
+        for (int k = 0; k < count; ++k) keys[k] = _mm_set1_epi8(keys_[k]);
+        for (; i + 16 <= n; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            __m128i found = _mm_cmpeq_epi8(block, keys[0]);
+            for (int k = 1; k < count; ++k) found = _mm_or_si128(found, _mm_cmpeq_epi8(block, keys[k]));
+            for (unsigned mask = unsigned(_mm_movemask_epi8(found)); mask; mask &= mask - 1)
+                if (passesAt(i + __builtin_ctz(mask))) return true;
+        }
     }
-    return true;
+#endif
+    for (; i < n; ++i)
+        if (isKey_[p[i]] && passesAt(i)) return true;
+    return false;
 }

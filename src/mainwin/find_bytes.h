@@ -2,19 +2,25 @@
 // The byte test of the search over files: which files need not be decoded.
 #include "mainwin/find_core.h"
 #include <QByteArray>
-#include <QList>
-#include <QString>
+#include <QVarLengthArray>
 #include <array>
+#include <bitset>
 #include <vector>
 
 // A test on a file's bytes that shows, before the file is decoded, that the
 // editor's text of it holds no match; a file with a match always passes. The
 // editor's text differs from the decoded bytes only in white space (TABs,
 // line ends), so a pattern without white space can be looked for in the
-// bytes: in either encoding when case matters; folded (ASCII letters, or
-// every Windows-1251 character by Unicode case folding) when it does not.
-// Two characters outside ASCII fold to ASCII letters (LATIN SMALL LETTER
-// LONG S to "s", KELVIN SIGN to "k"): a file holding one is decoded.
+// bytes. A file is read either as UTF-8 or as Windows-1251; the test does not
+// decide which and passes a file whose bytes hold the pattern read either
+// way.
+//
+// Each character of the pattern stands for the characters that match it:
+// itself when case matters, else every character that folds alike (for "k"
+// also KELVIN SIGN). The test looks for the bytes of the pattern's rarest
+// character (in any of its forms, in either encoding) and reads the pattern's
+// other characters around each place it finds, so that it never folds the
+// whole file.
 class FileByteTest {
 public:
     explicit FileByteTest(const FindOptions &options);
@@ -22,22 +28,22 @@ public:
     bool MayMatch(const QByteArray &bytes) const;
 
 private:
-    using FoldTable = std::array<uchar, 256>;
-    struct Needle {
-        FoldTable fold{};
-        bool identity = true;   // the table changes nothing
-        bool asciiOnly = false; // the table lowers ASCII letters only
-        QList<QByteArray> foldsToAscii;   // UTF-8 characters that fold to a letter of the text
-        QByteArray bytes;
-        bool FoundIn(const QByteArray &haystack) const;
+    struct PatternChar {
+        QVarLengthArray<char16_t, 4> forms;   // the characters that match it
+        std::bitset<256> cp1251;              // the Windows-1251 bytes that read as one of them
+        bool Holds(char32_t c) const { return c <= 0xFFFF && forms.contains(char16_t(c)); }
     };
-    enum class Kind {
-        None,        // every file is decoded
-        AnyNeedle,   // a file holds one of the needles
-        CaseFolded,  // the needle in Windows-1251 bytes (none: no such file can match), or the
-                     // folded UTF-8 needle in a UTF-8 file folded alike
+    struct Utf8Form {
+        QByteArray bytes;   // a form of the anchor in UTF-8
+        int key = 0;        // the offset of the byte looked for
     };
-    Kind kind_ = Kind::None;
-    std::vector<Needle> needles_;
-    QByteArray utf8Needle_;   // the text's UTF-8, folded character by character
+    bool matchAt(const uchar *p, qsizetype n, qsizetype hit) const;
+    bool utf8Around(const uchar *p, qsizetype n, qsizetype start, qsizetype end) const;
+
+    bool everyFile_ = true;               // no test: every file is decoded
+    std::vector<PatternChar> chars_;
+    qsizetype anchor_ = 0;                // the character looked for first
+    std::vector<Utf8Form> anchorUtf8_;
+    QByteArray keys_;                     // the distinct bytes looked for
+    std::array<bool, 256> isKey_{};
 };

@@ -169,19 +169,21 @@ template <class Fn> void parallelFor(int threads, int count, const std::atomic<b
 
 } // namespace
 
-void FindInFilesJob::markDuplicates(int threads) {
-    const int count = int(items_.size());
-    std::vector<QString> ids(static_cast<size_t>(count));
-    parallelFor(threads, count, cancel_, [&](int i) {
-        if (!items_[i].path.isEmpty() && !items_[i].outside) ids[size_t(i)] = FileIdentity(items_[i].path);
-    });
+QString FindInFilesJob::identity(int index) const {
+    const FindFileItem &item = items_[index];
+    return item.path.isEmpty() || item.outside ? QString() : FileIdentity(item.path);
+}
+
+void FindInFilesJob::markDuplicates(const std::vector<QString> &ids) {
     QSet<QString> seen;
-    for (int i = 0; i < count; ++i) {
-        if (items_[i].path.isEmpty() || items_[i].outside) continue;   // a new document of a tab; never read
-        if (seen.contains(ids[size_t(i)]))
-            results_[size_t(i)].status = FindFileResult::Duplicate;
-        else
-            seen.insert(ids[size_t(i)]);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].isEmpty()) continue;   // never read: a new document of a tab, a file outside, a search cancelled first
+        if (seen.contains(ids[i])) {
+            results_[i] = FindFileResult();   // what a search found there is the earlier item's
+            results_[i].status = FindFileResult::Duplicate;
+        } else {
+            seen.insert(ids[i]);
+        }
     }
 }
 
@@ -194,11 +196,26 @@ void FindInFilesJob::Run(int threads) {
     // An empty pattern matches nothing: no file is read.
     if (options_.text.isEmpty() || cancel_) return;
     if (threads <= 0) threads = DefaultThreads(replacement_.has_value());
-    markDuplicates(threads);
-    parallelFor(threads, int(items_.size()), cancel_, [this](int i) {
+    std::vector<QString> ids(size_t(items_.size()));
+    if (replacement_) {
+        // A file reached twice must be written once: which items are the
+        // same file is settled before any is handled.
+        parallelFor(threads, int(items_.size()), cancel_, [&](int i) { ids[size_t(i)] = identity(i); });
+        markDuplicates(ids);
+        parallelFor(threads, int(items_.size()), cancel_, [this](int i) {
+            handle(i);
+            ++done_;
+        });
+        return;
+    }
+    // A search only reads: each file is searched as it comes, and a later
+    // item of the same file is dropped afterwards, in one pass over the files.
+    parallelFor(threads, int(items_.size()), cancel_, [&](int i) {
+        ids[size_t(i)] = identity(i);
         handle(i);
         ++done_;
     });
+    markDuplicates(ids);
 }
 
 void FindInFilesJob::searchText(const QString &text, FindFileResult &r) const {

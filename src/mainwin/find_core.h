@@ -160,7 +160,10 @@ public:
     int TotalCount() const;
 
 private:
-    void markDuplicates(int threads);
+    // The identity of an item's file (platform/FileIO.h); empty for one never read.
+    QString identity(int index) const;
+    // Marks each item whose file an earlier item reaches a duplicate.
+    void markDuplicates(const std::vector<QString> &ids);
     void handle(int index);
     void searchText(const QString &text, FindFileResult &r) const;
 

@@ -158,12 +158,18 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
         cp1251("plain ascii Text here"),
         QByteArray("a\tb  c\r\nd"),
         QByteArray(),
+        // Forms of other lengths before and after the rarest character ("-").
+        utf8("\u1E9E-\u212A\u017F end"),
+        bom + utf8("ẞ-KS"),
+        cp1251("Ё-ЁЛКА"),
+        utf8("-ёлка-"),
     };
     const QStringList patterns = {"ёлка", "ЁЛКА", "Ё", "µ", "Μ", "μ", "k", "K", "sun", "SUN", "中", "中文", "text",
                                   "TEXT", "метр", "\u212A", "    отступ", "b  c", "a    b", "\n", "plain ascii",
                                   "xyz", "Ёлка и", "ß", "straße", "\u1E9E", "\u023A", "\u2C65", "ǆǆ", "ǅ", "groß", "\u217B", "\uFF41\uFF42",
                                   "after ЁЛКА", QChar(0xFEFF) + QStringLiteral("марка"),
-                                  QChar(0xFEFF) + QStringLiteral("Марка")};
+                                  QChar(0xFEFF) + QStringLiteral("Марка"), "ß-ks", "SS-K", "ё-ёлка", "-ЁЛКА-", "-",
+                                  "ЁЛКА-", "d"};
     for (const QByteArray &bytes : files) {
         const QString text = DecodeDocumentFile(bytes).text;
         for (const QString &pattern : patterns)
@@ -180,6 +186,56 @@ TEST(FindCore, TheByteTestNeverSkipsAFileWithAMatch) {
     EXPECT_FALSE(FileByteTest({"ЁЛКИ", false, false}).MayMatch(cp1251("Ёлка")));
     EXPECT_FALSE(FileByteTest({"中", false, false}).MayMatch(cp1251("Ёлка")));
     EXPECT_FALSE(FileByteTest({"ЁЛКИ", false, false}).MayMatch(utf8("Ёлка")));
+    EXPECT_FALSE(FileByteTest({"ёлка-2", false, false}).MayMatch(utf8("ёлк-2 ёлка 2 елка-2 -2")));
+    EXPECT_FALSE(FileByteTest({"ёлка-2", false, false}).MayMatch(cp1251("ёлк-2 ёлка 2 елка-2 -2")));
+}
+
+// Files made at random of the characters the byte test has to get right
+// (letters whose forms differ in length, both encodings, a mark, malformed
+// bytes), searched for pieces of their own text in other cases: every file
+// with a match passes, and most files without one do not.
+TEST(FindCore, TheByteTestPassesEveryRandomFileWithAMatch) {
+    const QStringList pieces = {"ё", "Ё", "л", "К", "a", "K", "k", "\u212A", "s", "S", "\u017F", "ß", "\u1E9E", "-",
+                                "2", "中", "\U0001F600", "µ", "Μ", " ", "\t", "\r\n", "Σ", "ς", "σ"};
+    const QList<QByteArray> junk = {"\xC3", "\x80", "\xE2\x84", "\xFF", "\xD0"};
+    QRandomGenerator rng(2026);
+    int withMatch = 0, skipped = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = 1 + int(rng.bounded(12));
+        for (int i = 0; i < length; ++i) text += pieces[int(rng.bounded(int(pieces.size())))];
+        QByteArray bytes;
+        switch (rng.bounded(4)) {
+        case 0: bytes = cp1251(text); break;
+        case 1: bytes = utf8(text); break;
+        case 2: bytes = "\xEF\xBB\xBF" + utf8(text); break;
+        default: {
+            bytes = utf8(text);
+            bytes.insert(qsizetype(rng.bounded(int(bytes.size()) + 1)), junk[int(rng.bounded(int(junk.size())))]);
+        }
+        }
+        // The pattern: a piece of the text, changed in case, or one made anew.
+        QString pattern;
+        if (rng.bounded(3) > 0) {
+            const qsizetype from = rng.bounded(int(text.size()));
+            pattern = text.mid(from, 1 + rng.bounded(4));
+            if (rng.bounded(2)) pattern = rng.bounded(2) ? pattern.toUpper() : pattern.toLower();
+        } else {
+            for (int i = 1 + int(rng.bounded(3)); i > 0; --i) pattern += pieces[int(rng.bounded(int(pieces.size())))];
+        }
+        const FindOptions o{pattern, rng.bounded(2) == 0, false};
+        const bool match = !FindMatches(DecodeDocumentFile(bytes).text, o).isEmpty();
+        const bool passes = FileByteTest(o).MayMatch(bytes);
+        if (match) {
+            ++withMatch;
+            EXPECT_TRUE(passes) << pattern.toStdString() << " case " << o.matchCase << " in "
+                                << bytes.toHex().toStdString();
+        } else if (!passes) {
+            ++skipped;
+        }
+    }
+    EXPECT_GT(withMatch, 500);
+    EXPECT_GT(skipped, 500);
 }
 
 namespace {
@@ -279,6 +335,7 @@ TEST_F(FindFilesTest, FindListsHitsAtTheEditorsColumnsAndTouchesNothing) {
     EXPECT_EQ(resultFor(job, www("gone.html")).status, FindFileResult::Missing);
     // The same file through the second root is searched once.
     EXPECT_EQ(resultFor(job, dir + "mirror/win.html", 1).status, FindFileResult::Duplicate);
+    EXPECT_TRUE(resultFor(job, dir + "mirror/win.html", 1).hits.isEmpty());
     EXPECT_EQ(job.TotalCount(), 9);
     for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(ReadBytes(www(it.key())), it.value()) << it.key().toStdString();
 
