@@ -5,7 +5,7 @@
 // Every benchmark reports peak_MB, the process's peak resident memory so far;
 // run one benchmark alone (--benchmark_filter) to read its own peak.
 #include <benchmark/benchmark.h>
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include "mainwin/MyEdit.h"
 #include "platform/FileIO.h"
 

@@ -1,9 +1,9 @@
-// The document decoder (mainwin/DocumentText): any file's bytes as a
+// The document decoder (platform/DocumentText): any file's bytes as a
 // document. Both decoders give the same text and format; the text saved and
 // loaded again is the same text; and an unedited document whose line ends
 // are all of one kind saves back to its own bytes.
 #include "FuzzSupport.h"
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include "platform/Codec.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // match are common.
 // The matches themselves must lie in the text, in order, without overlapping,
 // and each must equal the pattern (folded when case does not matter).
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include "mainwin/find_bytes.h"
 #include "mainwin/find_core.h"
 #include "platform/Codec.h"

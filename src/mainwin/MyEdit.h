@@ -2,7 +2,7 @@
 // TMyEdit: the editor of one document tab. It holds the document's file name,
 // project item and root indices, time stamp and format (encoding, line ends,
 // indentation), loads and saves the file by the rules of
-// mainwin/DocumentText.h, keeps the backup copy "<file>.~tmp" while the
+// platform/DocumentText.h, keeps the backup copy "<file>.~tmp" while the
 // document is open, and highlights by file type (mainwin/Lexers.h).
 //
 // Text in the editor: UTF-8 inside Scintilla, lines separated by LF. Typing
@@ -17,7 +17,7 @@
 // reports text changes only (insert and delete, before and after), not
 // styling, and none while a file is loaded. Dropped files arrive as
 // SCN_URIDROPPED.
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include "mainwin/Lexers.h"
 #include "platform/Codec.h"
 #include "platform/DateTime.h"

@@ -3,11 +3,11 @@
 // document tabs and the project's files alike), the histories of the find
 // dialog, where the replace prompt stands, and the search over many files.
 //
-// The text searched is always the text the editor shows (mainwin/DocumentText.h),
+// The text searched is always the text the editor shows (platform/DocumentText.h),
 // so the lines and columns of a hit are the editor's. Matches never overlap:
 // they are taken left to right, and text put in by a replacement is never
 // searched again.
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include <QList>
 #include <QPoint>
 #include <QSize>

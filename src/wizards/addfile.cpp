@@ -1,7 +1,7 @@
 // The add-files dialog.
 #include "wizards/addfile.h"
 #include "wizards/formkit.h"
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include "mainwin/PlacedWindow.h"
 #include "mainwin/main.h"
 #include "mainwin/srcview.h"

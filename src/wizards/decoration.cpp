@@ -1,7 +1,7 @@
 #include "wizards/decoration.h"
 
 #include "mainwin/about.h"
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 #include "platform/CharsetDecl.h"
 #include "platform/FileIO.h"
 

@@ -1,4 +1,4 @@
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 
 #include <cstring>
 

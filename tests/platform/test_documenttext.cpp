@@ -1,7 +1,7 @@
 // The load and save transforms of document files: indentation, line ends,
 // encodings and characters an encoding cannot hold.
 #include <gtest/gtest.h>
-#include "mainwin/DocumentText.h"
+#include "platform/DocumentText.h"
 
 namespace {
 
