@@ -531,3 +531,31 @@ TEST_F(FindTest, TheDialogAndItsHitsMakeOnePicture) {
     d.hide();
     Form().hide();
 }
+
+// The press returns while the run goes on; meanwhile typing reaches no
+// document and a second press (Find or Replace) starts nothing. The hits come
+// once, when the run is over, and input reaches the documents again.
+TEST_F(FindProjectTest, TheRunGoesOnAfterThePressAndKeepsInputOut) {
+    TFindForm &d = MakeFind({site.file});
+    ASSERT_NE(CurProject, nullptr);
+    ASSERT_TRUE(Form().OpenFileInTab(site.css, 1, 0));
+    TMyEdit *ed = Form().ActiveEditor();
+    ASSERT_NE(ed, nullptr);
+    const QString text = ed->DocumentText();
+    d.Pages->setCurrentIndex(TFindForm::InFilesPage);
+    d.SetWhereIndex(TFindForm::AllProjectFiles);
+    SetTexts(d, "мир", "world");
+    d.FindBtn->click();
+    EXPECT_TRUE(d.Searching()) << "the press returned before the run ended";
+    EXPECT_TRUE(Shown().isEmpty());
+    QTest::keyClick(ed, Qt::Key_X);
+    EXPECT_EQ(ed->DocumentText(), text) << "input waits for the run";
+    d.FindBtn->click();
+    d.ReplaceBtn->click();   // would ask first
+    ASSERT_TRUE_WITHIN(20000, !d.Searching());
+    EXPECT_EQ(Shown(), QStringList({"3"}));
+    EXPECT_EQ(PaneLines().size(), 3);
+    EXPECT_EQ(ReadBytes(site.css), QStringLiteral("/* мир */\n").toUtf8());
+    QTest::keyClick(ed, Qt::Key_X);
+    EXPECT_NE(ed->DocumentText(), text) << "input reaches the document again";
+}
