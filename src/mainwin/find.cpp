@@ -13,7 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
@@ -26,8 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <future>
 
 TFindForm *FindForm = nullptr;
 int TFindForm::ProgressDelayMs = 400;
@@ -153,6 +154,42 @@ private:
 };
 } // namespace
 
+namespace {
+// Keeps the user's input from every window while it is installed.
+class InputHold : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+} // namespace
+
+struct TFindForm::FileRun {
+    std::shared_ptr<FindInFilesJob> job;
+    std::function<void()> then;
+    QThread *worker = nullptr;
+    QTimer ticker;
+    QElapsedTimer clock;
+    std::unique_ptr<QProgressDialog> progress;
+    std::unique_ptr<InputHold> hold = std::make_unique<InputHold>();
+};
+
 TFindForm::TFindForm(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FindForm"));
     setWindowTitle(QStringLiteral("Find and replace"));
@@ -227,6 +264,12 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent) {
 }
 
 TFindForm::~TFindForm() {
+    if (run_) {   // a run still going: stopped, its results dropped
+        run_->job->Cancel();
+        run_->worker->wait();
+        delete run_->worker;
+        qApp->removeEventFilter(run_->hold.get());
+    }
     FormDestroy();
     if (FindForm == this) FindForm = nullptr;
 }
@@ -318,6 +361,7 @@ int TFindForm::SearchOptions() const {
 // ---------------------------------------------------------------- commands
 
 void TFindForm::FindBtnClick() {
+    if (run_) return;
     UpdateWhereGrp();
     if (!FindTextBox->currentText().isEmpty()) {
         if (Pages->currentIndex() == LocalPage) {
@@ -332,6 +376,7 @@ void TFindForm::FindBtnClick() {
 }
 
 void TFindForm::ReplaceBtnClick() {
+    if (run_) return;
     UpdateWhereGrp();
     const bool search = !FindTextBox->currentText().isEmpty();
     int options = soReplace;
@@ -466,38 +511,56 @@ QList<FindFileItem> TFindForm::OpenTabItems() const {
 }
 
 void TFindForm::FindInOpenFiles() {
-    FindInFilesJob job(Options(), std::nullopt, OpenTabItems());
-    RunJob(job);
-    ListHits(job);
-    ShowMessage(QString::number(job.TotalCount()));
+    if (run_) return;
+    auto job = std::make_shared<FindInFilesJob>(Options(), std::nullopt, OpenTabItems());
+    RunJob(job, [this, job] {
+        ListHits(*job);
+        ShowMessage(QString::number(job->TotalCount()));
+    });
 }
 
-bool TFindForm::RunJob(FindInFilesJob &job) {
+void TFindForm::RunJob(std::shared_ptr<FindInFilesJob> job, std::function<void()> then) {
     // The search runs beside the event loop: the windows keep painting, and
     // a run that takes long shows its progress and can be cancelled.
-    std::future<void> done = std::async(std::launch::async, [&job] { job.Run(); });
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QProgressDialog> progress;
-    for (;;) {
-        if (!progress && clock.elapsed() >= ProgressDelayMs) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("Finding \"%1\"...").arg(Options().text),
-                                                         QStringLiteral("Cancel"), 0, job.Total(),
-                                                         MainForm ? static_cast<QWidget *>(MainForm) : this);
-            progress->setObjectName(QStringLiteral("FindProgress"));
-            progress->setWindowModality(Qt::ApplicationModal);
-            progress->setMinimumDuration(0);
-            connect(progress.get(), &QProgressDialog::canceled, progress.get(), [&job] { job.Cancel(); });
-            progress->show();
+    run_ = std::make_unique<FileRun>();
+    FileRun &run = *run_;
+    run.job = job;
+    run.then = std::move(then);
+    qApp->installEventFilter(run.hold.get());
+    run.clock.start();
+    const auto look = [this] {
+        FileRun &r = *run_;
+        if (!r.progress && r.clock.elapsed() >= ProgressDelayMs) {
+            r.progress = std::make_unique<QProgressDialog>(QStringLiteral("Finding \"%1\"...").arg(Options().text),
+                                                           QStringLiteral("Cancel"), 0, r.job->Total(),
+                                                           MainForm ? static_cast<QWidget *>(MainForm) : this);
+            r.progress->setObjectName(QStringLiteral("FindProgress"));
+            r.progress->setWindowModality(Qt::ApplicationModal);
+            r.progress->setMinimumDuration(0);
+            connect(r.progress.get(), &QProgressDialog::canceled, r.progress.get(), [job = r.job] { job->Cancel(); });
+            r.progress->show();
+            // The progress blocks the other windows now; its Cancel answers.
+            qApp->removeEventFilter(r.hold.get());
         }
-        if (done.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) break;
-        if (progress) progress->setValue(job.Done());
-        // Until the progress shows (and blocks the other windows), input
-        // waits: nothing may change the documents under the search.
-        QCoreApplication::processEvents(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    }
-    done.get();
-    return !job.Cancelled();
+        if (r.progress) r.progress->setValue(r.job->Done());
+    };
+    run.ticker.setInterval(10);
+    connect(&run.ticker, &QTimer::timeout, this, look);
+    look();
+    run.ticker.start();
+    run.worker = QThread::create([job] { job->Run(); });
+    connect(run.worker, &QThread::finished, this, &TFindForm::EndJob);
+    run.worker->start();
+}
+
+void TFindForm::EndJob() {
+    std::unique_ptr<FileRun> run = std::move(run_);
+    run->worker->wait();
+    delete run->worker;
+    qApp->removeEventFilter(run->hold.get());
+    run->ticker.stop();
+    run->progress.reset();
+    run->then();
 }
 
 void TFindForm::ListHits(const FindInFilesJob &job) {
@@ -517,17 +580,18 @@ void TFindForm::ListHits(const FindInFilesJob &job) {
     MainForm->ConPages->setCurrentWidget(MainForm->MessSheet);   // the hits in view
 }
 
-int TFindForm::FindInFiles(bool replace) {
+void TFindForm::FindInFiles(bool replace) {
+    if (run_) return;
     TProject *project = CurProject;
     if (!project) {
         ShowError(kNoProject);
-        return -1;
+        return;
     }
-    ModifiedGuard guard(*project);
+    auto guard = std::make_shared<ModifiedGuard>(*project);
     if (!project->IsSaved()) {
         const MsgResult r = Prompt().Message(kSaveFirst + (replace ? kMayOverwrite : QString()), QString(),
                                              MsgIcon::Warning, MsgButtons::YesNoCancel);
-        if (r == MsgResult::Cancel) return -1;
+        if (r == MsgResult::Cancel) return;
         if (r == MsgResult::Yes && MainForm) MainForm->SaveAllFiles(true);
     }
 
@@ -547,30 +611,30 @@ int TFindForm::FindInFiles(bool replace) {
             }
 
     const QString replacement = ReplaceTextBox->currentText();
-    FindInFilesJob job(Options(), replace ? std::optional<QString>(replacement) : std::nullopt, items);
-    RunJob(job);
-
-    int total = 0;
-    const TDateTime now = Now();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const FindFileResult &r = job.Results()[size_t(i)];
-        if (replace && r.count > 0) {
-            if (TMyEdit *editor = itemTabs.value(i)) {
-                // Input waited during the run; should the text differ after
-                // all, nothing is replaced in it.
-                if (EditorText(editor).text != *items[i].buffer) {
-                    AddMessage(kChangedMeanwhile + items[i].path, items[i].path, 0, 0, -1, -1);
-                    continue;
+    auto job = std::make_shared<FindInFilesJob>(Options(), replace ? std::optional<QString>(replacement) : std::nullopt,
+                                                items);
+    RunJob(job, [this, job, guard, items, itemTabs, replacement, replace, project] {
+        int total = 0;
+        const TDateTime now = Now();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const FindFileResult &r = job->Results()[size_t(i)];
+            if (replace && r.count > 0) {
+                if (TMyEdit *editor = itemTabs.value(i)) {
+                    // Input waited during the run; should the text differ
+                    // after all, nothing is replaced in it.
+                    if (EditorText(editor).text != *items[i].buffer) {
+                        AddMessage(kChangedMeanwhile + items[i].path, items[i].path, 0, 0, -1, -1);
+                        continue;
+                    }
+                    applyMatches(editor, *items[i].buffer, r.bufferMatches, replacement);
+                } else if (TUnit *unit = project->GetUnit(items[i].rootIndex, items[i].unitIndex)) {
+                    unit->ModifiedTime = now;
                 }
-                applyMatches(editor, *items[i].buffer, r.bufferMatches, replacement);
-            } else if (TUnit *unit = project->GetUnit(items[i].rootIndex, items[i].unitIndex)) {
-                unit->ModifiedTime = now;
             }
+            total += r.count;
         }
-        total += r.count;
-    }
-    ListHits(job);
-    if (replace && total > 0) guard.SetChanged();
-    ShowMessage(QString::number(total));
-    return total;
+        ListHits(*job);
+        if (replace && total > 0) guard->SetChanged();
+        ShowMessage(QString::number(total));
+    });
 }

@@ -9,6 +9,8 @@
 // works on the editors and shows the results.
 #include "mainwin/find_core.h"
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -44,9 +46,12 @@ public:
     // options (FindFlag; match case, whole word and backwards are added from
     // the dialog), as one undoable edit. Returns the number of replacements.
     int ReplaceInEditor(TMyEdit *editor, int options);
-    // The search over the project's files; replace: replace all. Returns the
-    // total number of matches, or -1 when nothing was run.
-    int FindInFiles(bool replace);
+    // The search over the project's files; replace: replace all. The run
+    // goes on a worker; its hits and the total number of matches are shown
+    // when it is over. Nothing happens while another run goes on.
+    void FindInFiles(bool replace);
+    // A run over files goes on (Find and Replace do nothing meanwhile).
+    bool Searching() const { return run_ != nullptr; }
 
     // The pages, directions and places.
     enum { LocalPage = 0, InFilesPage = 1 };
@@ -91,10 +96,16 @@ private:
     void UpdateWhereGrp();
     void FindInEditor(TMyEdit *editor);
     void FindInOpenFiles();
-    bool RunJob(FindInFilesJob &job);
+    // Runs job on a worker, then (on this thread) then. The texts of the
+    // open documents were taken before: input waits until the progress
+    // shows (and blocks the other windows), so nothing changes under it.
+    void RunJob(std::shared_ptr<FindInFilesJob> job, std::function<void()> then);
+    void EndJob();
     void ListHits(const FindInFilesJob &job);
     QList<FindFileItem> OpenTabItems() const;
 
+    struct FileRun;
+    std::unique_ptr<FileRun> run_;
     QButtonGroup *directions_ = nullptr;
     QButtonGroup *places_ = nullptr;
 };

@@ -151,7 +151,8 @@ void TMainForm::FormShow() {
         WriteProjectAssociation();
     }
     if (PrefForm) PrefForm->EnablePackageEditor(!SdkPath.isEmpty());
-    QCoreApplication::processEvents();
+    // The window painted before the language file and the rest load.
+    repaint();
 
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
     UseQtTranslations(LangIni != nullptr);

@@ -394,7 +394,6 @@ bool TMainForm::SaveEditor(TMyEdit *editor, bool keepState) {
             CurProject->Modified = true;
         }
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     editor->TimeStamp = Now();
     if (editor == ActiveEditor()) mwCustomEdit1StatusChange();
     return true;

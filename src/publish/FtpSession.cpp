@@ -123,7 +123,6 @@ TFtpSession::~TFtpSession()
     // Nobody to report to any more: the window may be half gone.
     OnProgress = nullptr;
     OnLog = nullptr;
-    OnIdle = nullptr;
     Close();
     if (Worker.joinable()) {
         {
@@ -347,7 +346,7 @@ int TFtpSession::RunOnWorker(std::function<int()> job)
 {
     // libcurl blocks up to a second at a time (waiting for a reply, for
     // example), so it runs on its own thread while this one hands on its
-    // progress and log lines and keeps the caller's window alive.
+    // progress and log lines as they come.
     {
         std::lock_guard<std::mutex> lock(Lock);
         Finished = false;
@@ -391,8 +390,6 @@ int TFtpSession::RunOnWorker(std::function<int()> job)
                     OnLog(line);
             if (progress && OnProgress && !OnProgress(done, total))
                 AbortFlag = true;
-            if (!finished && OnIdle)
-                OnIdle();
         } catch (...) {
             // Stop the transfer and hand the error on once libcurl is out.
             AbortFlag = true;

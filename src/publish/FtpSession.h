@@ -12,9 +12,10 @@
 // when the connection stays, so the next files can go on.
 //
 // libcurl works on a thread of its own, which also opens and closes the
-// connection; the caller's thread never waits on the network: while a
-// command runs, the callbacks are called on the caller's thread (they may
-// touch widgets) and OnIdle keeps its window answering.
+// connection. The calls block their caller until the command is over; while
+// it runs, the callbacks are called on the caller's thread. A window drives
+// the session from a worker of its own (see TFTPWorkForm), never from its
+// event loop's thread. Abort may be called from any thread.
 #include "model/znPclasses.h"
 
 #include <QByteArray>
@@ -45,9 +46,6 @@ public:
     std::function<bool(qint64, qint64)> OnProgress;
     // Every command line sent (">") and reply line received ("<").
     std::function<void(const QString &)> OnLog;
-    // Called about every 20 ms while a command runs, so the caller's window
-    // keeps answering (connecting, waiting for a reply, sending).
-    std::function<void()> OnIdle;
 
     // Connects, logs in and enters info.FTPDir when not empty. False with
     // LastError on failure.
@@ -61,7 +59,7 @@ public:
     // Asks the running or next transfer to stop; the session becomes dead.
     void Abort();
     // Says goodbye (QUIT, its reply awaited a second at most) and closes the
-    // connection on libcurl's thread; the caller's events go on meanwhile.
+    // connection on libcurl's thread.
     void Close();
     bool Aborted() const { return AbortFlag; }
     bool Dead() const { return IsDead; }
@@ -89,7 +87,7 @@ private:
     void *Multi = nullptr;      // the worker's multi handle; holds the connection
     QString BaseUrl;
     QString Error;
-    bool IsDead = true;
+    std::atomic<bool> IsDead = true;   // also set by Abort from another thread
     std::atomic<bool> AbortFlag = false;
     long LocalPort = -1;        // the control connection this session opened
     // The control connection's socket while libcurl keeps it, else -1;

@@ -76,7 +76,5 @@ bool TFtpUploader::SendUnit(TUnit &unit, const TDecoration &decoration, const QS
         return Fail(Session.Dead() ? TSendFailure::Connection : TSendFailure::Local, Session.LastError());
     }
     unit.UploadTime = started;
-    if (CurProject)
-        CurProject->Modified = true;
     return true;
 }

@@ -2,7 +2,8 @@
 // The upload of a root's items over one session: the connection's place on
 // the site is followed, each item is prepared, sent into its folder and
 // stamped with the moment its preparation began, only after the server
-// confirmed the transfer. No widgets.
+// confirmed the transfer. No widgets, and nothing of the project is touched
+// but the item handed in: the upload window runs it on a worker.
 #include "publish/FtpPlan.h"
 #include "publish/FtpSession.h"
 

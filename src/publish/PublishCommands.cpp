@@ -4,12 +4,9 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "platform/Prompt.h"
-#include "publish/PublishRun.h"
+#include "publish/PublishRunner.h"
 #include "publish/ftpwiz.h"
-#include "publish/ftpwork.h"
 #include "publish/hosting.h"
-
-#include <QFileInfo>
 
 namespace {
 const char *NoProject = "В настоящий момент вы работаете не с проектом!";
@@ -26,29 +23,9 @@ void OpenWizard(TMainForm &form)
 }
 } // namespace
 
-bool SendSingleUnit(TUnit &unit)
+bool SendSingleUnit(TUnit &unit, std::function<void(bool)> done)
 {
-    TProjectRoot *root = CurProject ? CurProject->GetRoot(unit.RootIndex) : nullptr;
-    if (!root)
-        return false;
-    TFTPWorkForm work;
-    work.FTPInfo = root->FTPInfo;
-    work.RootName = root->RootAlias;
-    if (!work.ConnectSite()) {
-        work.Finish();
-        ShowError(work.LastError());
-        return false;
-    }
-    work.SetTotalMax(QFileInfo(unit.FilePath).size());
-    work.show();
-    const bool ok = work.SendUnit(unit, root->Decoration, root->FullFolder);
-    work.Finish();
-    work.close();
-    if (!ok) {
-        ReportUnsent(*CurProject, unit, work.LastError(), nullptr);
-        ShowError(unit.FilePath + QStringLiteral(": ") + work.LastError());
-    }
-    return ok;
+    return CurProject && SendUnitAlone(*CurProject, unit, std::move(done));
 }
 
 void RegisterPublishDialogs(TMainForm &form)

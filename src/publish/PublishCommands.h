@@ -2,10 +2,13 @@
 // The publishing commands of the main window: publish and send open the
 // publish wizard on the open project; send-file sends the active document's
 // item alone; the hosting command opens the hosting sign-up wizard.
+#include <functional>
+
 class TMainForm;
 class TUnit;
 
 void RegisterPublishDialogs(TMainForm &form);
-// Sends one item of the open project over its root's connection; false
-// (after a message) when it was not sent.
-bool SendSingleUnit(TUnit &unit);
+// Starts sending one item of the open project over its root's connection
+// (see SendUnitAlone); done(ok) at the end, after a message when it was not
+// sent. False when it could not start.
+bool SendSingleUnit(TUnit &unit, std::function<void(bool)> done = {});

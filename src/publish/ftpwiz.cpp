@@ -6,6 +6,7 @@
 #include "platform/Launch.h"
 #include "platform/Prompt.h"
 #include "publish/PublishRun.h"
+#include "publish/PublishRunner.h"
 #include "publish/ftpwork.h"
 #include "mainwin/about.h"
 #include "model/Users.h"
@@ -171,6 +172,11 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
         ApplyLanguage({this}, LangIni.get());
 }
 
+TFTPWizForm::~TFTPWizForm()
+{
+    delete Run;   // a run still going is stopped with its upload window
+}
+
 bool TFTPWizForm::IsRootChecked(int rootIndex) const
 {
     const int row = int(RootOfRow.indexOf(rootIndex));
@@ -295,16 +301,25 @@ void TFTPWizForm::OkBtnClick()
 {
     if (Busy)
         return;
+    auto run = std::make_unique<TPublishRun>(Project, [this](int r) { return IsRootChecked(r); }, this);
+    connect(run.get(), &TPublishRun::Finished, this, &TFTPWizForm::RunFinished);
+    Run = run.get();
     Busy = true;
     OkBtn->setEnabled(false);
-    TPublishResult result = TPublishResult::Stopped;
-    QStringList unsent;
-    try {
-        StopRun = false;
-        result = PublishRoots(Project, [this](int r) { return IsRootChecked(r); }, this, &StopRun, &unsent);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    StopRun = false;
+    if (!run.release()->Start()) {   // another run goes on
+        Run->deleteLater();
+        Run = nullptr;
+        Busy = false;
+        OkBtn->setEnabled(true);
     }
+}
+
+void TFTPWizForm::RunFinished(TPublishResult result)
+{
+    const QStringList unsent = Run->Unsent();
+    Run->deleteLater();
+    Run = nullptr;
     // The files the run could not send, each with the reason (also in the
     // message pane); they stay due.
     if (result != TPublishResult::Stopped && !unsent.isEmpty() && !StopRun)
@@ -341,6 +356,6 @@ void TFTPWizForm::reject()
         return;
     }
     StopRun = true;
-    if (auto *work = findChild<TFTPWorkForm *>())
-        work->Button1Click();
+    if (Run)
+        Run->Stop();
 }

@@ -18,11 +18,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TProject;
 class TProjectRoot;
+class TPublishRun;
+enum class TPublishResult;
 
 class TFTPWizForm : public QDialog {
     Q_OBJECT
 public:
     explicit TFTPWizForm(TProject &project, QWidget *parent = nullptr);
+    ~TFTPWizForm() override;
 
     QListWidget *RootV;
     // Each end of the range: the day from the date picker, the time of day
@@ -49,6 +52,9 @@ public:
     QPushButton *SelAllUBtn, *DeselAllUBtn;    // tick or untick every listed file
 
     void ApplyTimeClick();
+    // Starts the run over the chosen roots; the wizard answers meanwhile.
+    // When the run is over the files it could not send are listed and the
+    // wizard asks whether to close.
     void OkBtnClick();
     bool IsRootChecked(int rootIndex) const;
     TDateTime RangeFrom() const;
@@ -61,6 +67,8 @@ public:
     void ListVChange(QTreeWidgetItem *entry, int column);
     void SelFilesChkClick();
     bool Sending() const { return Busy; }
+    // The run under way, if any.
+    TPublishRun *Running() const { return Run; }
     // Heads the box that lists the files a run could not send.
     static const char *const UnsentCaption;
 
@@ -69,9 +77,11 @@ protected:
     void reject() override;
 
 private:
+    void RunFinished(TPublishResult result);
     TProjectRoot *SelectedRoot() const;
     TProject &Project;
     QList<int> RootOfRow;     // RootV row -> root index
     bool Busy = false;
+    TPublishRun *Run = nullptr;
     bool StopRun = false;   // closed during a run: abort it, then close
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,20 +23,6 @@ int ProgressBarUnits(qint64 value, qint64 max)
 {
     return int(max > INT_MAX ? value / 1024 : value);
 }
-
-namespace {
-// The upload cursor (or the wait cursor) for the length of a step.
-struct StepCursor {
-    explicit StepCursor(const std::optional<QCursor> &cursor)
-    {
-        if (cursor)
-            QApplication::setOverrideCursor(*cursor);
-        else
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~StepCursor() { QApplication::restoreOverrideCursor(); }
-};
-} // namespace
 
 TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
 {
@@ -67,11 +54,21 @@ TFTPWorkForm::TFTPWorkForm(QWidget *parent) : QDialog(parent)
     PaintTimer->setSingleShot(true);
     PaintTimer->setInterval(33);
     connect(PaintTimer, &QTimer::timeout, this, &TFTPWorkForm::ShowProgress);
-    Uploader.Session.OnProgress = [this](qint64 done, qint64 total) { return FTPWork(done, total); };
-    Uploader.Session.OnLog = [this](const QString &line) { Log << line; };
-    // The window keeps answering while the session waits (e.g. for the
-    // server to confirm a large file).
-    Uploader.Session.OnIdle = [] { QCoreApplication::processEvents(); };
+    // The session is driven from the worker, where its callbacks run: the
+    // figures and log lines are handed to this window's thread (in order,
+    // and before the step's end).
+    Uploader.Session.OnProgress = [this](qint64 done, qint64 total) {
+        QMetaObject::invokeMethod(this, [this, done, total] { FTPWork(done, total); }, Qt::QueuedConnection);
+        return !Uploader.Session.Aborted();
+    };
+    Uploader.Session.OnLog = [this](const QString &line) {
+        QMetaObject::invokeMethod(this, [this, line] { Log << line; }, Qt::QueuedConnection);
+    };
+    Worker = new QThread(this);
+    Worker->setObjectName(QStringLiteral("FtpUpload"));
+    WorkerContext = new QObject;
+    WorkerContext->moveToThread(Worker);
+    Worker->start();
     setWindowTitle(QStringLiteral("Идет загрузка по FTP, ждите..."));
     if (LangIni)
         ApplyLanguage({this}, LangIni.get());
@@ -102,24 +99,74 @@ void TFTPWorkForm::showEvent(QShowEvent *event)
 void TFTPWorkForm::closeEvent(QCloseEvent *event)
 {
     // Closed during a transfer: stop it (the connection goes with it).
-    if (Sending)
+    if (Sending) {
+        AbortAsked = true;
         Uploader.Session.Abort();
+    }
     QDialog::closeEvent(event);
 }
 
 TFTPWorkForm::~TFTPWorkForm()
 {
-    // Normally Finish ran already; otherwise end the session without
-    // handling events inside the window's destruction.
-    Uploader.Session.OnIdle = nullptr;
-    Uploader.Session.OnProgress = nullptr;
-    Uploader.Finish();
+    // Normally Finish ran already. A step still running is stopped; then the
+    // session ends on the worker (what it would still report is dropped
+    // with this window).
+    if (Step) {
+        Uploader.Session.Abort();
+        QApplication::restoreOverrideCursor();
+    }
+    QMetaObject::invokeMethod(WorkerContext, [this] { Uploader.Finish(); }, Qt::QueuedConnection);
+    Worker->quit();
+    Worker->wait();
+    delete WorkerContext;
 }
 
-void TFTPWorkForm::Finish()
+bool TFTPWorkForm::RunStep(bool cursor, std::function<bool()> work, std::function<void(bool)> over)
 {
-    Uploader.Finish();
-    ShowProgress();
+    if (Step)
+        return false;
+    if (cursor) {
+        // The upload cursor (or the wait cursor) for the length of the step.
+        if (UploadCursor)
+            QApplication::setOverrideCursor(*UploadCursor);
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    Step = [this, cursor, over = std::move(over)] {
+        // (Set by the worker before it posted the end.)
+        const bool ok = StepOk;
+        Error = Thrown.isEmpty() ? Uploader.LastError() : Thrown;
+        Failure = Thrown.isEmpty() ? Uploader.LastFailure() : TSendFailure::Connection;
+        Dir = Uploader.CurDir;
+        SubDir = Uploader.CurSubDir;
+        if (cursor)
+            QApplication::restoreOverrideCursor();
+        over(ok);
+    };
+    QMetaObject::invokeMethod(WorkerContext, [this, work = std::move(work)] {
+        Thrown.clear();
+        try {
+            StepOk = work();
+        } catch (const std::exception &e) {
+            StepOk = false;
+            Thrown = QString::fromUtf8(e.what());
+            Uploader.Session.Abort();
+        }
+        QMetaObject::invokeMethod(this, [this] { std::exchange(Step, nullptr)(); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+bool TFTPWorkForm::Finish(std::function<void()> done)
+{
+    return RunStep(false, [this] {
+        Uploader.Finish();
+        return true;
+    }, [this, done = std::move(done)](bool) {
+        ShowProgress();
+        if (done)
+            done();
+    });
 }
 
 void TFTPWorkForm::SetTotalMax(qint64 bytes)
@@ -128,37 +175,54 @@ void TFTPWorkForm::SetTotalMax(qint64 bytes)
     ProgressMain->setMaximum(ProgressBarUnits(bytes, bytes));
 }
 
-bool TFTPWorkForm::ConnectSite()
+bool TFTPWorkForm::ConnectSite(std::function<void(bool)> done)
 {
-    StepCursor cursor(UploadCursor);
-    const bool ok = Uploader.ConnectSite(FTPInfo);
-    if (ok && !Uploader.Notice.isEmpty())
-        ShowMessage(Uploader.Notice);
-    QCoreApplication::processEvents();
-    return ok;
+    return RunStep(true, [this, info = FTPInfo] {
+        // An Abort asked for before the worker got here is not lost to the
+        // new connection.
+        if (AbortAsked)
+            return false;
+        const bool ok = Uploader.ConnectSite(info);
+        if (AbortAsked)
+            Uploader.Session.Abort();
+        return ok && !AbortAsked;
+    }, [this, done = std::move(done)](bool ok) {
+        if (!ok && AbortAsked && Error.isEmpty())
+            Error = QStringLiteral("Aborted");
+        if (ok && !Uploader.Notice.isEmpty())
+            ShowMessage(Uploader.Notice);
+        done(ok);
+    });
 }
 
-bool TFTPWorkForm::SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder)
+bool TFTPWorkForm::SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder,
+                            std::function<void(bool)> done)
 {
-    QCoreApplication::processEvents();
+    if (Step)
+        return false;
     FileName = unit.FilePath;
     Begun = false;
     FileSize = 0;   // an empty file never announces a size
-    bool ok;
-    {
-        StepCursor cursor(UploadCursor);
-        Sending = true;
-        ok = Uploader.SendUnit(unit, decoration, rootFolder);
+    Sending = true;
+    auto copy = std::make_shared<TUnit>(unit);
+    return RunStep(true, [this, copy, decoration, rootFolder] {
+        return Uploader.SendUnit(*copy, decoration, rootFolder);
+    }, [this, target = &unit, copy, done = std::move(done)](bool ok) {
         Sending = false;
-    }
-    // The end of a transfer: the total moves on, the file's bar empties.
-    ProgressBase += FileSize;
-    Done = 0;
-    if (!PaintTimer->isActive())
-        PaintTimer->start();
-    if (!ok)
-        Log << QStringLiteral("! ") + unit.FilePath + QStringLiteral(": ") + LastError();
-    return ok;
+        if (ok) {
+            target->UploadTime = copy->UploadTime;
+            if (CurProject)
+                CurProject->Modified = true;
+        }
+        // The end of a transfer: the total moves on, the file's bar empties.
+        ProgressBase += FileSize;
+        Done = 0;
+        if (!PaintTimer->isActive())
+            PaintTimer->start();
+        if (!ok)
+            Log << QStringLiteral("! ") + target->FilePath + QStringLiteral(": ") + LastError();
+        done(ok);
+    });
 }
 
 void TFTPWorkForm::ShowProgress()
@@ -193,6 +257,7 @@ bool TFTPWorkForm::FTPWork(qint64 done, qint64 total)
 
 void TFTPWorkForm::Button1Click()
 {
+    AbortAsked = true;
     Uploader.Session.Abort();
     close();
 }

@@ -2,11 +2,15 @@
 // The upload window: one FTP connection (TFtpUploader) with two progress
 // bars, the file in transfer and all chosen files of the root, and an Abort
 // button that stops the transfer and ends the connection. Modeless; the
-// caller drives it with ConnectSite and SendUnit.
+// caller drives it with ConnectSite, SendUnit and Finish, one step at a time.
+// Each step runs on the window's own worker thread and reports its end on the
+// window's thread, which goes on with its events meanwhile.
 #include "publish/FtpUploader.h"
 
 #include <QCursor>
 #include <QDialog>
+#include <atomic>
+#include <functional>
 #include <optional>
 
 // A progress bar's figure for value bytes out of max: bytes, or KiB when max
@@ -16,6 +20,7 @@ int ProgressBarUnits(qint64 value, qint64 max);
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QThread;
 class QTimer;
 
 class TFTPWorkForm : public QDialog {
@@ -36,16 +41,24 @@ public:
     qint64 ProgressBase = 0;
     qint64 TotalMax = 0;    // bytes of all chosen files of the root
 
-    // Raise nothing: false with LastError() on failure.
-    bool ConnectSite();
-    bool SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder);
-    QString LastError() const { return Uploader.LastError(); }
-    TSendFailure LastFailure() const { return Uploader.LastFailure(); }
-    // Ends the connection (QUIT, then closed on libcurl's thread) while the
-    // window keeps answering; the bars show where the run stopped.
-    void Finish();
-    QString CurDir() const { return Uploader.CurDir; }
-    QString CurSubDir() const { return Uploader.CurSubDir; }
+    // The steps: each calls done on this window's thread once it is over,
+    // true on success, false with LastError() on failure; nothing is thrown.
+    // One step at a time: a step asked for while another runs is refused
+    // (done is never called) and the call returns false.
+    // SendUnit works on a copy of the item: its upload time is set (and the
+    // current project marked modified) here when the server confirmed it, so
+    // unit must stay while the step runs.
+    bool ConnectSite(std::function<void(bool)> done);
+    bool SendUnit(TUnit &unit, const TDecoration &decoration, const QString &rootFolder,
+                  std::function<void(bool)> done);
+    // Ends the connection (QUIT, then closed on libcurl's thread); the bars
+    // show where the run stopped.
+    bool Finish(std::function<void()> done);
+    bool Busy() const { return Step != nullptr; }
+    QString LastError() const { return Error; }
+    TSendFailure LastFailure() const { return Failure; }
+    QString CurDir() const { return Dir; }
+    QString CurSubDir() const { return SubDir; }
     bool Aborted() const { return Uploader.Session.Aborted(); }
     // The command log of the connection (for tests and diagnostics).
     QStringList Log;
@@ -73,7 +86,22 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Runs work on the worker, then over (with work's answer; false when
+    // work threw) on this window's thread; cursor: the upload cursor shows
+    // meanwhile.
+    bool RunStep(bool cursor, std::function<bool()> work, std::function<void(bool)> over);
+
+    // Used on the worker only while a step runs (Abort from anywhere).
     TFtpUploader Uploader;
+    QThread *Worker;
+    QObject *WorkerContext;      // lives on Worker
+    std::function<void()> Step;  // what to do when the running step is over
+    bool StepOk = false;         // the worker's answer, read once its end is posted
+    QString Thrown;              // what the step threw, likewise
+    std::atomic<bool> AbortAsked = false;
+    // Copied from the uploader when a step is over.
+    QString Error, Dir, SubDir;
+    TSendFailure Failure = TSendFailure::None;
     QTimer *PaintTimer;
     qint64 Done = 0;        // bytes of the file in transfer
     bool Begun = false;

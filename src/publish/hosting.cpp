@@ -8,7 +8,6 @@
 #include "utilities/ui/LangApply.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QThread>
 #include <memory>
 #include <QGridLayout>
@@ -134,7 +133,7 @@ void THostingForm::NextBtnClick()
         if (InRequest)
             break;
         if (!RequestDone) {
-            RequestDone = RequestAccount();
+            RequestAccount();
             break;
         }
         Notebook->setCurrentIndex(2);
@@ -158,8 +157,10 @@ void THostingForm::BackBtnClick()
     BackBtn->setEnabled(Notebook->currentIndex() > 0);
 }
 
-bool THostingForm::RequestAccount()
+void THostingForm::RequestAccount()
 {
+    if (InRequest)
+        return;
     CancelBtn->setEnabled(true);
     NextBtn->setEnabled(false);
     memoHTML->clear();
@@ -169,25 +170,39 @@ bool THostingForm::RequestAccount()
         int port = edProxyPort->text().toInt(&ok);
         proxy = edProxyServer->text() + QLatin1Char(':') + QString::number(ok ? port : 80);
     }
-    THostingReply reply;
-    {
-        // The window keeps working while the request is out; the local loop
-        // sleeps until the worker has finished.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString url = cbURL->text();
-        const QStringList form = mePostData->toPlainText().split(QLatin1Char('\n'));
-        CancelRequest = false;
-        InRequest = true;
-        QEventLoop wait;
-        std::unique_ptr<QThread> worker(
-            QThread::create([&reply, url, form, proxy, this] { reply = PostForm(url, form, proxy, &CancelRequest); }));
-        connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
-        worker->start();
-        wait.exec();
-        worker->wait();
+    // The request goes out on a worker; the window goes on with its events
+    // and RequestOver takes the reply once the worker has ended.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString url = cbURL->text();
+    const QStringList form = mePostData->toPlainText().split(QLatin1Char('\n'));
+    CancelRequest = false;
+    InRequest = true;
+    auto reply = std::make_shared<THostingReply>();
+    Worker = QThread::create([reply, url, form, proxy, this] { *reply = PostForm(url, form, proxy, &CancelRequest); });
+    connect(Worker, &QThread::finished, this, [this, reply] {
+        Worker->wait();
+        delete Worker;
+        Worker = nullptr;
         InRequest = false;
         QApplication::restoreOverrideCursor();
+        RequestDone = RequestOver(*reply);
+    });
+    Worker->start();
+}
+
+THostingForm::~THostingForm()
+{
+    // Closed with a request out: stop it before the window goes.
+    if (Worker) {
+        CancelRequest = true;
+        Worker->wait();
+        delete Worker;
+        QApplication::restoreOverrideCursor();
     }
+}
+
+bool THostingForm::RequestOver(const THostingReply &reply)
+{
     if (CancelRequest) {   // Cancel was pressed during the request
         QDialog::reject();
         return false;

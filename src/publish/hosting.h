@@ -13,11 +13,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QGroupBox;
+class QThread;
 
 class THostingForm : public QDialog {
     Q_OBJECT
 public:
     explicit THostingForm(QWidget *parent = nullptr);
+    ~THostingForm() override;
 
     QPushButton *BackBtn, *CancelBtn, *NextBtn, *HelpBtn;
     QStackedWidget *Notebook;
@@ -34,15 +36,19 @@ public:
     void NextBtnClick();
     void BackBtnClick();
     void ApplyBtnClick();
-    // False when the request failed, was cancelled or the sign-up was
-    // refused. The request runs on a worker thread: the window stays
-    // painted and Cancel stops the request and then closes the wizard.
-    bool RequestAccount();
+    // Sends the sign-up request on a worker thread and returns: the window
+    // goes on with its events, and Cancel stops the request and then closes
+    // the wizard. When the reply is in, RequestDone tells whether an account
+    // came (false when the request failed, was cancelled or the sign-up was
+    // refused).
+    void RequestAccount();
     bool Requesting() const { return InRequest; }
 
     void reject() override;
 
 private:
+    bool RequestOver(const THostingReply &reply);
+    QThread *Worker = nullptr;
     bool InRequest = false;
     std::atomic<bool> CancelRequest{false};
 };

@@ -73,6 +73,13 @@ protected:
 };
 
 QByteArray cp1251(const QString &text) { return EncodeCp1251(text); }
+// Presses a button of the dialog and lets a run over files it starts end.
+void ClickAndWait(TFindForm &d, QPushButton *button) {
+    button->click();
+    (void)QTest::qWaitFor([&d] { return !d.Searching(); }, 20000);
+    EXPECT_FALSE(d.Searching());
+}
+
 } // namespace
 
 TEST_F(FindTest, TheFormHasItsComponentsAndEachHistoryLoadsOnItsOwn) {
@@ -262,7 +269,7 @@ TEST_F(FindTest, AllOpenFilesReplacesFromEachTabsCaretInTheDirectionAsOneUndoSte
         d.SetDirectionIndex(c.direction);
         first->SetCaretXY(c.firstCaret.x(), c.firstCaret.y());
         second->SetCaretXY(c.secondCaret.x(), c.secondCaret.y());
-        d.ReplaceBtn->click();
+        ClickAndWait(d, d.ReplaceBtn);
         EXPECT_EQ(first->DocumentText(), QString::fromUtf8(c.first)) << c.direction;
         EXPECT_EQ(second->DocumentText(), QString::fromUtf8(c.second)) << c.direction;
         EXPECT_EQ(Shown().last(), c.count);
@@ -274,7 +281,7 @@ TEST_F(FindTest, AllOpenFilesReplacesFromEachTabsCaretInTheDirectionAsOneUndoSte
     }
 
     // Find lists the hits of every tab in the pane.
-    d.FindBtn->click();
+    ClickAndWait(d, d.FindBtn);
     EXPECT_EQ(PaneLines().size(), 5);
     EXPECT_EQ(Shown().last(), "5");
 }
@@ -302,7 +309,7 @@ TEST_F(FindProjectTest, FindListsHitsWhoseDoubleClickLandsOnTheHit) {
     d.Pages->setCurrentIndex(TFindForm::InFilesPage);
     d.SetWhereIndex(TFindForm::AllProjectFiles);
     SetTexts(d, "мир");
-    d.FindBtn->click();
+    ClickAndWait(d, d.FindBtn);
     const QString hitIndex = "Finding \"мир\" in \"" + site.index + "\"";
     const QString hitCss = "Finding \"мир\" in \"" + site.css + "\"";
     EXPECT_EQ(PaneLines(), QStringList({hitIndex, hitIndex, hitCss}));
@@ -336,7 +343,7 @@ TEST_F(FindProjectTest, ReplaceInAProjectWithAnUnsavedTabReplacesInTheTabAndNeve
     SetTexts(d, "мир", "world");
     Prompts().PushAnswer(MsgResult::Ok);
     Prompts().PushAnswer(MsgResult::No);   // do not save first
-    d.ReplaceBtn->click();
+    ClickAndWait(d, d.ReplaceBtn);
     EXPECT_EQ(Shown(), QStringList({kWholeProject, kSaveFirst, "3"}));
     // The tab's edits are kept and replaced in, undoably; its file is untouched.
     EXPECT_EQ(ed->DocumentText(), QStringLiteral("<p>world</p>\nunsaved world"));
@@ -362,7 +369,7 @@ TEST_F(FindProjectTest, CancelAtEitherQuestionChangesNothing) {
 
     // Cancel at the first question: nothing read, histories as they were.
     Prompts().PushAnswer(MsgResult::Cancel);
-    d.ReplaceBtn->click();
+    ClickAndWait(d, d.ReplaceBtn);
     EXPECT_EQ(Shown(), QStringList({kWholeProject}));
     EXPECT_EQ(d.FindTextBox->count(), 0);
 
@@ -374,7 +381,7 @@ TEST_F(FindProjectTest, CancelAtEitherQuestionChangesNothing) {
     Prompts().Clear();
     Prompts().PushAnswer(MsgResult::Ok);
     Prompts().PushAnswer(MsgResult::Cancel);
-    d.ReplaceBtn->click();
+    ClickAndWait(d, d.ReplaceBtn);
     EXPECT_EQ(Shown(), QStringList({kWholeProject, kSaveFirst}));
     EXPECT_TRUE(CurProject->Modified);
     EXPECT_EQ(ReadBytes(site.index), indexBytes);
@@ -393,7 +400,7 @@ TEST_F(FindProjectTest, AFileThatCannotBeReadIsReportedAndTheRunGoesOn) {
     d.SetWhereIndex(TFindForm::AllProjectFiles);
     SetTexts(d, "мир", "world");
     Prompts().PushAnswer(MsgResult::Ok);
-    d.ReplaceBtn->click();
+    ClickAndWait(d, d.ReplaceBtn);
     EXPECT_EQ(Shown(), QStringList({kWholeProject, "1"}));
     EXPECT_EQ(PaneLines(), QStringList({"Ошибка при загрузке файла " + site.index}));
     EXPECT_EQ(ReadBytes(site.css), QByteArray("/* world */\n"));
@@ -424,10 +431,10 @@ TEST_F(FindProjectTest, ARunThatTakesLongShowsItsProgress) {
     ProgressWatch watch;
     qApp->installEventFilter(&watch);
     const int delay = TFindForm::ProgressDelayMs;
-    d.FindBtn->click();   // a short run shows none
+    ClickAndWait(d, d.FindBtn);   // a short run shows none
     EXPECT_EQ(watch.maximum, -1);
     TFindForm::ProgressDelayMs = 0;
-    d.FindBtn->click();
+    ClickAndWait(d, d.FindBtn);
     TFindForm::ProgressDelayMs = delay;
     qApp->removeEventFilter(&watch);
     EXPECT_EQ(watch.maximum, 2);   // the project's two files
@@ -452,7 +459,7 @@ TEST_F(FindProjectTest, AllFilesInProjectIsOfferedWheneverAProjectIsOpen) {
     CloseProject();
     d.Pages->setCurrentIndex(TFindForm::InFilesPage);
     SetTexts(d, "мир");
-    d.FindBtn->click();
+    ClickAndWait(d, d.FindBtn);
     EXPECT_FALSE(d.WhereGrp->isEnabled());
     EXPECT_EQ(d.WhereIndex(), TFindForm::AllOpenFiles);
     EXPECT_EQ(Shown(), QStringList({"0"}));
@@ -497,7 +504,7 @@ TEST_F(FindTest, TheDialogAndItsHitsMakeOnePicture) {
     d.Pages->setCurrentIndex(TFindForm::InFilesPage);
     d.SetWhereIndex(TFindForm::AllProjectFiles);
     SetTexts(d, "color", "colour");
-    d.FindBtn->click();
+    ClickAndWait(d, d.FindBtn);
     ASSERT_EQ(PaneLines().size(), 4);
     Form().MessList->setCurrentRow(1);
     Form().MessListDblClick();
@@ -523,4 +530,32 @@ TEST_F(FindTest, TheDialogAndItsHitsMakeOnePicture) {
     }
     d.hide();
     Form().hide();
+}
+
+// The press returns while the run goes on; meanwhile typing reaches no
+// document and a second press (Find or Replace) starts nothing. The hits come
+// once, when the run is over, and input reaches the documents again.
+TEST_F(FindProjectTest, TheRunGoesOnAfterThePressAndKeepsInputOut) {
+    TFindForm &d = MakeFind({site.file});
+    ASSERT_NE(CurProject, nullptr);
+    ASSERT_TRUE(Form().OpenFileInTab(site.css, 1, 0));
+    TMyEdit *ed = Form().ActiveEditor();
+    ASSERT_NE(ed, nullptr);
+    const QString text = ed->DocumentText();
+    d.Pages->setCurrentIndex(TFindForm::InFilesPage);
+    d.SetWhereIndex(TFindForm::AllProjectFiles);
+    SetTexts(d, "мир", "world");
+    d.FindBtn->click();
+    EXPECT_TRUE(d.Searching()) << "the press returned before the run ended";
+    EXPECT_TRUE(Shown().isEmpty());
+    QTest::keyClick(ed, Qt::Key_X);
+    EXPECT_EQ(ed->DocumentText(), text) << "input waits for the run";
+    d.FindBtn->click();
+    d.ReplaceBtn->click();   // would ask first
+    ASSERT_TRUE_WITHIN(20000, !d.Searching());
+    EXPECT_EQ(Shown(), QStringList({"3"}));
+    EXPECT_EQ(PaneLines().size(), 3);
+    EXPECT_EQ(ReadBytes(site.css), QStringLiteral("/* мир */\n").toUtf8());
+    QTest::keyClick(ed, Qt::Key_X);
+    EXPECT_NE(ed->DocumentText(), text) << "input reaches the document again";
 }

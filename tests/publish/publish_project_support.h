@@ -6,7 +6,10 @@
 #include "platform/ScriptedPrompt.h"
 
 #include <QDir>
+#include <QTest>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct PublishProject {
     QString folder = testsupport::NewTempDir();
@@ -51,3 +54,22 @@ struct PromptGuard {
     std::shared_ptr<IPrompt> old = SetPrompt(prompt);
     ~PromptGuard() { SetPrompt(old); }
 };
+
+// Starts a step that reports its end through done(ok) and runs the event
+// loop until it has (up to ms); nullopt when it did not start or never ended.
+inline std::optional<bool> AwaitEnd(const std::function<bool(std::function<void(bool)>)> &start, int ms = 60000)
+{
+    auto result = std::make_shared<std::optional<bool>>();
+    if (!start([result](bool ok) { *result = ok; }))
+        return std::nullopt;
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, ms);
+    return *result;
+}
+
+// Presses the wizard's Send and runs the event loop until its run is over.
+template <class Wizard>
+void SendAndWait(Wizard &wiz, int ms = 120000)
+{
+    wiz.OkBtnClick();
+    (void)QTest::qWaitFor([&wiz] { return !wiz.Sending(); }, ms);
+}

@@ -31,6 +31,13 @@ struct PromptGuard {
 QJsonObject Request(const QString &line) { return QJsonDocument::fromJson(line.toUtf8()).object(); }
 } // namespace
 
+// Next on the request page, then the event loop until the reply is in.
+static void RequestAndWait(THostingForm &form)
+{
+    form.NextBtnClick();
+    (void)QTest::qWaitFor([&form] { return !form.Requesting(); }, 30000);
+}
+
 TEST(HostingHeaders, ValueIsEverythingAfterTheFirstColonSpace)
 {
     const QStringList headers = {"HTTP/1.1 200 OK", "X-HW-Passwd: ab: cd\r\n", "x-hw-user: ivan",
@@ -74,7 +81,7 @@ TEST(HostingRequest, PostsTheFormOnceAndShowsTheAccount)
     form.cbURL->setText(QString("http://127.0.0.1:%1/receiption.html/ok").arg(server.Port));
     form.mePostData->setPlainText("user=Иван\nemail=a@b.c");
     form.NextBtnClick();
-    form.NextBtnClick();   // the request
+    RequestAndWait(form);   // the request
     form.NextBtnClick();   // the account page
     ASSERT_EQ(server.Requests().size(), 1);
     const QJsonObject req = Request(server.Requests().front());
@@ -128,7 +135,7 @@ TEST(HostingRequest, RepliesOfEachKind)
         THostingForm form;
         form.cbURL->setText(QString("http://127.0.0.1:%1/receiption.html/%2").arg(server.Port).arg(c.scenario));
         form.NextBtnClick();
-        form.NextBtnClick();
+        RequestAndWait(form);
         EXPECT_EQ(form.RequestDone, c.done);
         if (!c.done) {
             ASSERT_EQ(prompt.prompt->History().size(), 1);
@@ -169,7 +176,7 @@ TEST(HostingRequest, NetworkFailureLeavesOnlyCancel)
     THostingForm form;
     form.cbURL->setText(QString("http://127.0.0.1:%1/receiption.html/ok").arg(closedPort));
     form.NextBtnClick();
-    form.NextBtnClick();
+    RequestAndWait(form);
     EXPECT_FALSE(form.RequestDone);
     EXPECT_EQ(form.Notebook->currentIndex(), 1);
     EXPECT_FALSE(form.NextBtn->isEnabled());
@@ -250,7 +257,7 @@ TEST(HostingRequest, TheWindowStaysResponsiveWhileTheServerThinks)
     QElapsedTimer wall;
     wall.start();
     const double cpuBefore = CpuSeconds();
-    form.NextBtnClick();
+    RequestAndWait(form);
     const double cpu = CpuSeconds() - cpuBefore;
     const double seconds = wall.elapsed() / 1000.0;
     tick.stop();
@@ -292,7 +299,7 @@ TEST(HostingRequest, ClosingDuringTheRequestStopsItAndThenCloses)
         });
         QElapsedTimer wall;
         wall.start();
-        form.NextBtnClick();
+        RequestAndWait(form);
         EXPECT_TRUE(stillOpenAfterClose) << "the wizard waits for the request to stop";
         EXPECT_LT(wall.elapsed(), 2500) << "stopped before the server answered";
         EXPECT_FALSE(form.RequestDone);

@@ -7,6 +7,7 @@
 #include "publish_project_support.h"
 
 #include "platform/AppPaths.h"
+#include "publish/PublishCommands.h"
 #include "publish/ftpwiz.h"
 #include "publish/ftpwork.h"
 #include "utilities/IniLang.h"
@@ -144,7 +145,7 @@ TEST(PublishProgress, BarsMoveAndTheWindowStaysResponsiveDuringTheRun)
             picture = RunPicture(wiz, work);
     };
     const TDateTime started = Now();
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     watch.timer.stop();
     LangIni.reset();
 
@@ -236,7 +237,7 @@ TEST(PublishProgress, ClosingDuringATransferAbortsAndStampsNothing)
             else
                 work.Button1->click();
         };
-        wiz.OkBtnClick();
+        SendAndWait(wiz);
         watch.timer.stop();
 
         EXPECT_TRUE(closedMidFile);
@@ -283,7 +284,7 @@ TEST(PublishProgress, ClosingWhileTheServerKeepsSilentEndsTheRun)
     RunWatch watch(wiz);
     QElapsedTimer clock;
     QTimer::singleShot(300, &wiz, [&] { clock.start(); wiz.close(); });
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     watch.timer.stop();
     ASSERT_TRUE(clock.isValid()) << "the wizard handled events while connecting";
     EXPECT_LT(clock.elapsed(), 2000) << "the connection was given up soon after";
@@ -341,7 +342,7 @@ TEST(PublishProgress, ASilentServerNeverFreezesTheWindow)
         poll.start(20);
         QElapsedTimer run;
         run.start();
-        wiz.OkBtnClick();
+        SendAndWait(wiz);
         const qint64 took = run.elapsed();
         watch.timer.stop();
         EXPECT_LT(watch.longestGap, 200) << "the event loop was held up";
@@ -358,5 +359,70 @@ TEST(PublishProgress, ASilentServerNeverFreezesTheWindow)
         EXPECT_EQ(first->UploadTime, 0.0);
         EXPECT_EQ(second->UploadTime, 0.0);
         EXPECT_FALSE(wiz.Sending());
+    }
+}
+
+// While a run or the sending of a single item is under way the window thread
+// stays free, yet nothing starts a second one: neither another wizard's Send
+// nor the send-file command. Once it is over, sending works again.
+TEST(PublishProgress, NoSecondRunStartsWhileOneGoesOn)
+{
+    enum First { Wizard, SingleItem };
+    for (const First first : {Wizard, SingleItem}) {
+        SCOPED_TRACE(first == Wizard ? "wizard" : "single item");
+        const QString slowSite = NewTempDir(), otherSite = NewTempDir();
+        TestFtpServer slow(slowSite, "slow"), other(otherSite);
+        ASSERT_TRUE(slow.Running() && other.Running());
+        PublishProject pr;
+        pr.p->Last_FTP = Now() - 10 * Day;
+        TProjectRoot *www = pr.AddRoot("WWW", slow.Port);
+        TProjectRoot *img = pr.AddRoot("IMG", other.Port);
+        TUnit *big = pr.AddItem(www, "", "big.bin", QByteArray(12 << 20, 'x'), Now() - Day);
+        TUnit *pic = pr.AddItem(img, "", "p.gif", "GIF89a", Now() - Day);
+        PromptGuard prompt;
+        prompt.prompt->PushAnswer(MsgResult::No);   // keep the wizard open
+        TProject *saved = CurProject;
+        CurProject = pr.p.get();
+
+        TFTPWizForm wiz(*pr.p);
+        wiz.show();
+        wiz.ApplyTimeClick();
+        RunWatch watch(wiz);
+        std::optional<bool> firstSent;
+        if (first == Wizard)
+            wiz.OkBtnClick();
+        else
+            ASSERT_TRUE(SendSingleUnit(*big, [&firstSent](bool ok) { firstSent = ok; }));
+        ASSERT_TRUE_WITHIN(20000, QFile(slowSite + "big.bin").size() > 0);
+        EXPECT_TRUE(first != Wizard || wiz.Sending());
+        EXPECT_FALSE(firstSent.has_value());
+
+        TFTPWizForm second(*pr.p);
+        second.ApplyTimeClick();
+        second.OkBtnClick();
+        EXPECT_FALSE(second.Sending()) << "a second run did not start";
+        EXPECT_TRUE(second.OkBtn->isEnabled());
+        bool singleCalled = false;
+        EXPECT_FALSE(SendSingleUnit(*pic, [&singleCalled](bool) { singleCalled = true; }));
+
+        if (first == Wizard)
+            ASSERT_TRUE_WITHIN(60000, !wiz.Sending());
+        else
+            ASSERT_TRUE_WITHIN(60000, firstSent.has_value());
+        watch.timer.stop();
+        EXPECT_FALSE(singleCalled);
+        EXPECT_GE(watch.ticks, 50) << "the window thread was free during the run";
+        EXPECT_LT(watch.longestGap, 400);
+        EXPECT_EQ(ReadBytes(slowSite + "big.bin"), ReadBytes(big->FilePath));
+        EXPECT_GT(big->UploadTime, 0.0);
+        EXPECT_EQ(slow.ReceivedCommands().count("USER "), 1);
+        const int picSent = first == Wizard ? 1 : 0;
+        EXPECT_EQ(other.ReceivedCommands().count("STOR p.gif"), picSent);
+
+        // Over: the single item goes now.
+        EXPECT_EQ(AwaitEnd([pic](auto done) { return SendSingleUnit(*pic, done); }), true);
+        EXPECT_EQ(other.ReceivedCommands().count("STOR p.gif"), picSent + 1);
+        EXPECT_EQ(ReadBytes(otherSite + "p.gif"), QByteArray("GIF89a"));
+        CurProject = saved;
     }
 }

@@ -110,7 +110,7 @@ TEST(PublishWizard, SendsTheChangedItemsOfEachRootAndMovesTheLastUploadTime)
         wiz.grab().save(qEnvironmentVariable("KESTOVA_SCREENSHOT"));
 
     const TDateTime before = Now();
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     EXPECT_EQ(wiz.result(), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(siteA + "index.html"), QByteArray("<p>home</p>"));
     EXPECT_EQ(ReadBytes(siteA + "docs/a.html"), QByteArray("<p>a</p>"));
@@ -155,7 +155,7 @@ TEST(PublishWizard, OnlyTheTickedFilesAreSent)
     wiz.SelFilesChk->click();   // boxes hidden, the choice kept
     EXPECT_FALSE(skip->Marked);
 
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     EXPECT_EQ(ReadBytes(site + "keep.html"), QByteArray("<p>keep</p>"));
     EXPECT_FALSE(QFile::exists(site + "skip.html"));
     EXPECT_GT(keep->UploadTime, 0.0);
@@ -197,7 +197,7 @@ TEST(PublishWizard, RefusedFilesFailAloneWithTheirReasons)
 
     TFTPWizForm wiz(*pr.p);
     wiz.ApplyTimeClick();
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     const QStringList asked = prompt.prompt->Messages();
     ASSERT_EQ(asked.size(), 2) << asked.join("|");
     const QStringList unsent = asked[0].split('\n');
@@ -245,7 +245,7 @@ TEST(PublishWizard, ABrokenConnectionAsksAboutTheNextRoot)
 
     TFTPWizForm wiz(*pr.p);
     wiz.ApplyTimeClick();
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     EXPECT_EQ(prompt.prompt->Messages(), (QStringList{"Соединение прервано!\nЗагружать следующий корень?",
                                                       "Работа завершена.\nЗакрыть окно мастера?"}));
     EXPECT_EQ(lost->UploadTime, 0.0);
@@ -272,7 +272,7 @@ TEST(PublishWizard, ConnectFailureStopsTheRun)
     PromptGuard prompt;
     TFTPWizForm wiz(*pr.p);
     wiz.ApplyTimeClick();
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     EXPECT_EQ(prompt.prompt->History().size(), 1);
     EXPECT_EQ(prompt.prompt->History().front().icon, MsgIcon::Error);
     EXPECT_EQ(u->UploadTime, 0.0);
@@ -305,7 +305,7 @@ TEST(PublishWizard, ClosingDuringASendAbortsTheRunCleanly)
         wiz.close();
     });
     poll.start(1);
-    wiz.OkBtnClick();
+    SendAndWait(wiz);
     EXPECT_TRUE(closedWhileBusy);
     EXPECT_EQ(wiz.result(), QDialog::Rejected);
     EXPECT_TRUE(prompt.prompt->History().isEmpty()) << prompt.prompt->Messages().join("|");
@@ -327,7 +327,7 @@ TEST(SendFile, SendsTheOneItemIntoItsFolder)
     PromptGuard prompt;
     TProject *saved = CurProject;
     CurProject = pr.p.get();
-    EXPECT_TRUE(SendSingleUnit(*u));
+    EXPECT_EQ(AwaitEnd([u](auto done) { return SendSingleUnit(*u, done); }), true);
     CurProject = saved;
     EXPECT_EQ(ReadBytes(site + "docs/one.html"), QByteArray("<p>1</p>"));
     EXPECT_FALSE(QFile::exists(site + "two.html"));

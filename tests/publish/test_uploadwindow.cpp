@@ -28,6 +28,20 @@ using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
 namespace {
+// The upload window's steps, each run to its end.
+std::optional<bool> Connect(TFTPWorkForm &work)
+{
+    return AwaitEnd([&work](auto done) { return work.ConnectSite(done); });
+}
+std::optional<bool> Send(TFTPWorkForm &work, TUnit &unit, const QString &folder)
+{
+    return AwaitEnd([&](auto done) { return work.SendUnit(unit, TDecoration(), folder, done); });
+}
+void Finish(TFTPWorkForm &work)
+{
+    AwaitEnd([&work](auto done) { return work.Finish([done] { done(true); }); });
+}
+
 // Puts other bytes in place of the installed cursor file for the length of a
 // test (none at all for a null array).
 struct CursorFileSwap {
@@ -159,7 +173,7 @@ TEST(UploadWindow, ShowsTheCursorOfTheCursorFileWhileConnecting)
         if (const QCursor *c = QApplication::overrideCursor())
             shownHotSpot = c->hotSpot();
     });
-    ASSERT_TRUE(work.ConnectSite()) << work.LastError();
+    ASSERT_EQ(Connect(work), true) << work.LastError();
     EXPECT_EQ(shownHotSpot, QPoint(1, 1));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "restored after the step";
 }
@@ -178,14 +192,14 @@ TEST(UploadWindow, WorksOnWithoutTheCursorFile)
         TFTPWorkForm work;
         EXPECT_FALSE(work.UploadCursor.has_value());
         work.FTPInfo = ServerLogin(server.Port);
-        ASSERT_TRUE(work.ConnectSite()) << work.LastError();
+        ASSERT_EQ(Connect(work), true) << work.LastError();
         const QString local = NewTempDir();
         TUnit unit(0);
         unit.Name = "a.html";
         unit.FilePath = local + "a.html";
         WriteBytes(unit.FilePath, "<p>a</p>");
         work.show();
-        EXPECT_TRUE(work.SendUnit(unit, TDecoration(), local)) << work.LastError();
+        EXPECT_EQ(Send(work, unit, local), true) << work.LastError();
         work.close();
         EXPECT_EQ(ReadBytes(site + "a.html"), QByteArray("<p>a</p>"));
         EXPECT_EQ(prompt.prompt->Messages(), QStringList{"DLL not loaded"});
@@ -252,7 +266,7 @@ TEST(UploadWindow, EmptyFilesAddNothingToTheTotal)
         TFTPWorkForm work;
         work.RootName = "WWW";
         work.FTPInfo = ServerLogin(server.Port);
-        ASSERT_TRUE(work.ConnectSite()) << work.LastError();
+        ASSERT_EQ(Connect(work), true) << work.LastError();
         qint64 total = 0;
         for (int n : sizes)
             total += n;
@@ -265,7 +279,7 @@ TEST(UploadWindow, EmptyFilesAddNothingToTheTotal)
             unit.FilePath = local + unit.Name;
             unit.UnitType.TypeIndex = 12;
             WriteBytes(unit.FilePath, QByteArray(sizes[i], 'z'));
-            ASSERT_TRUE(work.SendUnit(unit, TDecoration(), local)) << work.LastError();
+            ASSERT_EQ(Send(work, unit, local), true) << work.LastError();
             sent += sizes[i];
             EXPECT_EQ(work.ProgressBase, sent) << "after file " << i;
             work.ShowProgress();
@@ -273,7 +287,7 @@ TEST(UploadWindow, EmptyFilesAddNothingToTheTotal)
             EXPECT_EQ(work.Progress->value(), 0);
             EXPECT_EQ(ReadBytes(site + unit.Name).size(), sizes[i]);
         }
-        work.Finish();
+        Finish(work);
         work.close();
         EXPECT_EQ(work.ProgressMain->value(), work.ProgressMain->maximum());
     }
