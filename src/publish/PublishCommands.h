@@ -2,10 +2,14 @@
 // The publishing commands of the main window: publish and send open the
 // publish wizard on the open project; send-file sends the active document's
 // item alone; the hosting command opens the hosting sign-up wizard.
-class TMainForm;
+#include "mainwin/Launchers.h"
+#include <utility>
+#include <vector>
+
 class TUnit;
 
-void RegisterPublishDialogs(TMainForm &form);
+// The launchers of those commands, for the window's launcher table.
+std::vector<std::pair<TDialogCommand, TLauncher>> PublishLaunchers();
 // Sends one item of the open project over its root's connection; false
 // (after a message) when it was not sent.
 bool SendSingleUnit(TUnit &unit);

@@ -82,7 +82,7 @@ TEST(JSMarkup, SampleHeaders) {
 TEST_F(JSWizardTest, FunctionGoesAfterTheSelection) {
     ASSERT_TRUE(QDir().mkpath(Home() + "templates/JavaScript"));
     LoadMarked(ed, "[sel]");
-    TJSMasterForm form(&Form());
+    TJSMasterForm form(&Form().DialogHost());
     form.show();
     form.NextBtn->click();
     ASSERT_EQ(form.Pages->currentWidget(), form.ClassMake);
@@ -106,7 +106,7 @@ TEST_F(JSWizardTest, CopyFileReallyCopiesTheScriptOnFinishOnly) {
     const QString page = WriteFile("site/page.html", "");
     const QString script = WriteFile("lib/menu.js", "menu();");
     TMyEdit *doc = OpenTab(page);
-    TJSMasterForm form(&Form());
+    TJSMasterForm form(&Form().DialogHost());
     form.show();
     form.WhatGroup->button(1)->setChecked(true);
     form.NextBtn->click();
@@ -132,7 +132,7 @@ TEST_F(JSWizardTest, SamplesUseTheirWholeNameAndNeedNoHeader) {
     ASSERT_TRUE(testsupport::WriteBytes(folder + "a.b.js", "/*\nLong one\n*/\nlong();\n"));
     ASSERT_TRUE(testsupport::WriteBytes(folder + "bare.js", "bare();\n"));
     LoadMarked(ed, "|");
-    TJSMasterForm form(&Form());
+    TJSMasterForm form(&Form().DialogHost());
     form.show();
     ASSERT_EQ(form.SamplesList->count(), 3);
     EXPECT_EQ(form.SamplesList->item(0)->text(), "a.b");
