@@ -122,7 +122,7 @@ private:
     void RelistFiles();
 
     IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
     int typeFilters_ = 0;   // filters before "All"
     QList<QStringList> filterMasks_;

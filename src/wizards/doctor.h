@@ -51,7 +51,7 @@ private:
     bool RemoveItem(TUnit *unit, bool blankFile);
     void Report(const QString &text, const TUnit *unit);
     IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's doctor command (the launcher of the dialog); nothing

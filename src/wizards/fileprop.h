@@ -75,7 +75,7 @@ private:
     // nothing to move); false after the reason was shown.
     bool MoveOrClone();
     IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
 };
 

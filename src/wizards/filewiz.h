@@ -88,7 +88,7 @@ private:
     void ShowSample(const QString &program);
 
     IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
     bool shown_ = false;
 };
 

@@ -81,7 +81,7 @@ private:
     void FormClose();
 
     IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
     QString folder_;
     QString picture_;          // the file the preview shows

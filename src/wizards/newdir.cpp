@@ -34,7 +34,7 @@ QComboBox *MakeCombo(QWidget *parent, const char *name, bool editable) {
 }
 
 TNewDirForm::TNewDirForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("NewDirForm"));
     setWindowTitle(QStringLiteral("Create new folder"));
 

@@ -61,8 +61,7 @@ protected:
 private:
     void ListDirs(int rootIndex);
     void ListSubDirs(int rootIndex, const QString &dirName);
-    IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's new-folder command (the launcher of its dialog) on the

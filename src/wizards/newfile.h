@@ -88,7 +88,7 @@ private:
     bool OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir);
 
     IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
     QList<TTemplateEntry> entries_;
     bool shown_ = false;
 };

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 TProjPropForm::TProjPropForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("ProjPropForm"));
     setWindowTitle(QStringLiteral("Project Default Properties"));
 

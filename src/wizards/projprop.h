@@ -54,8 +54,7 @@ private:
     // The head or body insert file from its box and edit: the name stored
     // in insertName (left as it is when the edit still shows it).
     void SaveInsertFile(bool checked, const QString &text, QString &insertName);
-    IDialogHost *host_;
-    TMainForm *main_;   // its project tree
+    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's project-properties command (the launcher of the dialog).

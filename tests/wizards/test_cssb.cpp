@@ -1,6 +1,6 @@
-// The style builder driven on a real editor: inline element, bare
-// declarations, a document-level sheet, a linked file and its copy, and the
-// embedded mode the block and font dialogs use.
+// The style builder driven on a real editor: inline element, a
+// document-level sheet, a linked file and its copy, and the embedded mode the
+// block and font dialogs use (bare declarations: test_markup_host.cpp).
 #include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
@@ -53,25 +53,6 @@ TEST_F(StyleBuilderTest, InlineElementComesBeforeTheSelectionEvenWithXhtml) {
         form.NextBtn->click();
         EXPECT_EQ(ShowMarked(ed), R"(<DIV STYLE="color: 000080;"></DIV>x|)") << xhtml;
     }
-}
-
-TEST_F(StyleBuilderTest, EmptyPropertiesAreRefusedAndBareDeclarationsReplaceTheSelection) {
-    LoadMarked(ed, "a [b] c");
-    TCSSBForm form(&Form().DialogHost());
-    form.show();
-    Choose(form, 0);
-    form.NextBtn->click();
-    EXPECT_EQ(Shown(), QStringList({"Неверно введены параметры!"}));
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(ShowMarked(ed), "a [b] c");
-    form.LeftSpn->setValue(1);   // back at its start value: not ticked
-    EXPECT_FALSE(form.LeftChk->isChecked());
-    form.LeftSpn->setValue(7);
-    EXPECT_TRUE(form.LeftChk->isChecked());
-    form.PositionBox->setCurrentIndex(2);
-    EXPECT_FALSE(form.AbsoluteChk->isChecked());
-    form.NextBtn->click();
-    EXPECT_EQ(ShowMarked(ed), "a left: 7px;| c");
 }
 
 TEST_F(StyleBuilderTest, DocumentLevelRulesGoIntoAStyleBlock) {

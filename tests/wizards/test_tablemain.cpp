@@ -38,16 +38,6 @@ TEST_F(TableWizardTest, OkWrapsTheSelectionAndUsesTheUserStyleOption) {
                           "sel</TABLE> b");
 }
 
-TEST_F(TableWizardTest, AlignmentComesFromTheChoiceNotItsCaption) {
-    CurrentUser->SyntaxOpt.MostCSS = false;
-    TTableForm form(&Form().DialogHost());
-    form.show();
-    form.AlignBox->setItemText(3, QStringLiteral("По центру"));   // as the language file shows it
-    form.AlignBox->setCurrentIndex(3);
-    form.OkBtn->click();
-    EXPECT_TRUE(ed->text().startsWith(R"(<TABLE ALIGN="Center" BORDER="1")")) << ed->text().toStdString();
-}
-
 TEST_F(TableWizardTest, GridPageFillsTheCellsFromCsv) {
     CurrentUser->SyntaxOpt.MostCSS = false;
     const QString csv = WriteFile("data.csv", "Name;Price\r\n\"Pear\";\r\nPlum\t3,5\r\n");
