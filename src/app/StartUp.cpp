@@ -36,41 +36,41 @@ void RegisterDialogs(TMainForm &form) {
     // Each dialog command of mainwin/Launchers.h gets its launcher here; a
     // command without one stays out of the menus and the welcome screen, and
     // its "masters" keyword does nothing.
-    form.SetLauncher(TDialogCommand::LinkMaster, [](TMainForm &main, const QString &text) {
-        TLinkForm dialog(&main);
+    form.SetLauncher(TDialogCommand::LinkMaster, [](IDialogHost &host, const QString &text) {
+        TLinkForm dialog(&host);
         dialog.TextEd->setText(text);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::TableMaster, [](TMainForm &main, const QString &) {
-        TTableForm dialog(&main);
+    form.SetLauncher(TDialogCommand::TableMaster, [](IDialogHost &host, const QString &) {
+        TTableForm dialog(&host);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::CSSMaster, [](TMainForm &main, const QString &) {
-        TCSSBForm dialog(&main);
+    form.SetLauncher(TDialogCommand::CSSMaster, [](IDialogHost &host, const QString &) {
+        TCSSBForm dialog(&host);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::ImageMaster, [](TMainForm &main, const QString &) {
-        TInsertImgForm dialog(&main);
+    form.SetLauncher(TDialogCommand::ImageMaster, [](IDialogHost &host, const QString &) {
+        TInsertImgForm dialog(&host);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::JSMaster, [](TMainForm &main, const QString &) {
-        TJSMasterForm dialog(&main);
+    form.SetLauncher(TDialogCommand::JSMaster, [](IDialogHost &host, const QString &) {
+        TJSMasterForm dialog(&host);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::BlockMaster, [](TMainForm &main, const QString &tag) {
-        TBlockPropForm dialog(&main);
+    form.SetLauncher(TDialogCommand::BlockMaster, [](IDialogHost &host, const QString &tag) {
+        TBlockPropForm dialog(&host);
         dialog.TagName = tag.toUpper();
         dialog.setWindowTitle(QStringLiteral("Мастер: ") + dialog.TagName);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::ObjectMaster, [](TMainForm &main, const QString &kind) {
-        TInsObjForm dialog(&main);
+    form.SetLauncher(TDialogCommand::ObjectMaster, [](IDialogHost &host, const QString &kind) {
+        TInsObjForm dialog(&host);
         dialog.TagName = kind.toUpper();
         dialog.setWindowTitle(QStringLiteral("Мастер: ") + dialog.TagName);
         dialog.exec();
     });
-    form.SetLauncher(TDialogCommand::FontMaster, [](TMainForm &main, const QString &) {
-        TFontForm dialog(&main);
+    form.SetLauncher(TDialogCommand::FontMaster, [](IDialogHost &host, const QString &) {
+        TFontForm dialog(&host);
         dialog.exec();
     });
     form.SetLauncher(TDialogCommand::AddFiles, LaunchAddFiles);
@@ -82,7 +82,7 @@ void RegisterDialogs(TMainForm &form) {
     form.SetLauncher(TDialogCommand::NewFile, LaunchNewFile);
     form.SetLauncher(TDialogCommand::PageWizard, LaunchPageWizard);
     form.SetLauncher(TDialogCommand::NewProject, LaunchNewProject);
-    RegisterPublishDialogs(form);
+    for (auto &[command, launcher] : PublishLaunchers()) form.SetLauncher(command, launcher);
     // A new root's style sheet or background picture from outside the
     // project joins it through the add-files dialog.
     SetRootDialogAddFileHook([&form](QWidget *parent, const TAddFileRequest &request) {
@@ -91,7 +91,7 @@ void RegisterDialogs(TMainForm &form) {
         offer.File = request.File;
         offer.TypeIndex = request.TypeIndex;
         offer.AllowOpen = request.AllowOpen;
-        return RunAddFileDialog(&form, parent, offer);
+        return RunAddFileDialog(&form.DialogHost(), parent, offer);
     });
 }
 

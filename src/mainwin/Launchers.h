@@ -9,18 +9,18 @@
 //
 // Registering a dialog (in RegisterDialogs, src/app/StartUp.cpp):
 //
-//     form.SetLauncher(TDialogCommand::LinkMaster, [](TMainForm &form, const QString &text) {
-//         TLinkForm dialog(&form);
+//     form.SetLauncher(TDialogCommand::LinkMaster, [](IDialogHost &host, const QString &text) {
+//         TLinkForm dialog(&host);
 //         dialog.TextEd->setText(text);
 //         dialog.exec();
 //     });
 //
 // A launcher creates its dialog, shows it modally and releases it. It gets
-// the main window (the active editor, InsertTag, the project tree, the
-// pop-up node: everything a dialog reaches through it) and the one text
-// argument its command passes (listed below; empty for the others). Setting
-// a launcher at any time shows its commands at once; setting an empty one
-// hides them again.
+// what a dialog sees of the main window (mainwin/DialogHost.h: the active
+// document, the tabs, the place a project command acts on, the message pane,
+// the other dialogs) and the one text argument its command passes (listed
+// below; empty for the others). Setting a launcher at any time shows its
+// commands at once; setting an empty one hides them again.
 //
 // A new menu item or tool-bar action for a dialog command is tied to the
 // table with TMainForm::BindLauncherAction, so that it shows exactly while
@@ -28,7 +28,7 @@
 #include <QString>
 #include <functional>
 
-class TMainForm;
+class IDialogHost;
 
 enum class TDialogCommand {
     NewProject,          // project wizard: File > New project, welcome screen, start action 20
@@ -57,4 +57,8 @@ enum class TDialogCommand {
     Count
 };
 
-using TLauncher = std::function<void(TMainForm &form, const QString &argument)>;
+// The root dialog's argument for a new root (any other: the root of the
+// node a project command acts on).
+inline const QString NewRootArgument = QStringLiteral("new");
+
+using TLauncher = std::function<void(IDialogHost &host, const QString &argument)>;

@@ -12,9 +12,11 @@
 //   main_host.cpp     TMainFormHost (the project model's view of the main window),
 //                     the tree nodes' data and images
 //   main_launch.cpp   the table of dialog launchers (mainwin/Launchers.h)
+//   main_dialoghost.cpp the dialogs' view of the window (mainwin/DialogHost.h)
 //   main_palette.cpp  the command palette, the Commands menu and their shortcuts
 //   main_console.cpp  the console, the macro runs and the "masters" dialogs
 //   main_projdlg.cpp  the commands of the project dialogs (add file, new folder, properties)
+#include "mainwin/DialogHost.h"
 #include "mainwin/Launchers.h"
 #include "model/ProjectHost.h"
 
@@ -69,14 +71,6 @@ struct TMessObj {
 struct TMessLine {
     QString Text;
     TMessObj Target;
-};
-
-// The location a project-tree node stands for, as the add-file, new-file and
-// new-folder dialogs take it.
-struct TNodeLocation {
-    TProjectRoot *Root = nullptr;
-    TDir *Dir = nullptr;
-    QString SubDir;
 };
 
 class TMainForm : public QMainWindow {
@@ -285,6 +279,8 @@ public:
     bool Launch(TDialogCommand command, const QString &argument = QString());
     // Ties an action to a command: it shows exactly while the launcher is set.
     void BindLauncherAction(TDialogCommand command, QAction *action);
+    // What the dialogs see of this window (main_dialoghost.cpp); launchers get it.
+    IDialogHost &DialogHost();
     void New1Click();
     void Propertyes1Click();
     void Doctor1Click();
@@ -302,9 +298,6 @@ public:
             *Createnewfolder1 = nullptr, *Properties1 = nullptr, *NewUnit1 = nullptr, *CreateNewfile1 = nullptr;
 
     // ---- root commands (main_roots.cpp)
-    // The root dialog's argument for a new root (any other: the root of the
-    // node a tree command acts on).
-    static inline const QString NewRootArgument = QStringLiteral("new");
     // A new root (the Roots menu) and the selected root's properties (the
     // tree's pop-up menu), both through the RootDialog launcher.
     void CreateRootMClick();
@@ -514,6 +507,7 @@ private:
     QTreeWidgetItem *FPopupNode = nullptr;
     QList<QIcon> projImages_;
     std::unique_ptr<TMainFormHost> host_;
+    std::unique_ptr<IDialogHost> dialogHost_;
     std::array<TLauncher, size_t(TDialogCommand::Count)> launchers_;
     std::array<QList<QAction *>, size_t(TDialogCommand::Count)> launcherActions_;
     // The keys (Qt key combinations) of the palette's menu items.
@@ -526,7 +520,6 @@ private:
 extern TMainForm *MainForm;
 // The forms created at start-up with the main window (nullptr when absent;
 // the welcome screen is released at the end of the show step).
-extern TSrcViewForm *SrcViewForm;
 extern TWelcomeForm *WelcomeForm;
 extern TPassForm *PassForm;
 // Creates the start-up forms that follow the main window, in their order

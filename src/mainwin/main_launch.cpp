@@ -1,5 +1,6 @@
 // The table of dialog launchers and the commands that only open a dialog.
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "mainwin/welcome.h"
 #include "model/znPclasses.h"
 #include "platform/Prompt.h"
@@ -26,7 +27,7 @@ bool TMainForm::Launch(TDialogCommand command, const QString &argument) {
     // A copy: the dialog may set launchers while it runs.
     const TLauncher launcher = launchers_[Slot(command)];
     try {
-        launcher(*this, argument);
+        launcher(DialogHost(), argument);
     } catch (const std::exception &e) {
         // Menu commands run from Qt's event handlers, which no exception may leave.
         ShowError(QString::fromUtf8(e.what()));

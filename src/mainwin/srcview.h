@@ -37,3 +37,7 @@ protected:
 private:
     void BuildFindDialog();
 };
+
+// The program's source viewer (nullptr before it is made); the start-up makes
+// it, and the dialogs that show a text make it on first use.
+extern TSrcViewForm *SrcViewForm;

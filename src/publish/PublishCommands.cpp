@@ -1,8 +1,6 @@
 #include "publish/PublishCommands.h"
 
-#include "mainwin/Launchers.h"
-#include "mainwin/MyEdit.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "platform/Prompt.h"
 #include "publish/PublishRunner.h"
 #include "publish/ftpwiz.h"
@@ -11,13 +9,13 @@
 namespace {
 const char *NoProject = "В настоящий момент вы работаете не с проектом!";
 
-void OpenWizard(TMainForm &form)
+void OpenWizard(IDialogHost &host)
 {
     if (!CurProject) {
         ShowMessage(QString::fromUtf8(NoProject));
         return;
     }
-    TFTPWizForm wizard(*CurProject, &form);
+    TFTPWizForm wizard(*CurProject, host.Window());
     wizard.ApplyTimeClick();
     wizard.exec();
 }
@@ -28,23 +26,25 @@ bool SendSingleUnit(TUnit &unit, std::function<void(bool)> done)
     return CurProject && SendUnitAlone(*CurProject, unit, std::move(done));
 }
 
-void RegisterPublishDialogs(TMainForm &form)
+std::vector<std::pair<TDialogCommand, TLauncher>> PublishLaunchers()
 {
-    form.SetLauncher(TDialogCommand::Publish, [](TMainForm &main, const QString &) { OpenWizard(main); });
-    form.SetLauncher(TDialogCommand::Send, [](TMainForm &main, const QString &) { OpenWizard(main); });
-    form.SetLauncher(TDialogCommand::Hosting, [](TMainForm &main, const QString &) {
-        THostingForm hosting(&main);
+    std::vector<std::pair<TDialogCommand, TLauncher>> launchers;
+    const TLauncher wizard = [](IDialogHost &host, const QString &) { OpenWizard(host); };
+    launchers.emplace_back(TDialogCommand::Publish, wizard);
+    launchers.emplace_back(TDialogCommand::Send, wizard);
+    launchers.emplace_back(TDialogCommand::Hosting, [](IDialogHost &host, const QString &) {
+        THostingForm hosting(host.Window());
         hosting.exec();
     });
-    form.SetLauncher(TDialogCommand::SendFile, [](TMainForm &main, const QString &) {
-        TMyEdit *editor = main.ActiveEditor();
-        if (!editor)
+    launchers.emplace_back(TDialogCommand::SendFile, [](IDialogHost &host, const QString &) {
+        if (!host.HasDocument())
             return;
         if (!CurProject) {
             ShowMessage(QString::fromUtf8(NoProject));
             return;
         }
-        if (TUnit *unit = CurProject->GetUnit(editor->RootIndex, editor->UnitIndex))
+        if (TUnit *unit = host.DocumentItem())
             SendSingleUnit(*unit);
     });
+    return launchers;
 }

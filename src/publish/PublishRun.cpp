@@ -1,6 +1,6 @@
 #include "publish/PublishRun.h"
 
-#include "mainwin/main.h"
+#include "model/ProjectHost.h"
 #include "platform/Prompt.h"
 
 bool IsListed(const TUnit &unit, TDateTime from, TDateTime to)
@@ -35,7 +35,8 @@ void ReportUnsent(const TProject &project, const TUnit &unit, const QString &rea
             if (root->Units[i].get() == &unit)
                 index = int(i);
     // A double click on the line opens the item.
-    AddMessage(line, unit.FilePath, 0, 0, index, index >= 0 ? unit.RootIndex : -1);
+    if (IProjectHost *host = ProjectHost())
+        host->AddMessage(line, unit.FilePath, 0, 0, index, index >= 0 ? unit.RootIndex : -1);
     if (run)
         *run << line;
 }

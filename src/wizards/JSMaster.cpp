@@ -1,7 +1,6 @@
 // The JavaScript wizard.
 #include "wizards/JSMaster.h"
-#include "mainwin/MyEdit.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
@@ -40,7 +39,7 @@ QStringList Lines(const QString &text) {
 }
 }  // namespace
 
-TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
+TJSMasterForm::TJSMasterForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("JSMasterForm"));
     setWindowTitle(QStringLiteral("JavaScript Builder"));
     setModal(true);
@@ -155,7 +154,7 @@ TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
     connect(PreviewBtn, &QPushButton::clicked, this, [this] {
         const QWidget *page = Pages->currentWidget();
         const bool built = page == ClassMake ? BuildFunctionBody() : page == ProcMake ? BuildScriptLink(false) : page == Templates && BuildSamples();
-        if (built) ShowInSourceViewer(main_, QStringLiteral("Источник - JS Builder"), Memo1->toPlainText());
+        if (built) ShowInSourceViewer(parentWidget(), QStringLiteral("Источник - JS Builder"), Memo1->toPlainText());
     });
     connect(BrowseBtn, &QPushButton::clicked, this, [this] {
         FileDialogOptions o;
@@ -164,12 +163,12 @@ TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
         const QStringList files = Prompt().OpenFiles(o);
         if (files.isEmpty()) return;
         JSFileEd->setText(files.first());
-        JSFileEd->setText(ChosenFileText(main_, this, files.first()));
+        JSFileEd->setText(ChosenFileText(host_, this, files.first()));
     });
     connect(ViewSrcBtn, &QPushButton::clicked, this, [this] {
         const QString path = JSFileEd->text();
         if (path.isEmpty() || !QFileInfo(path).isFile()) ShowMessage(QStringLiteral("Файл не найден"));
-        else ShowFileInSourceViewer(main_, path);
+        else ShowFileInSourceViewer(parentWidget(), path);
     });
     BackClick();
     UpdateEnabled();
@@ -177,8 +176,7 @@ TJSMasterForm::TJSMasterForm(TMainForm *main) : QDialog(main), main_(main) {
 
 void TJSMasterForm::showEvent(QShowEvent *event) {
     Pages->setCurrentWidget(WhatMake);
-    const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-    const bool projectItem = CurProject && ed && ed->IsProjectDocument();
+    const bool projectItem = host_ && host_->DocumentItem();
     CopyChk->setVisible(!projectItem);
     ViewSrcBtn->setVisible(!projectItem);
     ListSamples();
@@ -259,8 +257,7 @@ bool TJSMasterForm::BuildScriptLink(bool doCopy) {
             ShowError(QStringLiteral("Файл ") + path + QStringLiteral(" не найден!"));
             return false;
         }
-        const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-        const QString doc = ed ? ed->FileName() : QString();
+        const QString doc = host_ ? host_->DocumentFileName() : QString();
         // "Copy file" puts the script beside the page (on Finish only), which
         // then refers to it by its name; an unsaved page keeps the file URL.
         const bool copy = CopyChk->isChecked() && !doc.isEmpty();
@@ -304,7 +301,7 @@ void TJSMasterForm::BackClick() {
 }
 
 void TJSMasterForm::AppendToSelection(const QString &text) {
-    if (TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr) ed->replaceSelectedText(ed->selectedText() + text);
+    if (host_ && host_->HasDocument()) host_->ReplaceSelection(host_->SelectedText() + text);
 }
 
 void TJSMasterForm::Finish() {
@@ -326,7 +323,7 @@ void TJSMasterForm::Finish() {
             ShowMessage(QStringLiteral("Ошибка!"));
             return;
         }
-        if (main_) main_->InsertTag(QString(), Memo1->toPlainText(), 2, 0, true);
+        if (host_) host_->InsertTag(QString(), Memo1->toPlainText(), 2, 0, true);
         accept();
     } else if (page == Templates) {
         if (!BuildSamples()) {

@@ -13,12 +13,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
-class TMainForm;
+class IDialogHost;
 
 class TJSMasterForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TJSMasterForm(TMainForm *main);
+    explicit TJSMasterForm(IDialogHost *host);
 
     QStackedWidget *Pages = nullptr;
     QWidget *WhatMake = nullptr, *ClassMake = nullptr, *ProcMake = nullptr, *Templates = nullptr;
@@ -71,5 +71,5 @@ private:
     // cannot be read.
     bool LoadSample(const QString &path, QString &description);
     void AppendToSelection(const QString &text);
-    TMainForm *main_;
+    IDialogHost *host_;
 };

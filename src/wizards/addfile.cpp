@@ -4,6 +4,7 @@
 #include "platform/DocumentText.h"
 #include "mainwin/PlacedWindow.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "mainwin/srcview.h"
 #include "model/ProjectHost.h"
 #include "model/SysUser.h"
@@ -81,12 +82,13 @@ QString TFileListBox::FileName() const {
 
 // ------------------------------------------------------------- the form
 
-TAddFileForm::TAddFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TAddFileForm::TAddFileForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
     setObjectName(kWindowName);
     setWindowTitle(kWindowName);
     setSizeGripEnabled(true);
 
-    loc_ = new TLocationBoxes(main, this, this, *this);
+    loc_ = new TLocationBoxes(host, this, this, *this);
     FNEd->setText(QStringLiteral("untitled"));
     NewRootBtn = Named(new QPushButton(QStringLiteral("New..."), this), "NewRootBtn");
     NewRootBtn->setVisible(false);
@@ -326,7 +328,7 @@ void TAddFileForm::ShowSource(const QString &path) {
     if (!ReadWholeFile(path, bytes)) return;
     TSrcViewForm *viewer = SrcViewForm;
     if (!viewer) {
-        viewer = new TSrcViewForm(main_);
+        viewer = new TSrcViewForm(HostWindow(host_));
         viewer->setAttribute(Qt::WA_DeleteOnClose);
     }
     viewer->Memo1->setPlainText(DecodeDocumentFile(bytes).text);
@@ -404,8 +406,8 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
     };
 
     if (TUnit *existing = root->FindUnitByPath(target)) {
-        const bool inTab = existing->Opened || (main_ && (main_->FindEditorForUnit(existing) ||
-                                                          main_->FindEditorByFileName(target) >= 0));
+        const bool inTab =
+            existing->Opened || (host_ && (host_->IsItemOpen(*existing) || host_->IsFileOpen(target)));
         if (inTab) {
             ShowError(QStringLiteral("Невозможно загрузить!"));
             return false;
@@ -445,17 +447,17 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
         QTreeWidgetItem *parent = main_->FindSubDirNode(root->RootID, added->Dir, added->SubDir);
         if (!parent) parent = main_->FindRootNode(root->RootID);
         if (parent) main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added, type + ProjImageUnitBase);
-        if (OpensInTab(OpenChk->isChecked(), type))
-            added->Opened = main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     }
+    if (host_ && OpensInTab(OpenChk->isChecked(), type))
+        added->Opened = host_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     AddedFile = added->FilePath;
     return true;
 }
 
 // ------------------------------------------------------------- callers
 
-QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &offer) {
-    TAddFileForm dialog(main, parent);
+QString RunAddFileDialog(IDialogHost *host, QWidget *parent, const TAddFileOffer &offer) {
+    TAddFileForm dialog(host, parent);
     dialog.Root = offer.Root;
     dialog.Dir = offer.Dir;
     dialog.SubDir = offer.SubDir;
@@ -473,15 +475,15 @@ QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &
     return dialog.AddedFile;
 }
 
-void LaunchAddFiles(TMainForm &form, const QString &argument) {
+void LaunchAddFiles(IDialogHost &host, const QString &argument) {
     if (!CurProject) {
         ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
         return;
     }
     TAddFileOffer offer;
-    const bool placed = CommandLocation(form, offer.Root, offer.Dir, offer.SubDir);
+    const bool placed = CommandLocation(host, offer.Root, offer.Dir, offer.SubDir);
     // A caller's file is offered without a place too: the user picks the root.
     if (!placed && argument.isEmpty()) return;
     offer.File = argument;
-    RunAddFileDialog(&form, &form, offer);
+    RunAddFileDialog(&host, host.Window(), offer);
 }

@@ -26,6 +26,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QToolButton;
+class IDialogHost;
 class TMainForm;
 class TProjectRoot;
 class TDir;
@@ -58,7 +59,7 @@ private:
 class TAddFileForm : public QDialog, public TPlaceComponents {
     Q_OBJECT
 public:
-    explicit TAddFileForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TAddFileForm(IDialogHost *host, QWidget *parent = nullptr);
     ~TAddFileForm() override;
 
     TProjectRoot *Root = nullptr;
@@ -120,7 +121,8 @@ private:
     // The list's folder again with the filter's masks.
     void RelistFiles();
 
-    TMainForm *main_;
+    IDialogHost *host_;
+    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
     int typeFilters_ = 0;   // filters before "All"
     QList<QStringList> filterMasks_;
@@ -140,10 +142,10 @@ struct TAddFileOffer {
 };
 // Shows the dialog modally; the full path of the file it added, empty when
 // none was added.
-QString RunAddFileDialog(TMainForm *main, QWidget *parent, const TAddFileOffer &offer);
+QString RunAddFileDialog(IDialogHost *host, QWidget *parent, const TAddFileOffer &offer);
 
 // The main window's add-file command (the launcher of its dialog). The
 // argument, when not empty, is a file a caller offers: it comes selected in
 // the list. Without a project it says so; without a place (and no file) it
 // does nothing.
-void LaunchAddFiles(TMainForm &form, const QString &argument);
+void LaunchAddFiles(IDialogHost &host, const QString &argument);

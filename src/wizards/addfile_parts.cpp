@@ -1,5 +1,5 @@
 #include "wizards/addfile_parts.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "wizards/DialogParts.h"
@@ -92,8 +92,8 @@ void SetList(QComboBox *box, const QStringList &items, int index) {
 }
 }
 
-TLocationBoxes::TLocationBoxes(TMainForm *main, QWidget *form, QWidget *parent, TPlaceComponents &c)
-    : QObject(form), c_(c), main_(main), form_(form) {
+TLocationBoxes::TLocationBoxes(IDialogHost *host, QWidget *form, QWidget *parent, TPlaceComponents &c)
+    : QObject(form), c_(c), host_(host), form_(form) {
     c.RootLbl = Named(new QLabel(QStringLiteral("Root:"), parent), "RootLbl");
     c.RootBox = ListBox(parent, "RootBox");
     c.DirLbl = Named(new QLabel(QStringLiteral("Folder:"), parent), "DirLbl");
@@ -173,7 +173,7 @@ void TLocationBoxes::NewDirBtnClick() { OpenNewFolder(false); }
 void TLocationBoxes::NewSubDirBtnClick() { OpenNewFolder(true); }
 
 void TLocationBoxes::OpenNewFolder(bool subFolder) {
-    TNewDirForm dialog(main_, form_);
+    TNewDirForm dialog(host_, form_);
     dialog.Root = SelectedRoot();
     if (subFolder) dialog.Dir = SelectedDir();
     if (dialog.exec() != QDialog::Accepted) return;
@@ -200,17 +200,16 @@ QString TLocationBoxes::SubDirName() const {
     return c_.SubDirBox->currentIndex() >= 0 ? c_.SubDirBox->currentText() : QString();
 }
 
-bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir) {
+bool CommandLocation(IDialogHost &host, TProjectRoot *&root, TDir *&dir, QString &subDir) {
     root = nullptr;
     dir = nullptr;
     subDir.clear();
     if (!CurProject) return false;
-    if (QTreeWidgetItem *node = form.TreeCommandNode()) {
-        const TNodeLocation loc = form.NodeLocation(node);
-        root = loc.Root;
-        dir = loc.Dir;
-        subDir = loc.SubDir;
-    } else if (const TUnit *unit = form.ActiveDocumentUnit()) {
+    if (TNodeLocation place; host.CommandPlace(place)) {
+        root = place.Root;
+        dir = place.Dir;
+        subDir = place.SubDir;
+    } else if (const TUnit *unit = host.DocumentItem()) {
         root = CurProject->GetRoot(unit->RootIndex);
         dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
         subDir = unit->SubDir;

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TFilesOpt;
-class TMainForm;
+class IDialogHost;
 class TProjectRoot;
 class TDir;
 
@@ -65,7 +65,7 @@ struct TPlaceComponents {
 class TLocationBoxes : public QObject {
     Q_OBJECT
 public:
-    TLocationBoxes(TMainForm *main, QWidget *form, QWidget *parent, TPlaceComponents &c);
+    TLocationBoxes(IDialogHost *host, QWidget *form, QWidget *parent, TPlaceComponents &c);
 
     // The components in rows: root; folder and its button; sub-folder and
     // its button; file name with the extension. Column 2 holds the buttons.
@@ -98,11 +98,11 @@ public:
 private:
     void OpenNewFolder(bool subFolder);
     TPlaceComponents &c_;
-    TMainForm *main_;
+    IDialogHost *host_;
     QWidget *form_;
 };
 
 // The place the main window's add-file and new-folder commands act on: the
 // node a tree command acts on, else (with nothing selected) the item of the
 // active document. False when there is none.
-bool CommandLocation(TMainForm &form, TProjectRoot *&root, TDir *&dir, QString &subDir);
+bool CommandLocation(IDialogHost &host, TProjectRoot *&root, TDir *&dir, QString &subDir);

@@ -1,6 +1,6 @@
 // The block dialog.
 #include "wizards/blockprop.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 #include "wizards/blockcore.h"
@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TBlockPropForm::TBlockPropForm(TMainForm *main) : QDialog(main), main_(main) {
+TBlockPropForm::TBlockPropForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("BlockPropForm"));
     setWindowTitle(QStringLiteral("Block"));
     setModal(true);
@@ -69,7 +69,7 @@ void TBlockPropForm::showEvent(QShowEvent *event) {
 
 void TBlockPropForm::StyleClick() {
     if (TagName == QLatin1String("H")) TagName = QStringLiteral("H") + QString::number(HeadSpn->value());
-    TCSSBForm builder(main_);
+    TCSSBForm builder(host_);
     builder.CloseWhenBuilt = true;
     builder.SetElement(TagName, true);
     builder.AlignBox->setCurrentIndex(AlignBox->currentIndex());
@@ -82,6 +82,6 @@ void TBlockPropForm::StyleClick() {
 
 void TBlockPropForm::OkClick() {
     const TTagPair tags = BlockTags(TagName, HeadSpn->value(), AlignBox->currentIndex(), CSSChk->isChecked(), StyleText);
-    if (main_) main_->InsertTag(tags.Open, tags.Close, 2, 0, true);
+    if (host_) host_->InsertTag(tags.Open, tags.Close, 2, 0, true);
     accept();
 }

@@ -8,12 +8,12 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class TMainForm;
+class IDialogHost;
 
 class TBlockPropForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TBlockPropForm(TMainForm *main);
+    explicit TBlockPropForm(IDialogHost *host);
 
     QLabel *AlignLbl = nullptr;
     QComboBox *AlignBox = nullptr;   // Default, Left, Right, Center, Justify
@@ -36,5 +36,5 @@ protected:
 
 private:
     void StyleClick();
-    TMainForm *main_;
+    IDialogHost *host_;
 };

@@ -1,7 +1,6 @@
 // The style builder.
 #include "wizards/cssb.h"
-#include "mainwin/MyEdit.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "mainwin/srcview.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
@@ -79,7 +78,7 @@ void TickByIndex(QComboBox *box, QCheckBox *chk) {
 }
 }  // namespace
 
-TCSSBForm::TCSSBForm(TMainForm *main) : QDialog(main), main_(main) {
+TCSSBForm::TCSSBForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("CSSBForm"));
     setWindowTitle(QStringLiteral("Style Builder"));
     setModal(true);
@@ -314,7 +313,7 @@ TCSSBForm::TCSSBForm(TMainForm *main) : QDialog(main), main_(main) {
     connect(AddBtn, &QPushButton::clicked, this, &TCSSBForm::DefineClick);
     connect(ClearBtn, &QPushButton::clicked, this, &TCSSBForm::DefineClick);
     connect(BrowseBtn, &QPushButton::clicked, this, &TCSSBForm::BrowseClick);
-    connect(ViewSrcBtn, &QPushButton::clicked, this, [this] { ShowFileInSourceViewer(main_, CSSFileEd->text()); });
+    connect(ViewSrcBtn, &QPushButton::clicked, this, [this] { ShowFileInSourceViewer(parentWidget(), CSSFileEd->text()); });
 }
 
 void TCSSBForm::showEvent(QShowEvent *event) {
@@ -323,8 +322,7 @@ void TCSSBForm::showEvent(QShowEvent *event) {
         NextBtn->setText(QStringLiteral("&Готово"));
         BackBtn->setEnabled(false);
     } else {
-        const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-        const bool projectItem = CurProject && ed && ed->IsProjectDocument();
+        const bool projectItem = host_ && host_->DocumentItem();
         CopyChk->setVisible(!projectItem);
         ViewSrcBtn->setVisible(!projectItem);
     }
@@ -407,7 +405,7 @@ void TCSSBForm::DefineClick() {
 }
 
 void TCSSBForm::Finish() {
-    TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
+    const bool hasDocument = host_ && host_->HasDocument();
     if (Pages->currentWidget() == Inline) {
         const QString decl = BuildDeclarations();
         if (decl.isEmpty()) {
@@ -434,12 +432,12 @@ void TCSSBForm::Finish() {
                 // A block element comes whole (its end tag included) before the
                 // selection; only a lone start tag may be closed as empty.
                 const QString open = QLatin1Char('<') + tag + QStringLiteral(" STYLE=\"") + decl + QStringLiteral("\">");
-                if (BlockLevel->isChecked() && main_)
-                    main_->InsertTag(open + QStringLiteral("</") + tag + QLatin1Char('>'), QString(), 2, 0, true);
-                else if (main_)
-                    main_->InsertTag(open, QString(), 0, 0, true);
-            } else if (ed) {
-                ed->replaceSelectedText(decl);
+                if (BlockLevel->isChecked() && host_)
+                    host_->InsertTag(open + QStringLiteral("</") + tag + QLatin1Char('>'), QString(), 2, 0, true);
+                else if (host_)
+                    host_->InsertTag(open, QString(), 0, 0, true);
+            } else if (hasDocument) {
+                host_->ReplaceSelection(decl);
             }
             accept();
         }
@@ -447,11 +445,11 @@ void TCSSBForm::Finish() {
     }
     if (Pages->currentWidget() == DocLevel) {
         const QString rules = Memo1->toPlainText();
-        if (ToStyleChk->isChecked() && main_)
-            main_->InsertTag(QStringLiteral("<STYLE TYPE=\"text/css\"><!--\n") + rules + QLatin1Char('\n'),
+        if (ToStyleChk->isChecked() && host_)
+            host_->InsertTag(QStringLiteral("<STYLE TYPE=\"text/css\"><!--\n") + rules + QLatin1Char('\n'),
                              QStringLiteral("--></STYLE>"), 2, 0, true);
-        else if (ed)
-            ed->replaceSelectedText(rules);
+        else if (hasDocument)
+            host_->ReplaceSelection(rules);
         accept();
         return;
     }
@@ -460,7 +458,7 @@ void TCSSBForm::Finish() {
         // open, so the user can mend the file name or cancel.
         const QString link = BuildExternalLink(CopyChk->isChecked());
         if (link.isEmpty()) return;
-        if (ed) ed->replaceSelectedText(link);
+        if (hasDocument) host_->ReplaceSelection(link);
         accept();
     }
 }
@@ -473,8 +471,7 @@ QString TCSSBForm::BuildExternalLink(bool doCopy) {
             ShowError(QStringLiteral("Файл ") + path + QStringLiteral(" не найден!"));
             return QString();
         }
-        const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-        const QString doc = ed ? ed->FileName() : QString();
+        const QString doc = host_ ? host_->DocumentFileName() : QString();
         // An unsaved document has no folder to copy to: it links the file itself.
         const bool copy = CopyChk->isChecked() && !doc.isEmpty();
         if (doCopy && copy) {
@@ -492,7 +489,7 @@ void TCSSBForm::PreviewClick() {
     QString text;
     if (Pages->currentWidget() == Inline) text = BuildDeclarations();
     else if (Pages->currentWidget() == FromFile) text = BuildExternalLink(false);
-    ShowInSourceViewer(main_, QStringLiteral("Источник - CSS Builder"), text);
+    ShowInSourceViewer(parentWidget(), QStringLiteral("Источник - CSS Builder"), text);
 }
 
 void TCSSBForm::BrowseClick() {
@@ -502,5 +499,5 @@ void TCSSBForm::BrowseClick() {
     const QStringList files = Prompt().OpenFiles(o);
     if (files.isEmpty()) return;
     CSSFileEd->setText(files.first());
-    CSSFileEd->setText(ChosenFileText(main_, this, files.first()));
+    CSSFileEd->setText(ChosenFileText(host_, this, files.first()));
 }

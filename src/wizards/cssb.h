@@ -16,12 +16,12 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
-class TMainForm;
+class IDialogHost;
 
 class TCSSBForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TCSSBForm(TMainForm *main);
+    explicit TCSSBForm(IDialogHost *host);
 
     // Pages
     QStackedWidget *Pages = nullptr;
@@ -100,5 +100,5 @@ private:
     void PreviewClick();
     void BrowseClick();
 
-    TMainForm *main_;
+    IDialogHost *host_;
 };

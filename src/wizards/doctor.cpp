@@ -1,6 +1,7 @@
 // The project doctor.
 #include "wizards/doctor.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -25,7 +26,8 @@ namespace {
 bool Ask(const QString &text) { return AskYesNo(text) == MsgResult::Yes; }
 }
 
-TDoctorForm::TDoctorForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TDoctorForm::TDoctorForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("DoctorForm"));
     setWindowTitle(QStringLiteral("Project doctor"));
 
@@ -93,8 +95,7 @@ void TDoctorForm::CloseBtnClick() { reject(); }
 void TDoctorForm::HelpBtnClick() { ShowHelpContext(AppDir() + QStringLiteral("help/"), 84); }
 
 void TDoctorForm::Report(const QString &text, const TUnit *unit) {
-    if (main_)
-        main_->AddMessageLine(text, 0, 0, unit ? unit->UnitIndex : -1, unit ? unit->RootIndex : -1);
+    if (host_) host_->AddMessage(text, 0, 0, unit ? unit->UnitIndex : -1, unit ? unit->RootIndex : -1);
 }
 
 bool TDoctorForm::RemoveItem(TUnit *unit, bool blankFile) {
@@ -137,7 +138,7 @@ bool TDoctorForm::RunChecks(bool Blank, bool Missing, int Mode, bool Dates) {
         for (const auto &u : root->Units) units.push_back(u.get());
         for (TUnit *unit : units) {
             const QString path = unit->FilePath;
-            if (unit->Opened || (main_ && main_->FindEditorByFileName(path) >= 0)) continue;
+            if (unit->Opened || (host_ && host_->IsFileOpen(path))) continue;
             if (!CurProject->IsUnitFileInRoot(unit)) {
                 Report(OutsideRootFinding(path), unit);
                 ++count;
@@ -180,8 +181,8 @@ bool TDoctorForm::RunChecks(bool Blank, bool Missing, int Mode, bool Dates) {
     return !Ask(DoctorSummary(count));
 }
 
-void LaunchDoctor(TMainForm &form, const QString &) {
+void LaunchDoctor(IDialogHost &host, const QString &) {
     if (!CurProject) return;
-    TDoctorForm dialog(&form, &form);
+    TDoctorForm dialog(&host, host.Window());
     dialog.exec();
 }

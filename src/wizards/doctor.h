@@ -13,13 +13,14 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class IDialogHost;
 class TMainForm;
 class TUnit;
 
 class TDoctorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TDoctorForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TDoctorForm(IDialogHost *host, QWidget *parent = nullptr);
 
     enum Mode { AutoCure = 0, AskForCure = 1, DetectOnly = 2 };
 
@@ -49,9 +50,10 @@ private:
     // first when blankFile); false when it stays.
     bool RemoveItem(TUnit *unit, bool blankFile);
     void Report(const QString &text, const TUnit *unit);
-    TMainForm *main_;
+    IDialogHost *host_;
+    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's doctor command (the launcher of the dialog); nothing
 // without a project.
-void LaunchDoctor(TMainForm &form, const QString &argument);
+void LaunchDoctor(IDialogHost &host, const QString &argument);

@@ -2,6 +2,7 @@
 #include "wizards/fileprop.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -35,12 +36,13 @@ qint64 FileSize(const QString &path) {
 }
 }
 
-TFilePropForm::TFilePropForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TFilePropForm::TFilePropForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("FilePropForm"));
     setWindowTitle(QStringLiteral("File properties"));
 
     LocationGrp = Named(new QGroupBox(QStringLiteral("Location"), this), "LocationGrp");
-    loc_ = new TLocationBoxes(main, this, LocationGrp, *this);
+    loc_ = new TLocationBoxes(host, this, LocationGrp, *this);
 
     TypeGrp = new TTypeGroup(QStringLiteral("Type of file"), 3, this);
     TypeGrp->setObjectName(QStringLiteral("TypeGrp"));
@@ -269,9 +271,9 @@ bool TFilePropForm::MoveOrClone() {
         return false;
     }
     // The tab's unsaved text goes into the file before the file is copied.
-    TMyEdit *editor = main_ ? main_->FindEditorForUnit(item) : nullptr;
-    const bool wasOpen = item->Opened || editor;
-    if (editor && editor->isModified() && !main_->SaveEditor(editor, false)) return false;
+    const bool inTab = host_ && host_->IsItemOpen(*item);
+    const bool wasOpen = item->Opened || inTab;
+    if (inTab && !host_->SaveItemTab(*item)) return false;
     const TPlaceResult placed = PlaceItemFile(source, target);
     if (placed == TPlaceResult::Refused) return false;
     if (placed == TPlaceResult::Failed) {
@@ -283,7 +285,7 @@ bool TFilePropForm::MoveOrClone() {
     unit->Assign(*item);
     if (!CloneMode) {
         const bool deleteOld = placed == TPlaceResult::Copied && CurProject->IsUnitFileInRoot(item);
-        if (editor) main_->CloseEditor(editor, false, true);
+        if (inTab) host_->CloseItemTab(*item);
         QTreeWidgetItem *oldNode = main_ ? main_->FindObjectNode(item) : nullptr;
         // The old item lives until its node is gone.
         std::unique_ptr<TUnit> old = CurProject->RemoveUnit(item, oldRoot);
@@ -314,16 +316,16 @@ bool TFilePropForm::MoveOrClone() {
     }
     if (!CloneMode) {
         Item = added;
-        if (wasOpen && main_) added->Opened = main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
+        if (wasOpen && host_) added->Opened = host_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     }
     return true;
 }
 
-void LaunchFileProperties(TMainForm &form, const QString &argument) {
+void LaunchFileProperties(IDialogHost &host, const QString &argument) {
     if (!CurProject) return;
-    TUnit *unit = argument == FilePropOfNode ? TMainForm::NodeUnit(form.TreeCommandNode()) : form.ActiveDocumentUnit();
+    TUnit *unit = argument == FilePropOfNode ? host.CommandItem() : host.DocumentItem();
     if (!unit) return;
-    TFilePropForm dialog(&form, &form);
+    TFilePropForm dialog(&host, host.Window());
     dialog.Item = unit;
     dialog.exec();
 }

@@ -15,13 +15,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class IDialogHost;
 class TMainForm;
 class TUnit;
 
 class TFilePropForm : public QDialog, public TPlaceComponents {
     Q_OBJECT
 public:
-    explicit TFilePropForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TFilePropForm(IDialogHost *host, QWidget *parent = nullptr);
 
     TUnit *Item = nullptr;
     bool CloneMode = false;
@@ -73,7 +74,8 @@ private:
     // place; Clone copies it there. True when that was done (or there was
     // nothing to move); false after the reason was shown.
     bool MoveOrClone();
-    TMainForm *main_;
+    IDialogHost *host_;
+    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
 };
 
@@ -81,4 +83,4 @@ private:
 // any other argument means the item of the active document (the tab menu).
 inline const QString FilePropOfNode = QStringLiteral("node");
 // The main window's file-properties commands (the launcher of the dialog).
-void LaunchFileProperties(TMainForm &form, const QString &argument);
+void LaunchFileProperties(IDialogHost &host, const QString &argument);

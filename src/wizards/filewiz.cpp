@@ -2,6 +2,7 @@
 
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/ProjectHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
@@ -74,7 +75,8 @@ QComboBox *ListBox(QWidget *parent, const char *name, const QStringList &items) 
 }
 } // namespace
 
-TFileWizForm::TFileWizForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TFileWizForm::TFileWizForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("FileWizForm"));
     setWindowTitle(QStringLiteral("HTML File Wizard"));
     auto *top = new QVBoxLayout(this);
@@ -327,7 +329,7 @@ void TFileWizForm::NextBtnClick() {
     }
     Finished = true;
     const bool written = WriteHtmlFile();
-    if (written && !InProject && !NoOpen && main_) main_->OpenFileInTab(FileName, -1, -1);
+    if (written && !InProject && !NoOpen && host_) host_->OpenFileInTab(FileName, -1, -1);
     RemoveSampleFile();
     accept();
 }
@@ -399,7 +401,7 @@ QString TFileWizForm::OfferToProject(const QString &file, int fileType, const TU
     TProjectRoot *root = CurProject ? CurProject->GetRoot(page->RootIndex) : nullptr;
     if (!root) return QString();
     const QString added = RunAddFileDialog(
-        main_, this, TAddFileOffer{root, root->FindDir(page->Dir), page->SubDir, file, fileType, !NoOpen});
+        host_, this, TAddFileOffer{root, root->FindDir(page->Dir), page->SubDir, file, fileType, !NoOpen});
     return added.isEmpty() ? QString() : LinkToItem(added, page);
 }
 
@@ -545,13 +547,13 @@ bool TFileWizForm::WriteHtmlFile() {
         if (!main_->FindUnitNode(page->UnitIndex, page->RootIndex))
             main_->NewProjectNode(main_->FindSubDirNode(page->RootIndex, page->Dir, page->SubDir), TProjNodeKind::Unit,
                                   page->Name, page, ProjImageUnitBase);
-        main_->OpenFileInTab(page->FilePath, page->UnitIndex, page->RootIndex);
     }
+    if (root && !NoOpen && host_) host_->OpenFileInTab(page->FilePath, page->UnitIndex, page->RootIndex);
     return true;
 }
 
-void LaunchPageWizard(TMainForm &form, const QString &fileName) {
-    TFileWizForm dialog(&form, &form);
+void LaunchPageWizard(IDialogHost &host, const QString &fileName) {
+    TFileWizForm dialog(&host, host.Window());
     dialog.FileName = fileName;
     int rootIndex = -1;
     for (int i = 0; CurProject && !fileName.isEmpty() && i < CurProject->Num_Roots() && rootIndex < 0; ++i)

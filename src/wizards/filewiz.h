@@ -21,6 +21,7 @@ class QStackedWidget;
 class TDecoration;
 class TDir;
 class TFileNameEdit;
+class IDialogHost;
 class TMainForm;
 class TProjectRoot;
 class TUnit;
@@ -28,7 +29,7 @@ class TUnit;
 class TFileWizForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TFileWizForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TFileWizForm(IDialogHost *host, QWidget *parent = nullptr);
     ~TFileWizForm() override;
 
     // Set by the opener before the form is shown.
@@ -86,11 +87,12 @@ private:
     void ExportCSSChkClick();
     void ShowSample(const QString &program);
 
-    TMainForm *main_;
+    IDialogHost *host_;
+    TMainForm *main_;   // the host's project tree
     bool shown_ = false;
 };
 
 // The launcher of the page-wizard command; the argument is the full path
 // of the page to write (a page inside a root of the open project becomes
 // its item).
-void LaunchPageWizard(TMainForm &form, const QString &fileName);
+void LaunchPageWizard(IDialogHost &host, const QString &fileName);

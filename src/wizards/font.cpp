@@ -1,6 +1,6 @@
 // The font dialog.
 #include "wizards/font.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
@@ -18,7 +18,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFontForm::TFontForm(TMainForm *main) : QDialog(main), main_(main) {
+TFontForm::TFontForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("FontForm"));
     setWindowTitle(QStringLiteral("Font"));
     setModal(true);
@@ -76,7 +76,7 @@ void TFontForm::ColorClick() {
 }
 
 void TFontForm::StyleClick() {
-    TCSSBForm builder(main_);
+    TCSSBForm builder(host_);
     builder.CloseWhenBuilt = true;
     builder.SetElement(QStringLiteral("samp"), false);
     builder.ColorEd->setText(ColorEd->text());
@@ -93,6 +93,6 @@ void TFontForm::StyleClick() {
 
 void TFontForm::OkClick() {
     const TTagPair tags = FontTags(FontBox->currentText(), ColorEd->text(), FontSzSpn->value(), CSSChk->isChecked(), StyleText);
-    if (main_) main_->InsertTag(tags.Open, tags.Close, 2, 0, true);
+    if (host_) host_->InsertTag(tags.Open, tags.Close, 2, 0, true);
     accept();
 }

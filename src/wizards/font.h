@@ -8,12 +8,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TMainForm;
+class IDialogHost;
 
 class TFontForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TFontForm(TMainForm *main);
+    explicit TFontForm(IDialogHost *host);
 
     QComboBox *FontBox = nullptr;   // the face, free text
     QLineEdit *ColorEd = nullptr;
@@ -35,5 +35,5 @@ protected:
 private:
     void ColorClick();
     void StyleClick();
-    TMainForm *main_;
+    IDialogHost *host_;
 };

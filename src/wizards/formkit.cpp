@@ -1,5 +1,5 @@
 #include "wizards/formkit.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "mainwin/srcview.h"
 #include "platform/AppPaths.h"
 #include "platform/Codec.h"
@@ -36,6 +36,8 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons) {
 }
 
 void ShowWizardHelp(int context) { ShowHelpContext(AppDir() + QStringLiteral("help/"), context); }
+
+QWidget *HostWindow(IDialogHost *host) { return host ? host->Window() : nullptr; }
 
 void SetUpDialogFolderTree(TShellTree *tree) {
     tree->SetOptions(TF_FOLDERS);

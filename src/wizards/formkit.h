@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
+class IDialogHost;
 class QButtonGroup;
 class TShellTree;
 class QHBoxLayout;
@@ -22,6 +23,8 @@ QPushButton *FormButton(QWidget *parent, const char *name, const QString &captio
 // The dialog's buttons on the right of one row.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
 void ShowWizardHelp(int context);
+// The window a host's dialogs are parented on (nullptr without a host).
+QWidget *HostWindow(IDialogHost *host);
 // A wizard's first page: a titled group of choices, the first one chosen;
 // group receives the choices (ids 0, 1, ...).
 QWidget *ChoicePage(QWidget *owner, const QString &title, const QStringList &choices, QButtonGroup *&group);

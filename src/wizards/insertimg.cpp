@@ -1,8 +1,8 @@
 // The insert-image dialog.
 #include "wizards/insertimg.h"
-#include "mainwin/MyEdit.h"
 #include "mainwin/PlacedWindow.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/ProjectHost.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
@@ -50,7 +50,8 @@ QLabel *PreviewBox(QWidget *parent, const QString &name) {
 }
 }  // namespace
 
-TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
+TInsertImgForm::TInsertImgForm(IDialogHost *host)
+    : QDialog(HostWindow(host)), host_(host), main_(MainWindowOf(host)) {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Insert image"));
     setModal(true);
@@ -71,7 +72,7 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     FilterBox->addItem(QStringLiteral("All (*.*)"), kAllFiles);
 
     PlaceGrp = Named(new QGroupBox(QStringLiteral("Select image name and location in the project"), this), QStringLiteral("PlaceGrp"));
-    loc_ = new TLocationBoxes(main, this, PlaceGrp, *this);
+    loc_ = new TLocationBoxes(host, this, PlaceGrp, *this);
     PlaceGrp->setLayout(loc_->MakeLayout());
 
     PictureGrp = Named(new QGroupBox(QStringLiteral("Picture"), this), QStringLiteral("PictureGrp"));
@@ -138,8 +139,7 @@ TInsertImgForm::TInsertImgForm(TMainForm *main) : QDialog(main), main_(main) {
     }
 
     // The active document's place in the project, when it is an item.
-    const TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-    if (const TUnit *unit = (CurProject && ed && ed->IsProjectDocument()) ? main_->ActiveDocumentUnit() : nullptr) {
+    if (const TUnit *unit = host_ ? host_->DocumentItem() : nullptr) {
         InProject = true;
         Root = CurProject->Roots[unit->RootIndex].get();
         Dir = Root->FindDir(unit->Dir);
@@ -273,8 +273,7 @@ void TInsertImgForm::OkClick() {
 }
 
 bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
-    TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-    if (!ed) return false;
+    if (!host_ || !host_->HasDocument()) return false;
     TImgTagInput tag;
     ReadPictureSize(source, PicWidth, PicHeight);
     tag.Width = PicWidth;
@@ -316,7 +315,7 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
             if (QTreeWidgetItem *parent = main_->FindSubDirNode(root->RootID, dir, sub))
                 main_->NewProjectNode(parent, TProjNodeKind::Unit, item->Name, item, PictureType + 3);
         }
-        const TUnit *doc = main_->ActiveDocumentUnit();
+        const TUnit *doc = host_->DocumentItem();
         if (item) {
             ItemPath = item->FilePath;
             tag.Src = doc ? ItemAddress(*item, *doc) : LocalFileURL(item->FilePath);
@@ -324,19 +323,19 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
             tag.Src = LocalFileURL(source);
         }
     } else if (CopyChk->isChecked()) {
-        if (ed->FileName().isEmpty()) {
+        if (host_->DocumentFileName().isEmpty()) {
             ShowMessage(QStringLiteral("Сохраните документ: рисунок копируется в его папку."));
             return false;
         }
         QString target;
         // A different file the user kept, or a copy that failed (and was
         // said), leaves the page as it was.
-        if (!CopyUsable(CopyBesideDocument(source, ed->FileName(), target))) return false;
+        if (!CopyUsable(CopyBesideDocument(source, host_->DocumentFileName(), target))) return false;
         tag.Src = QFileInfo(source).fileName();
     } else {
         tag.Src = LocalFileURL(source);
     }
     tag.Alt = QFileInfo(ItemPath).fileName();
-    main_->InsertTag(ImgTag(tag), QString(), 0, 0, false);
+    host_->InsertTag(ImgTag(tag), QString(), 0, 0, false);
     return true;
 }

@@ -18,6 +18,7 @@ class QListWidget;
 class QMovie;
 class QPushButton;
 class QSpinBox;
+class IDialogHost;
 class TMainForm;
 class TProjectRoot;
 class TDir;
@@ -26,7 +27,7 @@ class TShellTree;
 class TInsertImgForm : public QDialog, public TPlaceComponents {
     Q_OBJECT
 public:
-    explicit TInsertImgForm(TMainForm *main);
+    explicit TInsertImgForm(IDialogHost *host);
     ~TInsertImgForm() override;
 
     TShellTree *ShellTree1 = nullptr;
@@ -79,7 +80,8 @@ private:
     void StopAnimation();
     void FormClose();
 
-    TMainForm *main_;
+    IDialogHost *host_;
+    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
     QString folder_;
     QString picture_;          // the file the preview shows

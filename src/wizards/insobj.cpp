@@ -1,6 +1,6 @@
 // The object dialog.
 #include "wizards/insobj.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
@@ -23,7 +23,7 @@ const QString kAddresses = QStringLiteral("lastobj.dat");
 const QString kPlugins = QStringLiteral("lastplug.dat");
 }  // namespace
 
-TInsObjForm::TInsObjForm(TMainForm *main) : QDialog(main), main_(main) {
+TInsObjForm::TInsObjForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("InsObjForm"));
     setWindowTitle(QStringLiteral("Object"));
     setModal(true);
@@ -94,7 +94,7 @@ TInsObjForm::TInsObjForm(TMainForm *main) : QDialog(main), main_(main) {
         FileDialogOptions o;
         o.filter = QStringLiteral("HTML files|*.*htm*|Web shortcuts|*.url|All files|*.*");
         const QStringList files = Prompt().OpenFiles(o);
-        if (!files.isEmpty()) FillAddressFromFile(main_, files.first(), TypeBox, URLEd);
+        if (!files.isEmpty()) FillAddressFromFile(host_, files.first(), TypeBox, URLEd);
     });
     ConnectHelp(HelpBtn, [] { return 85; });
 }
@@ -116,7 +116,7 @@ bool TInsObjForm::IsNewAddress(const QString &text) const { return !ListEntries(
 bool TInsObjForm::IsNewPlugin(const QString &text) const { return !ListEntries(PluginBox).contains(text); }
 
 void TInsObjForm::StyleClick() {
-    TCSSBForm builder(main_);
+    TCSSBForm builder(host_);
     builder.CloseWhenBuilt = true;
     builder.SetElement(TagName, true);
     builder.TextGrp->setEnabled(false);
@@ -136,7 +136,7 @@ void TInsObjForm::OkClick() {
     s.Hidden = HideChk->isChecked();
     s.CSS = CSSChk->isChecked();
     s.Style = StyleText;
-    if (main_) main_->InsertTag(ObjectOpenText(s), QStringLiteral("</") + TagName + QLatin1Char('>'), 2, 0, true);
+    if (host_) host_->InsertTag(ObjectOpenText(s), QStringLiteral("</") + TagName + QLatin1Char('>'), 2, 0, true);
     if (IsNewAddress(s.Address)) AddListEntry(URLEd, s.Address);
     if (IsNewPlugin(s.Plugin)) AddListEntry(PluginBox, s.Plugin);
     accept();

@@ -6,12 +6,12 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-class TMainForm;
+class IDialogHost;
 
 class TInsObjForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TInsObjForm(TMainForm *main);
+    explicit TInsObjForm(IDialogHost *host);
     ~TInsObjForm() override;
 
     QComboBox *TypeBox = nullptr;
@@ -39,5 +39,5 @@ protected:
 
 private:
     void StyleClick();
-    TMainForm *main_;
+    IDialogHost *host_;
 };

@@ -1,8 +1,7 @@
 // The link dialog.
 #include "wizards/links.h"
-#include "mainwin/MyEdit.h"
 #include "mainwin/about.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -29,7 +28,7 @@ namespace {
 const QString kHistory = QStringLiteral("lasturi.dat");
 }  // namespace
 
-TLinkForm::TLinkForm(TMainForm *main) : QDialog(main), main_(main) {
+TLinkForm::TLinkForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("LinkForm"));
     setWindowTitle(QStringLiteral("Links"));
     setModal(true);
@@ -99,10 +98,10 @@ bool TLinkForm::IsNewAddress(const QString &text) const { return !ListEntries(UR
 
 void TLinkForm::OkClick() {
     const QString address = URLEd->currentText();
-    if (main_) {
-        main_->InsertTag(LinkOpenText(TypeBox->currentText(), address, TargetBox->currentText(), TextEd->text()),
+    if (host_) {
+        host_->InsertTag(LinkOpenText(TypeBox->currentText(), address, TargetBox->currentText(), TextEd->text()),
                          QStringLiteral("</A>"), 2, 0, false);
-        if (!TextEd->text().isEmpty()) main_->MoveCaretBy(4, 0);
+        if (!TextEd->text().isEmpty()) host_->MoveCaretBy(4, 0);
     }
     if (IsNewAddress(address)) AddListEntry(URLEd, address);
     accept();
@@ -115,7 +114,7 @@ void TLinkForm::BrowseClick() {
     if (!files.isEmpty()) UseFile(files.first());
 }
 
-void TLinkForm::UseFile(const QString &fileName) { FillAddressFromFile(main_, fileName, TypeBox, URLEd); }
+void TLinkForm::UseFile(const QString &fileName) { FillAddressFromFile(host_, fileName, TypeBox, URLEd); }
 
 QStringList ListEntries(const QComboBox *box) {
     QStringList entries;
@@ -132,7 +131,7 @@ void AddListEntry(QComboBox *box, const QString &text) {
     box->setEditText(text);
 }
 
-void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd) {
+void FillAddressFromFile(IDialogHost *host, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd) {
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("url")) {
         IniFile shortcut(fileName, true);
         const QString url = shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), TAboutForm::MakerURL);
@@ -146,9 +145,9 @@ void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *ty
     // item under the name it was given); any other local file by its file URL.
     urlEd->setEditText(fileName);
     QString address = LocalFileURL(fileName);
-    if (const TUnit *doc = ActiveDocumentItem(main)) {
+    if (const TUnit *doc = ActiveDocumentItem(host)) {
         const TUnit *item = CurProject->IsForeignFile(fileName)
-                                ? OfferToProject(main, urlEd->window(), *doc, fileName, true)
+                                ? OfferToProject(host, urlEd->window(), *doc, fileName, true)
                                 : ProjectItemAt(fileName);
         if (item) address = ItemAddress(*item, *doc);
     }

@@ -8,14 +8,14 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class IDialogHost;
 
 // Fills an address from a chosen file (shared by the link and object
 // dialogs): a web shortcut gives its address; a project file its address
 // relative to the active document (a file from outside the project is
 // offered to it first when the document is a project item); any other local
 // file its file URL.
-void FillAddressFromFile(TMainForm *main, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd);
+void FillAddressFromFile(IDialogHost *host, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd);
 // The entries of an editable list, in order.
 QStringList ListEntries(const QComboBox *box);
 // Adds text at the top of the list unless it is empty or there already (at
@@ -25,7 +25,7 @@ void AddListEntry(QComboBox *box, const QString &text);
 class TLinkForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TLinkForm(TMainForm *main);
+    explicit TLinkForm(IDialogHost *host);
     ~TLinkForm() override;
 
     QComboBox *TypeBox = nullptr;     // the scheme
@@ -47,5 +47,5 @@ protected:
 
 private:
     void BrowseClick();
-    TMainForm *main_;
+    IDialogHost *host_;
 };

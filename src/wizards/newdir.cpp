@@ -1,6 +1,7 @@
 // The new-folder dialog.
 #include "wizards/newdir.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
@@ -32,7 +33,8 @@ QComboBox *MakeCombo(QWidget *parent, const char *name, bool editable) {
 
 }
 
-TNewDirForm::TNewDirForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TNewDirForm::TNewDirForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("NewDirForm"));
     setWindowTitle(QStringLiteral("Create new folder"));
 
@@ -198,7 +200,7 @@ TFolderBoxes TNewDirForm::FolderBoxes() const {
     return boxes;
 }
 
-void LaunchNewFolder(TMainForm &form, const QString &) {
+void LaunchNewFolder(IDialogHost &host, const QString &) {
     if (!CurProject) {
         ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
         return;
@@ -206,8 +208,8 @@ void LaunchNewFolder(TMainForm &form, const QString &) {
     TProjectRoot *root = nullptr;
     TDir *dir = nullptr;
     QString subDir;
-    if (!CommandLocation(form, root, dir, subDir)) return;
-    TNewDirForm dialog(&form, &form);
+    if (!CommandLocation(host, root, dir, subDir)) return;
+    TNewDirForm dialog(&host, host.Window());
     dialog.Root = root;
     dialog.Dir = dir;
     dialog.exec();

@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class IDialogHost;
 class TMainForm;
 class TProjectRoot;
 class TDir;
@@ -26,7 +27,7 @@ struct TFolderBoxes {
 class TNewDirForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TNewDirForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TNewDirForm(IDialogHost *host, QWidget *parent = nullptr);
 
     TProjectRoot *Root = nullptr;   // root to preselect
     TDir *Dir = nullptr;            // folder to preselect (a sub-folder is to be made)
@@ -60,10 +61,10 @@ protected:
 private:
     void ListDirs(int rootIndex);
     void ListSubDirs(int rootIndex, const QString &dirName);
-    TMainForm *main_;
+    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's new-folder command (the launcher of its dialog) on the
 // place of the node a tree command acts on (its root and folder): without a
 // project it says so; without a place it does nothing.
-void LaunchNewFolder(TMainForm &form, const QString &argument);
+void LaunchNewFolder(IDialogHost &host, const QString &argument);

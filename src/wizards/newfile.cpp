@@ -5,6 +5,7 @@
 
 #include "mainwin/Launchers.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/ProjectHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
@@ -51,7 +52,8 @@ constexpr int PictureType = 11;
 
 } // namespace
 
-TNewFileForm::TNewFileForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TNewFileForm::TNewFileForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("NewFileForm"));
     setWindowTitle(QStringLiteral("New file"));
     auto *top = new QVBoxLayout(this);
@@ -314,7 +316,7 @@ void TNewFileForm::RootBoxChange() {
 
 void TNewFileForm::DirBoxChange() {
     SubDirBox->clear();
-    const bool folders = main_ && main_->HasLauncher(TDialogCommand::NewFolder) && CurProject;
+    const bool folders = host_ && host_->HasLauncher(TDialogCommand::NewFolder) && CurProject;
     NewDirBtn->setEnabled(folders && RootBox->currentIndex() >= 0);
     NewSubDirBtn->setEnabled(folders && !DirBox->currentText().isEmpty());
     if (!CurProject) return;
@@ -324,11 +326,11 @@ void TNewFileForm::DirBoxChange() {
 }
 
 void TNewFileForm::NewDirBtnClick() {
-    if (!CurProject || !main_ || RootBox->currentIndex() < 0) return;
+    if (!CurProject || !host_ || RootBox->currentIndex() < 0) return;
     const QString dir = DirBox->currentText();
     const QStringList before = CurProject->GetDirNames(RootBox->currentIndex());
-    main_->SetPopupNode(main_->FindSubDirNode(RootBox->currentIndex(), QString(), QString()));
-    main_->Launch(TDialogCommand::NewFolder);
+    host_->SetCommandPlace(RootBox->currentIndex(), QString(), QString());
+    host_->Launch(TDialogCommand::NewFolder);
     RootBoxChange();
     QString made = dir;
     for (const QString &name : CurProject->GetDirNames(RootBox->currentIndex()))
@@ -338,13 +340,13 @@ void TNewFileForm::NewDirBtnClick() {
 }
 
 void TNewFileForm::NewSubDirBtnClick() {
-    if (!CurProject || !main_ || DirBox->currentText().isEmpty()) return;
+    if (!CurProject || !host_ || DirBox->currentText().isEmpty()) return;
     const int root = RootBox->currentIndex();
     const QString dir = DirBox->currentText();
     const QStringList *subs = CurProject->GetSubDirs(root, dir);
     const QStringList before = subs ? *subs : QStringList();
-    main_->SetPopupNode(main_->FindSubDirNode(root, dir, QString()));
-    main_->Launch(TDialogCommand::NewFolder);
+    host_->SetCommandPlace(root, dir, QString());
+    host_->Launch(TDialogCommand::NewFolder);
     DirBoxChange();
     if (const QStringList *after = CurProject->GetSubDirs(root, dir))
         for (const QString &name : *after)
@@ -445,7 +447,7 @@ bool TNewFileForm::CopyAssociated(const QStringList &files, const QString &folde
 // The page wizard writes the page; it makes an item only when the file is
 // to be included in the project, wherever the place lies.
 bool TNewFileForm::OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir) {
-    TFileWizForm wizard(main_, this);
+    TFileWizForm wizard(host_, this);
     wizard.FileName = fileName;
     wizard.InProject = CurProject && root && IncludeChk->isChecked();
     if (wizard.InProject) {
@@ -468,7 +470,7 @@ bool TNewFileForm::CreateFile() {
 
     if (Notebook->currentIndex() == FreePage) {
         const QString target = AddSlash(QFileInfo(FolderEd->text()).absoluteFilePath()) + name;
-        if (main_ && main_->FindEditorByFileName(target) >= 0) {
+        if (host_ && host_->IsFileOpen(target)) {
             ShowMessage(QStringLiteral("Файл с указанным именем уже загружен."));
             return false;
         }
@@ -482,7 +484,7 @@ bool TNewFileForm::CreateFile() {
         }
         CopyAssociated(AssociatedFiles(*e, typeDir), QFileInfo(target).path());
         // Pictures, sounds and objects are not loaded into a text editor.
-        if (main_ && t < PictureType) main_->OpenFileInTab(target, -1, -1);
+        if (host_ && t < PictureType) host_->OpenFileInTab(target, -1, -1);
         return true;
     }
 
@@ -510,7 +512,7 @@ bool TNewFileForm::CreateFile() {
     if (!associated.isEmpty() && AskYesNo(QStringLiteral("Add associated file(s) to project?")) == MsgResult::Yes) {
         // The user completes each adding there; its kind follows the extension.
         for (const QString &file : associated)
-            RunAddFileDialog(main_, this, TAddFileOffer{root, dir, subDir, file, -1, true});
+            RunAddFileDialog(host_, this, TAddFileOffer{root, dir, subDir, file, -1, true});
     }
     auto unit = std::make_unique<TUnit>();
     unit->Name = name;
@@ -531,20 +533,20 @@ bool TNewFileForm::CreateFile() {
     if (main_) {
         QTreeWidgetItem *parent = main_->FindSubDirNode(rootIndex, added->Dir, added->SubDir);
         main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added, ProjImageUnitBase + t);
-        if (added->Opened) main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     }
+    if (host_ && added->Opened) host_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     return true;
 }
 
-void LaunchNewFile(TMainForm &form, const QString &argument) {
-    TNewFileForm dialog(&form, &form);
+void LaunchNewFile(IDialogHost &host, const QString &argument) {
+    TNewFileForm dialog(&host, host.Window());
     // The project tree's command: the dialog comes preset on the node's place.
     if (argument == QLatin1String("node")) {
         if (!CurProject) {
             ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
             return;
         }
-        if (!CommandLocation(form, dialog.Root, dialog.Dir, dialog.SubDir)) return;
+        if (!CommandLocation(host, dialog.Root, dialog.Dir, dialog.SubDir)) return;
     }
     dialog.exec();
 }

@@ -19,13 +19,14 @@ class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
 class TDir;
+class IDialogHost;
 class TMainForm;
 class TProjectRoot;
 
 class TNewFileForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TNewFileForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TNewFileForm(IDialogHost *host, QWidget *parent = nullptr);
 
     // Optional preselection, set before the dialog is shown.
     TProjectRoot *Root = nullptr;
@@ -86,7 +87,8 @@ private:
     bool CopyAssociated(const QStringList &files, const QString &folder);
     bool OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir);
 
-    TMainForm *main_;
+    IDialogHost *host_;
+    TMainForm *main_;   // the host's project tree
     QList<TTemplateEntry> entries_;
     bool shown_ = false;
 };
@@ -94,4 +96,4 @@ private:
 // The launcher of the main window's new-file command; with the argument
 // "node" (the project tree's and the project menu's command) the dialog comes
 // preset on the place of the tree's node or of the active document's item.
-void LaunchNewFile(TMainForm &form, const QString &argument);
+void LaunchNewFile(IDialogHost &host, const QString &argument);

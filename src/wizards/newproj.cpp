@@ -1,7 +1,7 @@
 #include "wizards/newproj.h"
 
 #include "mainwin/Launchers.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
@@ -95,7 +95,7 @@ bool AskExisting() {
 }
 } // namespace
 
-TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TNewProjForm::TNewProjForm(IDialogHost *host, QWidget *parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("NewProjForm"));
     auto *top = new QVBoxLayout(this);
     Notebook = Named(new QStackedWidget(this), "Notebook");
@@ -287,7 +287,7 @@ TNewProjForm::TNewProjForm(TMainForm *main, QWidget *parent) : QDialog(parent), 
     connect(FTPBtn, &QPushButton::clicked, this, [this] { EditFtpSettings(this, FTPInfo); });
 
     PageMaker = [this](TProjectRoot &root, const QString &fileName, const QString &title) {
-        TFileWizForm wizard(main_, this);
+        TFileWizForm wizard(host_, this);
         wizard.InProject = wizard.NoOpen = true;
         wizard.Root = &root;
         wizard.FileName = fileName;
@@ -464,13 +464,13 @@ bool TNewProjForm::Finish() {
     const TNewProjectSpec s = Spec();
     // The file comes preset in the first root; the wizard opens nothing itself.
     const TFileAdder adder = [this](TProjectRoot &root, const QString &file, int fileType) {
-        return RunAddFileDialog(main_, this, TAddFileOffer{&root, nullptr, QString(), file, fileType, false});
+        return RunAddFileDialog(host_, this, TAddFileOffer{&root, nullptr, QString(), file, fileType, false});
     };
     Done = true;
     if (!BuildNewProject(s, PageMaker, adder).isEmpty()) return false;
     CloseProject();
     accept();
-    if (main_) main_->OpenFile(s.FileName);
+    if (host_) host_->OpenFile(s.FileName);
     return true;
 }
 
@@ -500,8 +500,8 @@ void TNewProjForm::BackBtnClick() {
     UpdateCaption();
 }
 
-void LaunchNewProject(TMainForm &form, const QString &) {
+void LaunchNewProject(IDialogHost &host, const QString &) {
     if (CurProject) return;
-    TNewProjForm dialog(&form, &form);
+    TNewProjForm dialog(&host, host.Window());
     dialog.exec();
 }

@@ -17,12 +17,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class TMainForm;
+class IDialogHost;
 
 class TNewProjForm : public QDialog, public TPageDefaultBoxes, public TDecorationBoxes {
     Q_OBJECT
 public:
-    explicit TNewProjForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TNewProjForm(IDialogHost *host, QWidget *parent = nullptr);
 
     // Writes a frame page or the start page; by default the page wizard.
     TPageMaker PageMaker;
@@ -76,9 +76,9 @@ private:
     void UseCSSChkClick();
     void ExportCSSChkClick();
     bool Finish();
-    TMainForm *main_;
+    IDialogHost *host_;
     bool shown_ = false;
     bool layoutChosen_ = false;   // a layout was clicked since frames were ticked
 };
 
-void LaunchNewProject(TMainForm &form, const QString &argument);
+void LaunchNewProject(IDialogHost &host, const QString &argument);

@@ -7,12 +7,12 @@
 #include <QString>
 
 class QWidget;
-class TMainForm;
+class IDialogHost;
 class TUnit;
 
 // The active document's item when it is a document of the open project;
 // nullptr otherwise.
-const TUnit *ActiveDocumentItem(TMainForm *main);
+const TUnit *ActiveDocumentItem(IDialogHost *host);
 // The address by which the document doc refers to item: the item's folder
 // as seen from doc's folder, then the item's name.
 QString ItemAddress(const TUnit &item, const TUnit &doc);
@@ -27,7 +27,7 @@ TUnit *ProjectItemAt(const QString &path);
 // dialog that asked goes on with the document it was opened on. The item
 // the file became, nullptr when the user said no, cancelled or the file was
 // not added.
-TUnit *OfferToProject(TMainForm *main, QWidget *parent, const TUnit &doc, const QString &file, bool ask,
+TUnit *OfferToProject(IDialogHost *host, QWidget *parent, const TUnit &doc, const QString &file, bool ask,
                       int typeIndex = -1);
 
 // What a dialog's file box shows for a file the user chose (the style
@@ -35,4 +35,4 @@ TUnit *OfferToProject(TMainForm *main, QWidget *parent, const TUnit &doc, const 
 // is a project item and the file lies outside the project, the file is
 // offered to it (with the question) and the box shows the new item's address
 // from the document; otherwise, or when it was not added, the file's path.
-QString ChosenFileText(TMainForm *main, QWidget *parent, const QString &path);
+QString ChosenFileText(IDialogHost *host, QWidget *parent, const QString &path);

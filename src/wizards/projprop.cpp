@@ -1,6 +1,7 @@
 // The project-properties dialog.
 #include "wizards/projprop.h"
 #include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/ProjectHost.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -21,7 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TProjPropForm::TProjPropForm(TMainForm *main, QWidget *parent) : QDialog(parent), main_(main) {
+TProjPropForm::TProjPropForm(IDialogHost *host, QWidget *parent)
+    : QDialog(parent), main_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("ProjPropForm"));
     setWindowTitle(QStringLiteral("Project Default Properties"));
 
@@ -201,11 +203,11 @@ void TProjPropForm::SaveInsertFile(bool checked, const QString &text, QString &i
     insertName = plan.Name;
 }
 
-void LaunchProjectProperties(TMainForm &form, const QString &) {
+void LaunchProjectProperties(IDialogHost &host, const QString &) {
     if (!CurProject) {
         ShowMessage(QStringLiteral("В настоящий момент вы работаете не с проектом!"));
         return;
     }
-    TProjPropForm dialog(&form, &form);
+    TProjPropForm dialog(&host, host.Window());
     dialog.exec();
 }

@@ -12,12 +12,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class IDialogHost;
 class TMainForm;
 
 class TProjPropForm : public QDialog, public TPageDefaultBoxes {
     Q_OBJECT
 public:
-    explicit TProjPropForm(TMainForm *main, QWidget *parent = nullptr);
+    explicit TProjPropForm(IDialogHost *host, QWidget *parent = nullptr);
 
     // The project's FTP settings as edited so far; they reach the project
     // with OK (or Apply to All).
@@ -53,8 +54,8 @@ private:
     // The head or body insert file from its box and edit: the name stored
     // in insertName (left as it is when the edit still shows it).
     void SaveInsertFile(bool checked, const QString &text, QString &insertName);
-    TMainForm *main_;
+    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's project-properties command (the launcher of the dialog).
-void LaunchProjectProperties(TMainForm &form, const QString &argument);
+void LaunchProjectProperties(IDialogHost &host, const QString &argument);

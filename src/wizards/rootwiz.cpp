@@ -2,7 +2,7 @@
 // values, the page buttons and the small handlers. What it does to the
 // project is in rootwiz_apply.cpp.
 #include "wizards/rootwiz.h"
-#include "mainwin/main.h"
+#include "mainwin/main_dialoghost.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -50,9 +50,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *b
 
 void SetRootDialogAddFileHook(TAddFileHook hook) { DefaultAddFileHook() = std::move(hook); }
 
-TNewRootForm::TNewRootForm(QWidget *parent, TProject *project, TMainForm *tree)
+TNewRootForm::TNewRootForm(QWidget *parent, TProject *project, IDialogHost *host)
     : QDialog(parent), AddFileHook(DefaultAddFileHook()), project_(project ? project : CurProject),
-      tree_(tree ? tree : MainForm) {
+      tree_(MainWindowOf(host)) {
     setObjectName(QStringLiteral("NewRootForm"));
     setWindowTitle(QStringLiteral("Root Properties"));
     setModal(true);
@@ -342,23 +342,23 @@ void TNewRootForm::HLinkColorBtnClick() { ChooseColor(HLinkColorEd); }
 
 QString TNewRootForm::BuildDecoration() const { return BuildDecorationText(DecorValues(), Done); }
 
-TProjectRoot *RunRootDialog(QWidget *parent, TProjectRoot *root) {
+TProjectRoot *RunRootDialog(IDialogHost &host, TProjectRoot *root) {
     if (!CurProject) return nullptr;
-    TNewRootForm dialog(parent);
+    TNewRootForm dialog(host.Window(), nullptr, &host);
     dialog.Root = root;
     dialog.exec();
     return dialog.ResultRoot;
 }
 
-void LaunchRootDialog(TMainForm &form, const QString &argument) {
+void LaunchRootDialog(IDialogHost &host, const QString &argument) {
     if (!CurProject) {
         ShowMessage(kNoProject);
         return;
     }
     TProjectRoot *root = nullptr;
-    if (argument != TMainForm::NewRootArgument) {
-        root = TMainForm::NodeRoot(form.TreeCommandNode());
+    if (argument != NewRootArgument) {
+        root = host.CommandRoot();
         if (!root) return;
     }
-    RunRootDialog(&form, root);
+    RunRootDialog(host, root);
 }

@@ -26,6 +26,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class TFileNameEdit;
+class IDialogHost;
 class TMainForm;
 class TUnit;
 
@@ -48,9 +49,9 @@ class TNewRootForm : public QDialog, public TPageDefaultBoxes, public TDecoratio
     Q_OBJECT
 public:
     // Proposes a free alias and takes the defaults of project (the open
-    // project unless given). tree: the main window whose project tree
-    // mirrors the changes (the running one unless given; none: no tree).
-    explicit TNewRootForm(QWidget *parent = nullptr, TProject *project = nullptr, TMainForm *tree = nullptr);
+    // project unless given). host: the main window's view whose project
+    // tree mirrors the changes (none: no tree).
+    explicit TNewRootForm(QWidget *parent = nullptr, TProject *project = nullptr, IDialogHost *host = nullptr);
     ~TNewRootForm() override;
 
     // The root being edited; nullptr for a new root. Set before showing.
@@ -151,17 +152,17 @@ private:
     QString AddFile(const TAddFileRequest &request);
 
     TProject *project_ = nullptr;
-    TMainForm *tree_ = nullptr;
+    TMainForm *tree_ = nullptr;   // the host's project tree
     bool shown_ = false;
 };
 
 // Opens the root dialog modally on the open project: a new root when root is
-// nullptr, else that root. The root created or changed; nullptr when nothing
-// was applied (no project, cancelled).
-TProjectRoot *RunRootDialog(QWidget *parent, TProjectRoot *root);
+// nullptr, else that root, parented on the host's window. The root created
+// or changed; nullptr when nothing was applied (no project, cancelled).
+TProjectRoot *RunRootDialog(IDialogHost &host, TProjectRoot *root);
 
 // The launcher of the main window's root commands: the argument
-// TMainForm::NewRootArgument opens the dialog for a new root, anything else
+// NewRootArgument (Launchers.h) opens the dialog for a new root, anything else
 // on the root of the node a tree command acts on (nothing when that is not a
 // root). Without a project it says so.
-void LaunchRootDialog(TMainForm &form, const QString &argument);
+void LaunchRootDialog(IDialogHost &host, const QString &argument);

@@ -1,7 +1,6 @@
 // The table wizard.
 #include "wizards/tablemain.h"
-#include "mainwin/MyEdit.h"
-#include "mainwin/main.h"
+#include "mainwin/DialogHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -44,7 +43,7 @@ constexpr int kLayoutDataRows = 32;
 constexpr int kPictureType = 11;   // the file-type table's pictures
 }  // namespace
 
-TTableForm::TTableForm(TMainForm *main) : QDialog(main), main_(main) {
+TTableForm::TTableForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host) {
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QStringLiteral("Table Wizard"));
     setModal(true);
@@ -263,12 +262,10 @@ void TTableForm::OkClick() {
         UseDataChk->setChecked(true);
         return;
     }
-    TMyEdit *ed = main_ ? main_->ActiveEditor() : nullptr;
-    if (!ed) return;
-    DocFileName = ed->FileName();
-    InProject = ed->IsProjectDocument() && CurProject;
-    EditorUnit = InProject ? main_->ActiveDocumentUnit() : nullptr;
-    if (!EditorUnit) InProject = false;
+    if (!host_ || !host_->HasDocument()) return;
+    DocFileName = host_->DocumentFileName();
+    EditorUnit = host_->DocumentItem();
+    InProject = EditorUnit != nullptr;
     if (BuildTable()) accept();
 }
 
@@ -288,7 +285,7 @@ bool TTableForm::PrepareBackground() {
         // join (cancelled, failed), the page refers to the file by its URL.
         const TUnit *item = ProjectItemAt(picture);
         if (!item && CurProject->IsForeignFile(picture) && QFileInfo(picture).isFile()) {
-            item = OfferToProject(main_, this, *EditorUnit, picture, false, kPictureType);
+            item = OfferToProject(host_, this, *EditorUnit, picture, false, kPictureType);
             if (!item) BgPicFnEd->setText(LocalFileURL(picture));
         }
         if (item) BgPicFnEd->setText(ItemAddress(*item, *EditorUnit));
@@ -307,7 +304,7 @@ bool TTableForm::PrepareBackground() {
 bool TTableForm::BuildTable() {
     ComputeGridSize();
     if (CSSChk->isChecked() && !BgPicFnEd->text().isEmpty() && !PrepareBackground()) return false;
-    main_->InsertTag(BuildTableOpen(Settings()), QStringLiteral("</TABLE>"), 2, 0, true);
+    host_->InsertTag(BuildTableOpen(Settings()), QStringLiteral("</TABLE>"), 2, 0, true);
     return true;
 }
 

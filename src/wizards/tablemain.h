@@ -13,13 +13,13 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
-class TMainForm;
+class IDialogHost;
 class TUnit;
 
 class TTableForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TTableForm(TMainForm *main);
+    explicit TTableForm(IDialogHost *host);
 
     QSpinBox *WidthSpn = nullptr;
     QComboBox *WidthBox = nullptr;
@@ -85,5 +85,5 @@ private:
     void PicClick();
     void LoadClick();
 
-    TMainForm *main_;
+    IDialogHost *host_;
 };

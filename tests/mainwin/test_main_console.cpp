@@ -39,7 +39,7 @@ protected:
     // Every dialog command records its launches.
     void RecordLaunches() {
         for (int c = 0; c < int(TDialogCommand::Count); ++c)
-            Form().SetLauncher(TDialogCommand(c), [this, c](TMainForm &, const QString &argument) {
+            Form().SetLauncher(TDialogCommand(c), [this, c](IDialogHost &, const QString &argument) {
                 launched.append({TDialogCommand(c), argument});
             });
     }
@@ -148,7 +148,7 @@ TEST_F(ConsoleTest, ApplicationExitClosesTheWindowAfterTheRun) {
 
 TEST_F(ConsoleTest, EachLineFindsTheActiveDocumentAgain) {
     // A dialog that opens a new tab: the next line writes into that tab.
-    Form().SetLauncher(TDialogCommand::TableMaster, [](TMainForm &form, const QString &) { form.Newblank1Click(); });
+    Form().SetLauncher(TDialogCommand::TableMaster, [this](IDialogHost &, const QString &) { Form().Newblank1Click(); });
     LoadMarked(ed, "first|");
     Run("masters table\nprint 7");
     ASSERT_EQ(Form().EditorCount(), 2);

@@ -13,7 +13,7 @@ struct Recorder {
     int calls = 0;
     QString argument;
     TLauncher launcher() {
-        return [this](TMainForm &, const QString &arg) {
+        return [this](IDialogHost &, const QString &arg) {
             ++calls;
             argument = arg;
         };
@@ -56,7 +56,7 @@ TEST_F(MainWinTest, DialogCommandsShowExactlyWhileTheirLauncherIsSet) {
     EXPECT_FALSE(f.Launch(TDialogCommand::Hosting));
     // A dialog that fails says so in a box; nothing leaves the command.
     f.SetLauncher(TDialogCommand::Hosting,
-                  [](TMainForm &, const QString &) { throw std::runtime_error("no connection"); });
+                  [](IDialogHost &, const QString &) { throw std::runtime_error("no connection"); });
     EXPECT_TRUE(f.Launch(TDialogCommand::Hosting));
     EXPECT_EQ(Shown(), QStringList{"no connection"});
     Prompts().Clear();

@@ -240,12 +240,12 @@ TEST_F(PaletteTest, ButtonsAndMenuItemsRunTheirMacros) {
 TEST_F(PaletteTest, PackageShortcutsWorkWithTheEditorFocused) {
     std::vector<TDialogCommand> launched;
     TMainForm &f = MakeForm();
-    f.SetLauncher(TDialogCommand::LinkMaster, [&](TMainForm &, const QString &text) {
+    f.SetLauncher(TDialogCommand::LinkMaster, [&](IDialogHost &, const QString &text) {
         launched.push_back(TDialogCommand::LinkMaster);
         EXPECT_EQ(text, "word");
     });
     f.SetLauncher(TDialogCommand::TableMaster,
-                  [&](TMainForm &, const QString &) { launched.push_back(TDialogCommand::TableMaster); });
+                  [&](IDialogHost &, const QString &) { launched.push_back(TDialogCommand::TableMaster); });
     // The editor's own bindings of these keys: upper case, delete line, copy line.
     struct Case {
         Qt::Key key;
@@ -319,7 +319,7 @@ TEST_F(PaletteTest, ShippedButtonsOpenEveryMarkupDialog) {
     TMainForm &f = MakeForm();
     std::set<TDialogCommand> launched;
     for (int c = 0; c < int(TDialogCommand::Count); ++c)
-        f.SetLauncher(TDialogCommand(c), [&launched, c](TMainForm &, const QString &) { launched.insert(TDialogCommand(c)); });
+        f.SetLauncher(TDialogCommand(c), [&launched, c](IDialogHost &, const QString &) { launched.insert(TDialogCommand(c)); });
     f.Newblank1Click();
     for (int page = 0; page < f.MenuPages->count(); ++page)
         for (TMyBtn *btn : Buttons(f.MenuPages->widget(page))) {

@@ -131,7 +131,7 @@ TEST_F(TreeTest, OpenWithSavesTheOpenItemAndStartsTheProgramWithItsPath) {
 TEST_F(TreeTest, SendFileRefusesAnItemMissingOnDiskOrOutsideItsRoot) {
     int sent = 0;
     QString argument;
-    Form().SetLauncher(TDialogCommand::SendFile, [&](TMainForm &, const QString &arg) {
+    Form().SetLauncher(TDialogCommand::SendFile, [&](IDialogHost &, const QString &arg) {
         ++sent;
         argument = arg;
     });
@@ -168,7 +168,7 @@ TEST_F(TreeTest, SendFileRefusesAnItemMissingOnDiskOrOutsideItsRoot) {
 // first; a save that fails sends nothing and says so.
 TEST_F(TreeTest, SendFileSavesTheTabsEditsFirst) {
     QStringList sent;
-    Form().SetLauncher(TDialogCommand::SendFile, [&](TMainForm &, const QString &arg) {
+    Form().SetLauncher(TDialogCommand::SendFile, [&](IDialogHost &, const QString &arg) {
         sent << QString::fromUtf8(ReadAll(arg));
     });
     TMyEdit *ed = OpenItemTab(Form(), Node("Main/index.html"));
@@ -331,7 +331,7 @@ TEST_F(TreeTest, FtpClientOnARootWritesTheJobAndStartsTheClientOrOffersTheDownlo
 TEST_F(MainWinTest, FreeHostingNeedsTheUsersNameAndAddress) {
     MakeForm();
     int launched = 0;
-    Form().SetLauncher(TDialogCommand::Hosting, [&](TMainForm &, const QString &) { ++launched; });
+    Form().SetLauncher(TDialogCommand::Hosting, [&](IDialogHost &, const QString &) { ++launched; });
     EXPECT_FALSE(Form().FreeHosting1->isVisible());
     CurrentUser->Email.clear();
     Prompts().PushAnswer(MsgResult::No);
@@ -346,7 +346,7 @@ TEST_F(MainWinTest, FreeHostingNeedsTheUsersNameAndAddress) {
 
 TEST_F(TreeTest, FastWebSendsAnItemOnTheSiteFirstAndShowsItsSiteAddress) {
     QStringList order;
-    Form().SetLauncher(TDialogCommand::SendFile, [&](TMainForm &, const QString &arg) { order << "send " + arg; });
+    Form().SetLauncher(TDialogCommand::SendFile, [&](IDialogHost &, const QString &arg) { order << "send " + arg; });
     SysUser->FastWeb = true;
     SysUser->OB1Path = "/opt/ob1";
     TMyEdit *ed = OpenItemTab(Form(), Node("Main/index.html"));

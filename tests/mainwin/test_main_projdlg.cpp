@@ -2,6 +2,7 @@
 // menu while their launchers are set, on the node the command acts on, and
 // the main menu's way to that node.
 #include "tree_fixture.h"
+#include "mainwin/main_dialoghost.h"
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
@@ -13,8 +14,8 @@ const QString kNoProject = QStringLiteral("В настоящий момент в
 struct Recorder {
     QStringList launches;   // "argument|node text"
     TLauncher launcher() {
-        return [this](TMainForm &form, const QString &arg) {
-            QTreeWidgetItem *node = form.TreeCommandNode();
+        return [this](IDialogHost &host, const QString &arg) {
+            QTreeWidgetItem *node = MainWindowOf(&host)->TreeCommandNode();
             launches << arg + "|" + (node ? node->text(0) : QString());
         };
     }
@@ -35,7 +36,7 @@ TEST_F(TreeTest, ProjectDialogCommandsShowWithTheirLaunchers) {
     };
     for (const auto &c : cases) {
         for (QAction *a : c.actions) EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
-        f.SetLauncher(c.command, [](TMainForm &, const QString &) {});
+        f.SetLauncher(c.command, [](IDialogHost &, const QString &) {});
         for (QAction *a : c.actions) EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
     }
     EXPECT_TRUE(f.ProjTreePop->actions().contains(f.AddUnit1));

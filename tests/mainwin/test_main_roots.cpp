@@ -17,8 +17,8 @@ TEST_F(TreeTest, RootCommandsRunTheRootDialogsLauncher) {
     EXPECT_FALSE(f.RootPropM->isVisible());
 
     QStringList launched;
-    f.SetLauncher(TDialogCommand::RootDialog, [&launched](TMainForm &main, const QString &argument) {
-        const TProjectRoot *root = TMainForm::NodeRoot(main.TreeCommandNode());
+    f.SetLauncher(TDialogCommand::RootDialog, [&launched](IDialogHost &host, const QString &argument) {
+        const TProjectRoot *root = host.CommandRoot();
         launched << argument + "@" + (root ? root->RootAlias : QString("-"));
     });
     EXPECT_TRUE(f.CreateRootM->isVisible());
@@ -39,5 +39,5 @@ TEST_F(TreeTest, RootCommandsRunTheRootDialogsLauncher) {
     Tree().setCurrentItem(Node("Main"));
     f.RootPropM->trigger();
     f.CreateRootM->trigger();
-    EXPECT_EQ(launched, QStringList({"@Scripts", TMainForm::NewRootArgument + "@Scripts"}));
+    EXPECT_EQ(launched, QStringList({"@Scripts", NewRootArgument + "@Scripts"}));
 }

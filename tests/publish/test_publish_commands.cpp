@@ -18,7 +18,7 @@ TEST(PublishCommands, TheHostingWizardHasItsLauncherAndItsMenuItemStaysHidden)
     testsupport::PrepareFreshSetup();
     auto previous = SetPrompt(std::make_shared<ScriptedPrompt>());
     auto *form = new TMainForm;
-    RegisterPublishDialogs(*form);
+    for (auto &[command, launcher] : PublishLaunchers()) form->SetLauncher(command, launcher);
     for (TDialogCommand c : {TDialogCommand::Publish, TDialogCommand::Send, TDialogCommand::SendFile,
                              TDialogCommand::Hosting})
         EXPECT_TRUE(form->HasLauncher(c)) << int(c);

@@ -164,7 +164,7 @@ TEST(AddFileCore, FiltersListAndDuplicates) {
 class AddFileTest : public ProjDlgTest {
 protected:
     std::unique_ptr<TAddFileForm> Open(int root, const QString &dir = QString(), const QString &sub = QString()) {
-        auto dlg = std::make_unique<TAddFileForm>(&Form());
+        auto dlg = std::make_unique<TAddFileForm>(&Form().DialogHost());
         TProjectRoot *r = root >= 0 ? RootAt(root) : nullptr;
         dlg->Root = r;
         dlg->Dir = r ? r->FindDir(dir) : nullptr;
@@ -467,7 +467,7 @@ TEST_F(AddFileTest, TheCommandOpensOnTheNodeOrTheActiveDocumentsPlace) {
     Seen seen;
     Pick("Main/docs/old");
     watch(seen);
-    LaunchAddFiles(Form(), QString());
+    LaunchAddFiles(Form().DialogHost(), QString());
     EXPECT_EQ(QString("Main"), seen.root);
     EXPECT_EQ(QString("docs"), seen.dir);
     EXPECT_EQ(QString("old"), seen.sub);
@@ -478,7 +478,7 @@ TEST_F(AddFileTest, TheCommandOpensOnTheNodeOrTheActiveDocumentsPlace) {
     Form().SetPopupNode(nullptr);
     seen = {};
     watch(seen);
-    LaunchAddFiles(Form(), QString());
+    LaunchAddFiles(Form().DialogHost(), QString());
     EXPECT_EQ(QString("Scripts"), seen.root);
     EXPECT_EQ(QString("lib"), seen.dir);
 }
@@ -495,7 +495,7 @@ TEST_F(AddFileTest, TheCommandsArgumentIsAFileToOffer) {
         d.RootBoxChange();
         d.NextBtnClick();
     });
-    LaunchAddFiles(Form(), page);
+    LaunchAddFiles(Form().DialogHost(), page);
     EXPECT_EQ(QStringList({"offered.html"}), selected);
     EXPECT_NE(Unit("Main/offered.html"), nullptr);
 }
@@ -519,7 +519,7 @@ TEST_F(AddFileTest, ACallersFileComesPreselectedWithItsKind) {
     offer.File = pic;
     offer.TypeIndex = 11;
     offer.AllowOpen = false;
-    EXPECT_EQ(Target("img/back.gif"), RunAddFileDialog(&Form(), &Form(), offer));
+    EXPECT_EQ(Target("img/back.gif"), RunAddFileDialog(&Form().DialogHost(), &Form(), offer));
     EXPECT_NE(Unit("Main/img/back.gif"), nullptr);
 }
 
@@ -543,7 +543,7 @@ TEST_F(AddFileTest, PictureOfTheDialog) {
 TEST_F(AddFileTest, ShippedLanguageFileCoversTheDialog) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TAddFileForm form(&Form());
+    TAddFileForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang);
 }
 
@@ -551,7 +551,7 @@ TEST_F(AddFileTest, ShippedLanguageFileCoversTheDialog) {
 // folders (no Trash, no Network) and show nothing on a right click.
 TEST_F(AddFileTest, DialogFolderTreesHideVirtualFoldersAndHaveNoMenu) {
     auto add = Open(0);
-    TInsertImgForm image(&Form());
+    TInsertImgForm image(&Form().DialogHost());
     for (TShellTree *tree : {add->ShellTree1, image.ShellTree1}) {
         SCOPED_TRACE(tree->window()->metaObject()->className());
         tree->window()->show();

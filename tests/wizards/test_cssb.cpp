@@ -1,6 +1,6 @@
-// The style builder driven on a real editor: inline element, bare
-// declarations, a document-level sheet, a linked file and its copy, and the
-// embedded mode the block and font dialogs use.
+// The style builder driven on a real editor: inline element, a
+// document-level sheet, a linked file and its copy, and the embedded mode the
+// block and font dialogs use (bare declarations: test_markup_host.cpp).
 #include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
@@ -43,7 +43,7 @@ TEST_F(StyleBuilderTest, InlineElementComesBeforeTheSelectionEvenWithXhtml) {
     for (bool xhtml : {false, true}) {
         CurrentUser->SyntaxOpt.UseXHTML = xhtml;
         LoadMarked(ed, "[x]");
-        TCSSBForm form(&Form());
+        TCSSBForm form(&Form().DialogHost());
         form.show();
         Choose(form, 0);
         ASSERT_EQ(form.Pages->currentWidget(), form.Inline);
@@ -55,28 +55,9 @@ TEST_F(StyleBuilderTest, InlineElementComesBeforeTheSelectionEvenWithXhtml) {
     }
 }
 
-TEST_F(StyleBuilderTest, EmptyPropertiesAreRefusedAndBareDeclarationsReplaceTheSelection) {
-    LoadMarked(ed, "a [b] c");
-    TCSSBForm form(&Form());
-    form.show();
-    Choose(form, 0);
-    form.NextBtn->click();
-    EXPECT_EQ(Shown(), QStringList({"Неверно введены параметры!"}));
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(ShowMarked(ed), "a [b] c");
-    form.LeftSpn->setValue(1);   // back at its start value: not ticked
-    EXPECT_FALSE(form.LeftChk->isChecked());
-    form.LeftSpn->setValue(7);
-    EXPECT_TRUE(form.LeftChk->isChecked());
-    form.PositionBox->setCurrentIndex(2);
-    EXPECT_FALSE(form.AbsoluteChk->isChecked());
-    form.NextBtn->click();
-    EXPECT_EQ(ShowMarked(ed), "a left: 7px;| c");
-}
-
 TEST_F(StyleBuilderTest, DocumentLevelRulesGoIntoAStyleBlock) {
     LoadMarked(ed, "|");
-    TCSSBForm form(&Form());
+    TCSSBForm form(&Form().DialogHost());
     form.show();
     Choose(form, 1);
     ASSERT_TRUE(form.DocLevelMode);
@@ -102,7 +83,7 @@ TEST_F(StyleBuilderTest, LinkedFileIsCopiedBesideThePageAndErrorsKeepTheSelectio
     ASSERT_NE(doc, nullptr);
     LoadMarked(doc, "[sel]");
 
-    TCSSBForm missing(&Form());
+    TCSSBForm missing(&Form().DialogHost());
     missing.show();
     Choose(missing, 2);
     missing.CSSFileEd->setText(Dir() + "css/none.css");
@@ -111,7 +92,7 @@ TEST_F(StyleBuilderTest, LinkedFileIsCopiedBesideThePageAndErrorsKeepTheSelectio
     EXPECT_TRUE(missing.isVisible());
     EXPECT_EQ(ShowMarked(doc), "[sel]");
 
-    TCSSBForm form(&Form());
+    TCSSBForm form(&Form().DialogHost());
     form.show();
     Choose(form, 2);
     form.CSSFileEd->setText(sheet);
@@ -119,7 +100,7 @@ TEST_F(StyleBuilderTest, LinkedFileIsCopiedBesideThePageAndErrorsKeepTheSelectio
     EXPECT_EQ(ShowMarked(doc), R"(<LINK REL="stylesheet" HREF="style.css" TYPE="text/css">|)");
     EXPECT_EQ(ReadBytes(Dir() + "site/style.css"), "P {}");
 
-    TCSSBForm url(&Form());
+    TCSSBForm url(&Form().DialogHost());
     url.show();
     Choose(url, 2);
     const QString spaced = WriteFile("my css/a.css", "A {}");
@@ -133,7 +114,7 @@ TEST_F(StyleBuilderTest, LinkedFileIsCopiedBesideThePageAndErrorsKeepTheSelectio
 
 TEST_F(StyleBuilderTest, BlockAndFontDialogsUseTheEmbeddedBuilder) {
     LoadMarked(ed, "[t]");
-    TBlockPropForm block(&Form());
+    TBlockPropForm block(&Form().DialogHost());
     block.TagName = "H";
     block.show();
     EXPECT_TRUE(block.HeadSpn->isVisible());
@@ -155,7 +136,7 @@ TEST_F(StyleBuilderTest, BlockAndFontDialogsUseTheEmbeddedBuilder) {
     EXPECT_EQ(ShowMarked(ed), R"(<H2 STYLE="text-align: justify;">t</H2>|)");
 
     LoadMarked(ed, "[u]");
-    TFontForm font(&Form());
+    TFontForm font(&Form().DialogHost());
     font.show();
     font.ColorEd->setText("#FF0000");
     OnModal<TCSSBForm>([](TCSSBForm &b) {
@@ -172,7 +153,7 @@ TEST_F(StyleBuilderTest, BlockAndFontDialogsUseTheEmbeddedBuilder) {
 
     // A builder cancelled returns nothing and the dialog keeps plain markup.
     LoadMarked(ed, "[v]");
-    TFontForm plain(&Form());
+    TFontForm plain(&Form().DialogHost());
     plain.show();
     OnModal<TCSSBForm>([](TCSSBForm &b) { b.CancelBtn->click(); });
     plain.StyleBtn->click();

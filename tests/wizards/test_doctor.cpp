@@ -88,7 +88,7 @@ protected:
         return t;
     }
     bool Run(int mode, bool blank = true, bool missing = true, bool dates = true) {
-        TDoctorForm dlg(&Form());
+        TDoctorForm dlg(&Form().DialogHost());
         return dlg.RunChecks(blank, missing, mode, dates);
     }
     QStringList Pane() {
@@ -168,7 +168,7 @@ TEST_F(DoctorTest, AskForCureDoesOnlyWhatIsAnswered) {
 
 TEST_F(DoctorTest, TheChosenChecksAloneRunAndTheLastAnswerKeepsTheDialog) {
     {
-        TDoctorForm dlg(&Form());
+        TDoctorForm dlg(&Form().DialogHost());
         dlg.OkBtnClick();
         EXPECT_EQ(QStringList({"Сначала выберите один из вариантов"}), Shown());
         EXPECT_TRUE(Pane().isEmpty());
@@ -181,7 +181,7 @@ TEST_F(DoctorTest, TheChosenChecksAloneRunAndTheLastAnswerKeepsTheDialog) {
               Pane());
     EXPECT_EQ(QStringList({DoctorSummary(2)}), Shown());
 
-    TDoctorForm dlg(&Form());
+    TDoctorForm dlg(&Form().DialogHost());
     dlg.DatesChk->setChecked(true);
     dlg.ActionButtons->button(TDoctorForm::DetectOnly)->setChecked(true);
     Prompts().PushAnswer(MsgResult::No);
@@ -237,7 +237,7 @@ TEST_F(DoctorTest, AnItemWithoutATreeNodeStays) {
 TEST_F(DoctorTest, ShippedLanguageFileCoversTheDialog) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TDoctorForm form(&Form());
+    TDoctorForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang);
 }
 

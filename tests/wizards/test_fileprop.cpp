@@ -74,7 +74,7 @@ TEST(FilePropCore, SettingAFileDateKeepsItsContents) {
 class FilePropTest : public ProjDlgTest {
 protected:
     std::unique_ptr<TFilePropForm> Open(const QString &node) {
-        auto dlg = std::make_unique<TFilePropForm>(&Form());
+        auto dlg = std::make_unique<TFilePropForm>(&Form().DialogHost());
         dlg->Item = Unit(node);
         EXPECT_NE(dlg->Item, nullptr) << node.toStdString();
         dlg->FormShow();
@@ -318,16 +318,16 @@ TEST_F(FilePropTest, TheCommandsShowTheNodesOrTheActiveDocumentsItem) {
         OnNextModal<TFilePropForm>([&shown](TFilePropForm &d) { shown = d.FNEd->text() + "." + d.FEBox->currentText(); });
     };
     watch();
-    LaunchFileProperties(Form(), FilePropOfNode);
+    LaunchFileProperties(Form().DialogHost(), FilePropOfNode);
     EXPECT_EQ(QString("style.css"), shown);
     watch();
-    LaunchFileProperties(Form(), QString());
+    LaunchFileProperties(Form().DialogHost(), QString());
     EXPECT_EQ(QString("index.html"), shown);
 }
 
 TEST_F(FilePropTest, ShippedLanguageFileCoversTheDialog) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TFilePropForm form(&Form());
+    TFilePropForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang);
 }

@@ -32,7 +32,7 @@ protected:
         CurrentUser->SyntaxOpt = TSyntaxOpt();
     }
     std::unique_ptr<TFileWizForm> Wizard(const QString &fileName, bool inProject) {
-        auto w = std::make_unique<TFileWizForm>(&Form());
+        auto w = std::make_unique<TFileWizForm>(&Form().DialogHost());
         w->FileName = fileName;
         w->InProject = inProject;
         if (inProject) {
@@ -220,7 +220,7 @@ TEST_F(FileWizTest, ColourButtonsAndTheSamplePage) {
 TEST_F(FileWizTest, RussianTextsCoverTheForm) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TFileWizForm form(&Form());
+    TFileWizForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang);
 }
 

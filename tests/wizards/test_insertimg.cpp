@@ -69,7 +69,7 @@ TEST_F(ImageDialogTest, OutsideAProjectThePictureIsCopiedBesideThePage) {
     ASSERT_TRUE(QFile::copy(kImages + "small.png", Dir() + "pics/small.png"));
     TMyEdit *doc = OpenTab(page);
     ASSERT_NE(doc, nullptr);
-    TInsertImgForm form(&Form());
+    TInsertImgForm form(&Form().DialogHost());
     form.show();
     EXPECT_FALSE(form.PlaceGrp->isVisible());
     PickFile(form, Dir() + "pics/", "small.png");
@@ -80,7 +80,7 @@ TEST_F(ImageDialogTest, OutsideAProjectThePictureIsCopiedBesideThePage) {
 
     // A picture whose size cannot be read gets none, not the last one's.
     doc->SetDocumentText(QString());
-    TInsertImgForm next(&Form());
+    TInsertImgForm next(&Form().DialogHost());
     next.show();
     PickFile(next, Dir() + "pics/", "small.png");
     PickFile(next, Dir() + "pics/", "bad.png");
@@ -94,7 +94,7 @@ TEST_F(ImageDialogTest, AnUnsavedPageIsNotGivenACopy) {
     MakeForm();
     Form().Newblank1Click();
     TMyEdit *doc = Form().ActiveEditor();
-    TInsertImgForm form(&Form());
+    TInsertImgForm form(&Form().DialogHost());
     form.show();
     PickFile(form, kImages, "small.png");
     form.OkBtn->click();
@@ -113,7 +113,7 @@ TEST_F(ImageDialogTest, InAProjectThePictureBecomesAnItemLinkedRelatively) {
     doc->SetDocumentText(QString());
     const int before = CurProject->Roots[0]->NumUnits();
     CurProject->Last_FTP = DateTimeFromQt(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
-    TInsertImgForm form(&Form());
+    TInsertImgForm form(&Form().DialogHost());
     form.show();
     EXPECT_TRUE(form.PlaceGrp->isVisible());
     PickFile(form, kImages, "nogct87a.gif");
@@ -129,7 +129,7 @@ TEST_F(ImageDialogTest, InAProjectThePictureBecomesAnItemLinkedRelatively) {
 
     // The same picture again: the item is reused, nothing more is added.
     doc->SetDocumentText(QString());
-    TInsertImgForm again(&Form());
+    TInsertImgForm again(&Form().DialogHost());
     again.show();
     PickFile(again, kImages, "nogct87a.gif");
     again.OkBtn->click();
@@ -140,7 +140,7 @@ TEST_F(ImageDialogTest, InAProjectThePictureBecomesAnItemLinkedRelatively) {
 TEST_F(ImageDialogTest, AGifAnimatesWhenItsPictureIsClickedAndStopsWithTheDialog) {
     MakeForm();
     OpenTab(WriteFile("site/page.html", ""));
-    TInsertImgForm form(&Form());
+    TInsertImgForm form(&Form().DialogHost());
     form.show();
     PickFile(form, kImages, "anim.gif");   // 420 x 60, two frames
     EXPECT_EQ(form.Animation(), nullptr);
@@ -190,7 +190,7 @@ TEST_F(ImageDialogTest, TheFolderIsRememberedAndEqualNamesAreListedOnce) {
     ASSERT_TRUE(QFile::copy(kImages + "small.png", Dir() + "pics/small.png"));
     const QString pics = QDir::cleanPath(Dir() + "pics");
     {
-        TInsertImgForm form(&Form());
+        TInsertImgForm form(&Form().DialogHost());
         form.show();
         form.ShellTree1->SetPath(pics);
         EXPECT_EQ(QStringList({"small.png"}), [&] {
@@ -204,7 +204,7 @@ TEST_F(ImageDialogTest, TheFolderIsRememberedAndEqualNamesAreListedOnce) {
         EXPECT_TRUE(Launched().last().contains(pics + "/small.png")) << Launched().last().toStdString();
         form.CancelBtn->click();
     }
-    TInsertImgForm again(&Form());
+    TInsertImgForm again(&Form().DialogHost());
     again.show();
     EXPECT_EQ(QDir::cleanPath(again.ShellTree1->GetPath()), pics);
     EXPECT_EQ(again.FileListBox->count(), 1);
@@ -238,7 +238,7 @@ TEST_F(ImageProjectTest, NewFoldersMadeFromTheDialogTakeThePicture) {
     TMyEdit *doc = OpenItem("Main/docs/page.html");
     ASSERT_NE(doc, nullptr);
     doc->SetDocumentText(QString());
-    TInsertImgForm form(&Form());
+    TInsertImgForm form(&Form().DialogHost());
     form.show();
     EXPECT_EQ(form.RootBox->currentText(), "Main");
     EXPECT_EQ(form.DirBox->currentText(), "docs");
@@ -282,7 +282,7 @@ TEST_F(ImageDialogTest, NamesDifferingOnlyInCaseAreTwoPictures) {
         SCOPED_TRACE(c.name.toStdString());
         doc->SetDocumentText(QString());
         Prompts().Clear();
-        TInsertImgForm form(&Form());
+        TInsertImgForm form(&Form().DialogHost());
         form.show();
         form.CopyChk->setChecked(true);
         form.ShowFolder(Dir() + "pics/");
@@ -318,7 +318,7 @@ TEST_F(ImageProjectTest, NamesDifferingOnlyInCaseBecomeTwoItems) {
         SCOPED_TRACE(c.name.toStdString());
         doc->SetDocumentText(QString());
         Prompts().Clear();
-        TInsertImgForm form(&Form());
+        TInsertImgForm form(&Form().DialogHost());
         form.show();
         form.CopyChk->setChecked(true);
         PickFile(form, pics, c.name);
@@ -367,7 +367,7 @@ TEST_F(ImageDialogTest, APictureWithoutAReadableSizeNeverTakesThePreviousOne) {
         SCOPED_TRACE(c.what);
         const QString path = WriteFile("pics/" + c.name, c.bytes);
         doc->SetDocumentText(QString());
-        TInsertImgForm form(&Form());
+        TInsertImgForm form(&Form().DialogHost());
         form.show();
         form.FilterBox->setCurrentIndex(form.FilterBox->count() - 1);   // all files: the capitals too
         form.CopyChk->setChecked(false);

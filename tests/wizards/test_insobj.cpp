@@ -53,7 +53,7 @@ TEST_F(ObjectDialogTest, WrapsTheSelectionAndKeepsBothHistories) {
     ASSERT_TRUE(testsupport::WriteBytes(Home() + "init/lastplug.dat", "http://plugins.example/\n"));
     LoadMarked(ed, "[song]");
     {
-        TInsObjForm form(&Form());
+        TInsObjForm form(&Form().DialogHost());
         form.TagName = "EMBED";
         form.show();
         EXPECT_EQ(form.URLEd->count(), 0);   // no address file: an empty list ...
@@ -69,7 +69,7 @@ TEST_F(ObjectDialogTest, WrapsTheSelectionAndKeepsBothHistories) {
 
 TEST_F(ObjectDialogTest, StyleComesFromTheBuilderWithoutItsTextGroup) {
     LoadMarked(ed, "[clip]");
-    TInsObjForm form(&Form());
+    TInsObjForm form(&Form().DialogHost());
     form.TagName = "OBJECT";
     form.show();
     QTimer::singleShot(0, [] {

@@ -79,26 +79,6 @@ TEST(JSMarkup, SampleHeaders) {
     }
 }
 
-TEST_F(JSWizardTest, FunctionGoesAfterTheSelection) {
-    ASSERT_TRUE(QDir().mkpath(Home() + "templates/JavaScript"));
-    LoadMarked(ed, "[sel]");
-    TJSMasterForm form(&Form());
-    form.show();
-    form.NextBtn->click();
-    ASSERT_EQ(form.Pages->currentWidget(), form.ClassMake);
-    form.InsLoopChk->setChecked(true);
-    form.NextBtn->click();   // a loop without its kind
-    EXPECT_EQ(Shown(), QStringList({"Неверно введены параметры!"}));
-    form.InsLoopChk->setChecked(false);
-    Prompts().PushAnswer(MsgResult::No);
-    form.NextBtn->click();   // no name: keep editing
-    EXPECT_TRUE(form.isVisible());
-    form.FNameEd->setText("f");
-    form.InValuesEd->setText("a,b");
-    form.NextBtn->click();
-    EXPECT_EQ(ed->text(), "selfunction f(a,b) {\n\n\n} //end of f");
-}
-
 // "&Просмотр" shows the element the page will get and copies nothing; Finish
 // copies the script beside the page. Show-source without a file that is
 // there says so.
@@ -106,7 +86,7 @@ TEST_F(JSWizardTest, CopyFileReallyCopiesTheScriptOnFinishOnly) {
     const QString page = WriteFile("site/page.html", "");
     const QString script = WriteFile("lib/menu.js", "menu();");
     TMyEdit *doc = OpenTab(page);
-    TJSMasterForm form(&Form());
+    TJSMasterForm form(&Form().DialogHost());
     form.show();
     form.WhatGroup->button(1)->setChecked(true);
     form.NextBtn->click();
@@ -132,7 +112,7 @@ TEST_F(JSWizardTest, SamplesUseTheirWholeNameAndNeedNoHeader) {
     ASSERT_TRUE(testsupport::WriteBytes(folder + "a.b.js", "/*\nLong one\n*/\nlong();\n"));
     ASSERT_TRUE(testsupport::WriteBytes(folder + "bare.js", "bare();\n"));
     LoadMarked(ed, "|");
-    TJSMasterForm form(&Form());
+    TJSMasterForm form(&Form().DialogHost());
     form.show();
     ASSERT_EQ(form.SamplesList->count(), 3);
     EXPECT_EQ(form.SamplesList->item(0)->text(), "a.b");

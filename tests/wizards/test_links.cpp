@@ -35,7 +35,7 @@ TEST_F(LinkDialogTest, CaretAndHistoryFile) {
     ASSERT_TRUE(testsupport::WriteBytes(Home() + "init/lasturi.dat", "old.example/\n"));
     LoadMarked(ed, "|");
     {
-        TLinkForm form(&Form());
+        TLinkForm form(&Form().DialogHost());
         form.show();
         EXPECT_EQ(form.URLEd->itemText(0), "old.example/");
         EXPECT_EQ(form.TargetBox->count(), 4);
@@ -47,7 +47,7 @@ TEST_F(LinkDialogTest, CaretAndHistoryFile) {
     EXPECT_TRUE(ReadBytes(Home() + "init/lasturi.dat").startsWith("new.example/\nold.example/\n"));
 
     LoadMarked(ed, "|");
-    TLinkForm form(&Form());
+    TLinkForm form(&Form().DialogHost());
     form.show();
     form.TypeBox->setEditText("mailto:");
     form.URLEd->setEditText("someone");
@@ -58,7 +58,7 @@ TEST_F(LinkDialogTest, CaretAndHistoryFile) {
 }
 
 TEST_F(LinkDialogTest, ShortcutsAndLocalFilesBecomeAddresses) {
-    TLinkForm form(&Form());
+    TLinkForm form(&Form().DialogHost());
     form.show();
     form.UseFile(WriteFile("site.url", "[InternetShortcut]\r\nURL=ftp://files.example/pub\r\n"));
     EXPECT_EQ(form.TypeBox->currentText(), "ftp://");
@@ -78,7 +78,7 @@ TEST_F(MainWinTest, LinksToProjectFilesAreRelative) {
     MakeForm({site.file});
     ASSERT_NE(CurProject, nullptr);
     ASSERT_NE(Form().ActiveEditor(), nullptr);
-    TLinkForm form(&Form());
+    TLinkForm form(&Form().DialogHost());
     form.show();
     form.UseFile(site.css);
     EXPECT_EQ(form.TypeBox->currentText(), "");

@@ -47,7 +47,7 @@ struct CopyingDialog {
     QString ext;
     // Runs the dialog on the active page with source chosen and Copy ticked;
     // true when it closed having inserted.
-    std::function<bool(TMainForm &, const QString &source)> run;
+    std::function<bool(IDialogHost &, const QString &source)> run;
     // What the page holds once the file named name is referred to.
     std::function<QString(const QString &name)> reference;
     // The question before the copy replaces another file; empty: the
@@ -57,7 +57,7 @@ struct CopyingDialog {
 
 const CopyingDialog kDialogs[] = {
     {"style builder", "css",
-     [](TMainForm &main, const QString &source) {
+     [](IDialogHost &main, const QString &source) {
          TCSSBForm form(&main);
          form.show();
          form.WhatGroup->button(2)->setChecked(true);
@@ -70,7 +70,7 @@ const CopyingDialog kDialogs[] = {
      [](const QString &name) { return QStringLiteral("HREF=\"%1\"").arg(name); },
      QStringLiteral("Файл с таким именем уже существует. Перезаписать его?")},
     {"JavaScript wizard", "js",
-     [](TMainForm &main, const QString &source) {
+     [](IDialogHost &main, const QString &source) {
          TJSMasterForm form(&main);
          form.show();
          form.WhatGroup->button(1)->setChecked(true);
@@ -82,7 +82,7 @@ const CopyingDialog kDialogs[] = {
      },
      [](const QString &name) { return QStringLiteral("SRC=\"%1\"").arg(name); }},
     {"insert image", "gif",
-     [](TMainForm &main, const QString &source) {
+     [](IDialogHost &main, const QString &source) {
          TInsertImgForm form(&main);
          form.show();
          form.CopyChk->setChecked(true);
@@ -189,7 +189,7 @@ TEST_F(MarkupCopyTest, CopiesBesideThePageAreGuarded) {
             Prompts().Clear();
             Prompts().PushAnswer(c.answer);
 
-            const bool inserted = dialog.run(Form(), source);
+            const bool inserted = dialog.run(Form().DialogHost(), source);
 
             if (c.before == Before::ReadOnlyFolder)
                 QFile::setPermissions(site, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -270,7 +270,7 @@ TEST_F(ProjectImageCopyTest, PicturesCopiedIntoTheProjectAreGuarded) {
         const int items = CurProject->CountAllUnits();
         Prompts().Clear();
         Prompts().PushAnswer(c.answer);
-        TInsertImgForm form(&Form());
+        TInsertImgForm form(&Form().DialogHost());
         form.show();
         ASSERT_EQ(form.DirBox->currentText(), "docs");
         form.CopyChk->setChecked(true);

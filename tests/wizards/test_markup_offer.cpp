@@ -63,7 +63,7 @@ protected:
 
 TEST_F(MarkupOfferTest, LinkUsesTheNameTheFileGotInTheProject) {
     const QString page = Outside("Other Page.html", "<P>x</P>");
-    TLinkForm form(&Form());
+    TLinkForm form(&Form().DialogHost());
     form.show();
     Prompts().PushAnswer(MsgResult::Yes);
     AnswerAddFiles("renamed", true);
@@ -83,7 +83,7 @@ TEST_F(MarkupOfferTest, LinkUsesTheNameTheFileGotInTheProject) {
 
 TEST_F(MarkupOfferTest, ObjectDialogOffersItsFileTheSameWay) {
     const QString movie = Outside("clip.avi", "RIFF");
-    TInsObjForm form(&Form());
+    TInsObjForm form(&Form().DialogHost());
     form.TagName = "EMBED";
     form.show();
     Prompts().PushFiles({movie});
@@ -109,7 +109,7 @@ TEST_F(MarkupOfferTest, LinkToAFileThatDidNotJoinIsItsFileURL) {
         SCOPED_TRACE(c.what);
         Prompts().Clear();
         Prompts().PushAnswer(c.answer);
-        TLinkForm form(&Form());
+        TLinkForm form(&Form().DialogHost());
         form.show();
         opened_ = false;
         if (c.dialog) AnswerAddFiles(QString(), false);
@@ -122,7 +122,7 @@ TEST_F(MarkupOfferTest, LinkToAFileThatDidNotJoinIsItsFileURL) {
     }
     // A page of the project is linked without a question.
     Prompts().Clear();
-    TLinkForm form(&Form());
+    TLinkForm form(&Form().DialogHost());
     form.show();
     form.UseFile(Target("docs/old/archive.html"));
     EXPECT_TRUE(Prompts().Messages().isEmpty());
@@ -135,7 +135,7 @@ TEST_F(MarkupOfferTest, StyleSheetAndScriptJoinTheProjectOrKeepTheirPath) {
 
     // Yes: the sheet becomes an item beside the page, under its new name.
     {
-        TCSSBForm form(&Form());
+        TCSSBForm form(&Form().DialogHost());
         form.show();
         Prompts().PushFiles({sheet});
         Prompts().PushAnswer(MsgResult::Yes);
@@ -152,7 +152,7 @@ TEST_F(MarkupOfferTest, StyleSheetAndScriptJoinTheProjectOrKeepTheirPath) {
     doc_->SetDocumentText(QString());
     const int before = Items();
     {
-        TJSMasterForm form(&Form());
+        TJSMasterForm form(&Form().DialogHost());
         form.show();
         Prompts().PushFiles({script});
         Prompts().PushAnswer(MsgResult::No);
@@ -163,7 +163,7 @@ TEST_F(MarkupOfferTest, StyleSheetAndScriptJoinTheProjectOrKeepTheirPath) {
     }
     // Yes, then Cancel in the add-files dialog: the same.
     {
-        TJSMasterForm form(&Form());
+        TJSMasterForm form(&Form().DialogHost());
         form.show();
         Prompts().PushFiles({script});
         Prompts().PushAnswer(MsgResult::Yes);
@@ -186,7 +186,7 @@ TEST_F(MarkupOfferTest, TableBackgroundFromOutsideJoinsWithoutAQuestion) {
     const QString picture = Outside("back.gif", "GIF89a");
     CurrentUser->SyntaxOpt.MostCSS = true;
     {
-        TTableForm form(&Form());
+        TTableForm form(&Form().DialogHost());
         form.show();
         form.BgPicFnEd->setText(picture);
         AnswerAddFiles("tile", true);
@@ -200,7 +200,7 @@ TEST_F(MarkupOfferTest, TableBackgroundFromOutsideJoinsWithoutAQuestion) {
     doc_->SetDocumentText(QString());
     const int before = Items();
     {
-        TTableForm form(&Form());
+        TTableForm form(&Form().DialogHost());
         form.show();
         form.BgPicFnEd->setText(picture);
         AnswerAddFiles(QString(), false);
@@ -212,7 +212,7 @@ TEST_F(MarkupOfferTest, TableBackgroundFromOutsideJoinsWithoutAQuestion) {
     // A picture of the project is linked as it is.
     doc_->SetDocumentText(QString());
     {
-        TTableForm form(&Form());
+        TTableForm form(&Form().DialogHost());
         form.show();
         form.BgPicFnEd->setText(Target("img/logo.png"));
         form.OkBtn->click();
@@ -229,12 +229,12 @@ TEST_F(MarkupOfferTest, AFileAddedFromADialogDoesNotOpenAndTheMarkupStaysInItsPa
         QString file;   // the file from outside, by its name
         // Runs the dialog: the file is chosen, offered, added, and the
         // markup finished.
-        std::function<void(TMainForm &, const QString &)> run;
+        std::function<void(IDialogHost &, const QString &)> run;
         QString markup;   // what the page holds afterwards
     };
     const Case cases[] = {
         {"link", "linked.html",
-         [](TMainForm &main, const QString &file) {
+         [](IDialogHost &main, const QString &file) {
              TLinkForm form(&main);
              form.show();
              form.UseFile(file);
@@ -243,7 +243,7 @@ TEST_F(MarkupOfferTest, AFileAddedFromADialogDoesNotOpenAndTheMarkupStaysInItsPa
          },
          R"(<A HREF="linked.html">t</A>)"},
         {"style builder", "look.css",
-         [this](TMainForm &main, const QString &file) {
+         [this](IDialogHost &main, const QString &file) {
              TCSSBForm form(&main);
              form.show();
              Prompts().PushFiles({file});
@@ -254,7 +254,7 @@ TEST_F(MarkupOfferTest, AFileAddedFromADialogDoesNotOpenAndTheMarkupStaysInItsPa
          },
          R"(<LINK REL="stylesheet" HREF="look.css" TYPE="text/css">)"},
         {"JavaScript wizard", "run.js",
-         [this](TMainForm &main, const QString &file) {
+         [this](IDialogHost &main, const QString &file) {
              TJSMasterForm form(&main);
              form.show();
              form.WhatGroup->button(1)->setChecked(true);
@@ -280,7 +280,7 @@ TEST_F(MarkupOfferTest, AFileAddedFromADialogDoesNotOpenAndTheMarkupStaysInItsPa
             if (d.OpenChk->isEnabled()) d.OpenChk->setChecked(true);   // as a user would, if it could
             d.NextBtnClick();
         });
-        c.run(Form(), file);
+        c.run(Form().DialogHost(), file);
         EXPECT_TRUE(opened);
         EXPECT_FALSE(openOffered);
         ASSERT_NE(Unit("Main/docs/" + c.file), nullptr);

@@ -18,7 +18,7 @@ const QString kExists = QStringLiteral("Каталог с таким имене�
 class NewDirTest : public ProjDlgTest {
 protected:
     std::unique_ptr<TNewDirForm> Open(int root, const QString &dir = QString()) {
-        auto dlg = std::make_unique<TNewDirForm>(&Form());
+        auto dlg = std::make_unique<TNewDirForm>(&Form().DialogHost());
         dlg->Root = root >= 0 ? RootAt(root) : nullptr;
         dlg->Dir = dlg->Root ? dlg->Root->FindDir(dir) : nullptr;
         dlg->FormShow();
@@ -151,7 +151,7 @@ TEST_F(NewDirTest, AnExistingDiskFolderJoinsTheProject) {
 }
 
 TEST_F(NewDirTest, AddFilesTakesTheNewSubFolderUnderTheSameParent) {
-    TAddFileForm add(&Form());
+    TAddFileForm add(&Form().DialogHost());
     add.Root = RootAt(0);
     add.Dir = RootAt(0)->FindDir("img");
     add.FormShow();
@@ -179,7 +179,7 @@ TEST_F(NewDirTest, TheCommandOpensOnTheNodesRootAndFolder) {
         root = d.RootBox->currentText();
         dir = d.DirBox->currentText();
     });
-    LaunchNewFolder(Form(), QString());
+    LaunchNewFolder(Form().DialogHost(), QString());
     EXPECT_EQ(QString("Main"), root);
     EXPECT_EQ(QString("docs"), dir);
 }
@@ -187,6 +187,6 @@ TEST_F(NewDirTest, TheCommandOpensOnTheNodesRootAndFolder) {
 TEST_F(NewDirTest, ShippedLanguageFileCoversTheDialog) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TNewDirForm form(&Form());
+    TNewDirForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang);
 }

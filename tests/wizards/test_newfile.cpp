@@ -42,11 +42,11 @@ protected:
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "pic.gif", "GIF89a"));
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "Wizard.zlt", "x"));
         ASSERT_TRUE(testsupport::WriteBytes(html_ + "Wizard.ini", "[TEMPLATE]\ninfo=Wizard\n"));
-        Form().SetLauncher(TDialogCommand::PageWizard, [this](TMainForm &, const QString &arg) { wizard_ << arg; });
+        Form().SetLauncher(TDialogCommand::PageWizard, [this](IDialogHost &, const QString &arg) { wizard_ << arg; });
     }
     // The dialog on the template page with the named HTML template chosen.
     std::unique_ptr<TNewFileForm> Open(const QString &caption, bool inProject) {
-        auto form = std::make_unique<TNewFileForm>(&Form());
+        auto form = std::make_unique<TNewFileForm>(&Form().DialogHost());
         form->FormShow();
         for (int i = 0; i < form->ListView->topLevelItemCount(); ++i)
             if (form->ListView->topLevelItem(i)->text(0) == caption) form->ListView->setCurrentItem(form->ListView->topLevelItem(i));
@@ -207,12 +207,12 @@ TEST_F(NewFileTest, TheTreeCommandOpensTheDialogOnTheNodesPlace) {
 
     // Without a project the command says so and opens nothing.
     CloseProject();
-    LaunchNewFile(Form(), "node");
+    LaunchNewFile(Form().DialogHost(), "node");
     EXPECT_EQ(Shown().last(), QStringLiteral("В настоящий момент вы работаете не с проектом!"));
 }
 
 TEST_F(NewFileTest, NothingChosenAndDeletingTemplates) {
-    auto form = std::make_unique<TNewFileForm>(&Form());
+    auto form = std::make_unique<TNewFileForm>(&Form().DialogHost());
     form->FormShow();
     EXPECT_EQ(form->FillTemplateList(), 2);
     Prompts().PushAnswer(MsgResult::Yes);
@@ -231,9 +231,9 @@ TEST_F(NewFileTest, NothingChosenAndDeletingTemplates) {
 // The "New..." buttons run the new-folder dialog on the chosen place and
 // pick the folder it made.
 TEST_F(NewFileTest, NewFolderButtonsPickTheFolderMade) {
-    Form().SetLauncher(TDialogCommand::NewFolder, [](TMainForm &main, const QString &) {
-        TProjectRoot *root = TMainForm::NodeRoot(main.PopupNode());
-        TDir *dir = TMainForm::NodeDir(main.PopupNode());
+    Form().SetLauncher(TDialogCommand::NewFolder, [this](IDialogHost &, const QString &) {
+        TProjectRoot *root = TMainForm::NodeRoot(Form().PopupNode());
+        TDir *dir = TMainForm::NodeDir(Form().PopupNode());
         if (root) {
             auto made = std::make_unique<TDir>();
             made->Name = "fresh";
@@ -255,14 +255,14 @@ TEST_F(NewFileTest, NewFolderButtonsPickTheFolderMade) {
 TEST_F(NewFileTest, RussianTextsCoverTheForm) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TNewFileForm form(&Form());
+    TNewFileForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang);
 }
 
 // The four view styles show the same list with the same choice; the pop-up
 // menu's style items are exclusive.
 TEST_F(NewFileTest, ViewStylesShareTheListAndTheChoice) {
-    auto form = std::make_unique<TNewFileForm>(&Form());
+    auto form = std::make_unique<TNewFileForm>(&Form().DialogHost());
     form->FormShow();
     ASSERT_EQ(form->FillTemplateList(), 2);
     EXPECT_EQ(form->ViewStack->currentWidget(), form->ListView);
@@ -307,7 +307,7 @@ TEST_F(NewFileTest, TemplateEditorStartsOnTheChosenTemplate) {
     const QString saved = SdkPathT;
     SdkPathT.clear();
     {
-        TNewFileForm none(&Form());
+        TNewFileForm none(&Form().DialogHost());
         EXPECT_FALSE(none.AddTemplate->isVisible());
         EXPECT_FALSE(none.EditTemplate->isVisible());
     }
@@ -327,7 +327,7 @@ TEST_F(NewFileTest, TemplateEditorStartsOnTheChosenTemplate) {
         QFile::remove(dir + "argv.txt");
         return text;
     };
-    auto form = std::make_unique<TNewFileForm>(&Form());
+    auto form = std::make_unique<TNewFileForm>(&Form().DialogHost());
     form->FormShow();
     EXPECT_TRUE(form->AddTemplate->isVisible());
     EXPECT_TRUE(form->EditTemplate->isVisible());
@@ -463,7 +463,7 @@ TEST_F(NewFileTest, ShippedTemplatesComeOutUnchanged) {
     ASSERT_TRUE(LoadShippedFileTypes(AppOwner->FilesOpt));
     // The tabs with no template we can ship: applets and other objects.
     const QSet<int> none = {13, 14};
-    auto form = std::make_unique<TNewFileForm>(&Form());
+    auto form = std::make_unique<TNewFileForm>(&Form().DialogHost());
     form->FormShow();
     form->IncludeChk->setChecked(false);
     for (int t = 0; t < form->FileExtTab->count(); ++t) {
@@ -528,7 +528,7 @@ TEST_F(NewFileTest, LongTemplateNamesAndDescriptionsFit) {
     const QString info = "A description that runs on for quite a while, longer than any column of the layout";
     ASSERT_TRUE(testsupport::WriteBytes(html_ + name + ".html", "<p>long</p>\r\n"));
     ASSERT_TRUE(testsupport::WriteBytes(html_ + name + ".ini", ("[TEMPLATE]\ninfo=" + info + "\n").toUtf8()));
-    auto form = std::make_unique<TNewFileForm>(&Form());
+    auto form = std::make_unique<TNewFileForm>(&Form().DialogHost());
     form->show();
     const QFontMetrics metrics(form->ListView->font());
     for (int column : {0, 1}) {

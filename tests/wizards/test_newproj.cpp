@@ -48,7 +48,7 @@ protected:
         MainWinTest::TearDown();
     }
     std::unique_ptr<TNewProjForm> Open() {
-        auto w = std::make_unique<TNewProjForm>(&Form());
+        auto w = std::make_unique<TNewProjForm>(&Form().DialogHost());
         w->PageMaker = [w = w.get()](TProjectRoot &root, const QString &file, const QString &title) {
             return WriteDefaultPage(root, file, title, w->Spec());
         };
@@ -168,7 +168,7 @@ void AnswerPageWizards(QList<bool> answers) {
 // the written project, and no error is shown.
 TEST_F(NewProjFormTest, CancelledPageWizardsLeaveOnlyTheirPagesOut) {
     {
-        auto w = std::make_unique<TNewProjForm>(&Form());   // the real page wizard
+        auto w = std::make_unique<TNewProjForm>(&Form().DialogHost());   // the real page wizard
         w->DirEd->setText(folder_);
         w->FilenameEd->setText("framed");
         ToFrames(*w);
@@ -196,7 +196,7 @@ TEST_F(NewProjFormTest, CancelledPageWizardsLeaveOnlyTheirPagesOut) {
     // Without frames the cancelled page is the start page itself.
     const QString plain = testsupport::NewTempDir() + "plain";
     {
-        auto w = std::make_unique<TNewProjForm>(&Form());
+        auto w = std::make_unique<TNewProjForm>(&Form().DialogHost());
         w->DirEd->setText(plain);
         w->FilenameEd->setText("plain");
         ToFrames(*w);
@@ -247,7 +247,7 @@ TEST_F(NewProjFormTest, SampleGoesToTheBrowser) {
 TEST_F(NewProjFormTest, RussianTextsAndPicture) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TNewProjForm form(&Form());
+    TNewProjForm form(&Form().DialogHost());
     ExpectEveryTextHasAnEntry(form, *lang, {"NewProjForm.Caption"});
     auto w = Open();
     w->ChooseLayout(5);

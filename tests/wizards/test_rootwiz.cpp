@@ -589,7 +589,7 @@ TEST_F(RootDialogTest, RunRootDialogGivesTheRootOrNothing) {
         form.RootDirNameEd->setText("run");
         Finish(form);
     });
-    TProjectRoot *made = RunRootDialog(&Form(), nullptr);
+    TProjectRoot *made = RunRootDialog(Form().DialogHost(), nullptr);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->RootAlias, "Run");
 
@@ -597,7 +597,7 @@ TEST_F(RootDialogTest, RunRootDialogGivesTheRootOrNothing) {
         EXPECT_EQ(form.DefRootNameEd->text(), "Main");
         form.CancelBtn->click();
     });
-    EXPECT_EQ(RunRootDialog(&Form(), RootNamed("Main")), nullptr);
+    EXPECT_EQ(RunRootDialog(Form().DialogHost(), RootNamed("Main")), nullptr);
 }
 
 // The picture of both pages in docs/root-dialog.png: drawn on every run, and
@@ -649,7 +649,7 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
     const struct {
         QString argument, node, dialog;
     } cases[] = {
-        {TMainForm::NewRootArgument, "Scripts", "new"},
+        {NewRootArgument, "Scripts", "new"},
         {"", "Scripts", "Scripts"},
         {"", "Main", "Main"},
         {"", "Main/docs", "not opened"},
@@ -659,7 +659,7 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
         SCOPED_TRACE((c.argument + " on " + c.node).toStdString());
         Pick(c.node);
         expectDialog(c.dialog != "not opened");
-        LaunchRootDialog(Form(), c.argument);
+        LaunchRootDialog(Form().DialogHost(), c.argument);
         QApplication::processEvents();
         EXPECT_EQ(seen, c.dialog);
     }
@@ -667,7 +667,7 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
 
     CloseProject();
     expectDialog(false);
-    LaunchRootDialog(Form(), TMainForm::NewRootArgument);
+    LaunchRootDialog(Form().DialogHost(), NewRootArgument);
     EXPECT_EQ(Shown(), QStringList({"В настоящий момент вы работаете не с проектом!"}));
     EXPECT_EQ(seen, "not opened");
 }
@@ -675,7 +675,7 @@ TEST_F(RootDialogTest, LauncherOpensOnTheTreeNodesRootOrForANewRoot) {
 TEST_F(RootDialogTest, ShippedLanguageFileCoversTheRootAndFtpDialogs) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TNewRootForm root(&Form());
+    TNewRootForm root(&Form(), nullptr, &Form().DialogHost());
     ExpectEveryTextHasAnEntry(root, *lang);
     TFtpSetupForm ftp;
     ExpectEveryTextHasAnEntry(ftp, *lang);

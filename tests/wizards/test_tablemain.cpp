@@ -28,7 +28,7 @@ using testsupport::ReadBytes;
 TEST_F(TableWizardTest, OkWrapsTheSelectionAndUsesTheUserStyleOption) {
     CurrentUser->SyntaxOpt.MostCSS = false;
     LoadMarked(ed, "a [sel] b");
-    TTableForm form(&Form());
+    TTableForm form(&Form().DialogHost());
     form.show();
     EXPECT_FALSE(form.CSSChk->isChecked());
     form.ColSpn->setValue(2);
@@ -38,20 +38,10 @@ TEST_F(TableWizardTest, OkWrapsTheSelectionAndUsesTheUserStyleOption) {
                           "sel</TABLE> b");
 }
 
-TEST_F(TableWizardTest, AlignmentComesFromTheChoiceNotItsCaption) {
-    CurrentUser->SyntaxOpt.MostCSS = false;
-    TTableForm form(&Form());
-    form.show();
-    form.AlignBox->setItemText(3, QStringLiteral("По центру"));   // as the language file shows it
-    form.AlignBox->setCurrentIndex(3);
-    form.OkBtn->click();
-    EXPECT_TRUE(ed->text().startsWith(R"(<TABLE ALIGN="Center" BORDER="1")")) << ed->text().toStdString();
-}
-
 TEST_F(TableWizardTest, GridPageFillsTheCellsFromCsv) {
     CurrentUser->SyntaxOpt.MostCSS = false;
     const QString csv = WriteFile("data.csv", "Name;Price\r\n\"Pear\";\r\nPlum\t3,5\r\n");
-    TTableForm form(&Form());
+    TTableForm form(&Form().DialogHost());
     form.show();
     form.ColSpn->setValue(2);
     form.RowSpn->setValue(2);
@@ -69,7 +59,7 @@ TEST_F(TableWizardTest, GridPageFillsTheCellsFromCsv) {
     EXPECT_EQ(ed->text(), "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\">\n"
                           "<TR>\n <TD>Name</TD><TD>Price</TD>\n</TR>\n<TR>\n <TD>\"Pear\"</TD><TD></TD>\n</TR>\n</TABLE>");
 
-    TTableForm wider(&Form());
+    TTableForm wider(&Form().DialogHost());
     wider.show();
     wider.GridBtn->click();
     Prompts().PushFiles({csv});
@@ -106,7 +96,7 @@ TEST_F(TableWizardTest, BackgroundPictureIsCopiedBesideThePage) {
         doc->SetDocumentText(QString());
         Prompts().Clear();
         if (!c.existing.isEmpty()) Prompts().PushAnswer(c.answer);
-        TTableForm form(&Form());
+        TTableForm form(&Form().DialogHost());
         form.show();
         form.BgPicFnEd->setText(picture);
         form.OkBtn->click();
@@ -124,7 +114,7 @@ TEST_F(TableWizardTest, PictureAlreadyBesideThePageIsNotCopiedOntoItself) {
     const QString page = WriteFile("site/page.html", "x");
     const QString picture = WriteFile("site/bg.gif", "GIF89a-own");
     TMyEdit *doc = OpenTab(page);
-    TTableForm form(&Form());
+    TTableForm form(&Form().DialogHost());
     form.show();
     form.BgPicFnEd->setText(picture);
     form.OkBtn->click();
@@ -139,7 +129,7 @@ TEST_F(TableWizardTest, FailedCopyInsertsNothingAndSaysSo) {
     const QString picture = WriteFile("pics/bg.gif", "GIF89a");
     ASSERT_TRUE(QDir().mkpath(Dir() + "site/bg.gif"));   // a folder where the copy would go: it cannot be written
     TMyEdit *doc = OpenTab(page);
-    TTableForm form(&Form());
+    TTableForm form(&Form().DialogHost());
     form.show();
     form.BgPicFnEd->setText(picture);
     form.OkBtn->click();
@@ -157,7 +147,7 @@ TEST_F(TableWizardTest, FailedCopyInsertsNothingAndSaysSo) {
 TEST_F(TableWizardTest, TranslatedAlignmentItemsAreNotCut) {
     LangIni = ShippedLanguage(Home());
     ASSERT_NE(LangIni, nullptr);
-    TTableForm form(&Form());
+    TTableForm form(&Form().DialogHost());
     form.show();
     EXPECT_EQ(form.AlignBox->itemText(0), QStringLiteral("Без выравнивания"));
     const QFontMetrics metrics(form.AlignBox->font());

@@ -21,7 +21,7 @@
 TEST_F(MainWinTest, ShippedLanguageFileCoversTheMarkupDialogs) {
     std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
     ASSERT_NE(lang, nullptr);
-    TMainForm &main = MakeForm({}, false);
+    IDialogHost &main = MakeForm({}, false).DialogHost();
     TTableForm table(&main);
     ExpectEveryTextHasAnEntry(table, *lang);
     TBlockPropForm block(&main);
@@ -40,7 +40,7 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversTheMarkupDialogs) {
 // layout (Russian controls, English window captions) whatever language file
 // is in use.
 TEST_F(MainWinTest, StyleBuilderAndScriptWizardKeepTheirOwnTexts) {
-    TMainForm &main = MakeForm({}, false);
+    IDialogHost &main = MakeForm({}, false).DialogHost();
     const QString file = AppDir() + "markuptest.loc";
     ASSERT_TRUE(testsupport::WriteBytes(file, "[CSSBForm]\r\nCSSBForm.Caption=X\r\nCSSBForm.CancelBtn.Caption=X\r\n"
                                               "[JSMasterForm]\r\nJSMasterForm.Caption=X\r\nJSMasterForm.CancelBtn.Caption=X\r\n"));
