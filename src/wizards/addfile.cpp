@@ -414,9 +414,7 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
         existing->ModifiedTime = Now();
         existing->UnitType.TypeIndex = type;
         CurProject->Modified = true;
-        if (main_)
-            if (QTreeWidgetItem *node = main_->FindObjectNode(existing))
-                main_->SetNodeImage(node, type + ProjImageUnitBase);
+        CurProject->UnitChanged(existing);
         AddedFile = existing->FilePath;
         return true;
     }
@@ -441,13 +439,8 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
     } catch (const ETooManyUnits &) {
         return false;   // the model has shown its message
     }
-    if (main_) {
-        QTreeWidgetItem *parent = main_->FindSubDirNode(root->RootID, added->Dir, added->SubDir);
-        if (!parent) parent = main_->FindRootNode(root->RootID);
-        if (parent) main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added, type + ProjImageUnitBase);
-        if (OpensInTab(OpenChk->isChecked(), type))
-            added->Opened = main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
-    }
+    if (main_ && OpensInTab(OpenChk->isChecked(), type))
+        added->Opened = main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     AddedFile = added->FilePath;
     return true;
 }

@@ -239,9 +239,7 @@ bool TFilePropForm::MoveOrClone() {
             item->ModifiedTime = Now();
             item->UnitType.TypeIndex = type;
             CurProject->Modified = true;
-            if (main_)
-                if (QTreeWidgetItem *node = main_->FindObjectNode(item))
-                    main_->SetNodeImage(node, type + ProjImageUnitBase);
+            CurProject->UnitChanged(item);
         }
         if (ToFTPChk->isChecked() != item->Published) {
             item->ModifiedTime = Now();
@@ -284,11 +282,7 @@ bool TFilePropForm::MoveOrClone() {
     if (!CloneMode) {
         const bool deleteOld = placed == TPlaceResult::Copied && CurProject->IsUnitFileInRoot(item);
         if (editor) main_->CloseEditor(editor, false, true);
-        QTreeWidgetItem *oldNode = main_ ? main_->FindObjectNode(item) : nullptr;
-        // The old item lives until its node is gone.
-        std::unique_ptr<TUnit> old = CurProject->RemoveUnit(item, oldRoot);
-        if (oldNode) main_->DeleteProjectNode(oldNode);
-        old.reset();
+        CurProject->RemoveUnit(item, oldRoot);
         Item = nullptr;
         if (deleteOld && QFile::remove(source)) QFile::remove(TMyEdit::BackupFileName(source));
     }
@@ -305,13 +299,6 @@ bool TFilePropForm::MoveOrClone() {
         return false;
     }
     CurProject->Modified = true;
-    if (main_) {
-        QTreeWidgetItem *parent = main_->FindSubDirNode(newRoot->RootID, added->Dir, added->SubDir);
-        if (!parent) parent = main_->FindRootNode(newRoot->RootID);
-        if (parent)
-            main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added,
-                                  added->UnitType.TypeIndex + ProjImageUnitBase);
-    }
     if (!CloneMode) {
         Item = added;
         if (wasOpen && main_) added->Opened = main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);

@@ -443,15 +443,11 @@ void TFileWizForm::AttachCssFile(const TUnit *page) {
     unit->FilePath = target;
     unit->UnitIndex = root->NumUnits();
     unit->Published = root->Uploaded;
-    TUnit *added = unit.get();
     try {
         CurProject->AddUnit(unit, root);
     } catch (const ETooManyUnits &) {
         return;
     }
-    if (main_)
-        main_->NewProjectNode(main_->FindSubDirNode(added->RootIndex, added->Dir, added->SubDir), TProjNodeKind::Unit,
-                              added->Name, added, ProjImageUnitBase + StyleSheetType);
     CSSfilenameEd->setText(LinkToItem(target, page));
 }
 
@@ -541,12 +537,7 @@ bool TFileWizForm::WriteHtmlFile() {
         ShowError(QStringLiteral("Ошибка при сохранении файла ") + FileName);
         return false;
     }
-    if (root && !NoOpen && main_) {
-        if (!main_->FindUnitNode(page->UnitIndex, page->RootIndex))
-            main_->NewProjectNode(main_->FindSubDirNode(page->RootIndex, page->Dir, page->SubDir), TProjNodeKind::Unit,
-                                  page->Name, page, ProjImageUnitBase);
-        main_->OpenFileInTab(page->FilePath, page->UnitIndex, page->RootIndex);
-    }
+    if (root && !NoOpen && main_) main_->OpenFileInTab(page->FilePath, page->UnitIndex, page->RootIndex);
     return true;
 }
 

@@ -313,8 +313,6 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
                 return false;
             }
             item = added;
-            if (QTreeWidgetItem *parent = main_->FindSubDirNode(root->RootID, dir, sub))
-                main_->NewProjectNode(parent, TProjNodeKind::Unit, item->Name, item, PictureType + 3);
         }
         const TUnit *doc = main_->ActiveDocumentUnit();
         if (item) {

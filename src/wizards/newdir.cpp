@@ -154,19 +154,12 @@ bool TNewDirForm::CreateFolder() {
     QString selectName = plan.Name;
     if (plan.SubFolder) {
         if (!CurProject->AddSubDir(plan.Name, plan.Parent, root)) return false;
-        if (main_)
-            if (QTreeWidgetItem *node = main_->FindDirNode(rootIndex, plan.Parent->Name))
-                main_->NewProjectNode(node, TProjNodeKind::SubDir, plan.Name, nullptr, ProjImageFolder);
         // The folder that received the sub-folder stays the chosen one.
         selectName = plan.Parent->Name;
     } else {
         auto dir = std::make_unique<TDir>();
         dir->Name = plan.Name;
-        TDir *made = dir.get();
         if (!CurProject->AddDir(dir, root)) return false;
-        if (main_)
-            if (QTreeWidgetItem *node = main_->FindRootNode(rootIndex))
-                main_->NewProjectNode(node, TProjNodeKind::Dir, plan.Name, made, ProjImageFolder);
     }
     ListDirs(rootIndex);
     {

@@ -528,11 +528,7 @@ bool TNewFileForm::CreateFile() {
     } catch (const ETooManyUnits &) {
         return false;
     }
-    if (main_) {
-        QTreeWidgetItem *parent = main_->FindSubDirNode(rootIndex, added->Dir, added->SubDir);
-        main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added, ProjImageUnitBase + t);
-        if (added->Opened) main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
-    }
+    if (main_ && added->Opened) main_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     return true;
 }
 

@@ -189,15 +189,11 @@ void TProjPropForm::SaveInsertFile(bool checked, const QString &text, QString &i
     unit->FilePath = plan.Target;
     unit->UnitType.TypeIndex = 0;
     unit->ModifiedTime = Now();
-    TUnit *added = unit.get();
     try {
         if (!CurProject->AddUnit(unit, tmpl)) return;
     } catch (const ETooManyUnits &) {
         return;
     }
-    if (main_)
-        if (QTreeWidgetItem *node = main_->FindRootNode(tmpl->RootID))
-            main_->NewProjectNode(node, TProjNodeKind::Unit, added->Name, added, ProjImageUnitBase);
     insertName = plan.Name;
 }
 
