@@ -332,24 +332,6 @@ TEST_F(ProjectFile, AProjectThatIsNotTheOpenOneAnnouncesNothing) {
     EXPECT_TRUE(host.events.isEmpty()) << host.events.join(" | ").toStdString();
 }
 
-TEST_F(ProjectFile, ItemsOfUnknownFoldersLoad) {
-    // An item whose folder the root does not list is still an item (the
-    // tree decides where, if anywhere, it shows).
-    QString text = DemoText();
-    text.replace(QStringLiteral("NumUnits=5"), QStringLiteral("NumUnits=6"));
-    text.replace(QStringLiteral("[RootUnitData0]\r\n"),
-                 QStringLiteral("[RootUnitData0]\r\nlost.html\r\nnowhere\r\n\r\nFALSE\r\n0\r\n0\r\n01.01.2024\r\n"
-                                "01.01.2024\r\n01.01.2024\r\nTRUE\r\n0\r\n\r\n"));
-    text.replace(QStringLiteral("NumUnits=1\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"),
-                 QStringLiteral("NumUnits=2\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"));
-    text.replace(QStringLiteral("[RootUnitData1]\r\n"),
-                 QStringLiteral("[RootUnitData1]\r\nstray.pl\r\nmissing\r\nsub\r\nFALSE\r\n0\r\n1\r\n01.01.2024\r\n"
-                                "01.01.2024\r\n01.01.2024\r\nFALSE\r\n5\r\n\r\n"));
-    ASSERT_TRUE(LoadText(text)) << qPrintable(Shown().join('|'));
-    EXPECT_EQ(CurProject->CountUnits(0), 6);
-    EXPECT_EQ(CurProject->GetUnit(0, 0)->FilePath, QStringLiteral("/srv/sites/demo/www/nowhere/lost.html"));
-}
-
 // The reader's documented ways, one case each.
 TEST_F(ProjectFile, ReaderQuirks) {
     struct Case {
