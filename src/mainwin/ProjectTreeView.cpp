@@ -16,6 +16,10 @@ int FirstUnitChild(const QTreeWidgetItem *parent) {
 
 TProjectTreeView::TProjectTreeView(QTreeWidget *tree, TImageSource images, TPageShower showPage, QObject *parent)
     : QObject(parent), tree_(tree), images_(std::move(images)), showPage_(std::move(showPage)) {
+    tree_->setHeaderHidden(true);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_->setDragEnabled(true);
+    tree_->setDragDropMode(QAbstractItemView::DragOnly);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         if (QTreeWidgetItem *it = tree_->itemAt(p)) tree_->setCurrentItem(it);
         emit PopupRequested(tree_->viewport()->mapToGlobal(p));

@@ -246,11 +246,7 @@ void TMainForm::BuildPanes() {
     ProjSheet = new QWidget;
     ProjSheet->setObjectName(QStringLiteral("ProjSheet"));
     ProjTree = new QTreeWidget;
-    ProjTree->setObjectName(QStringLiteral("ProjTree"));
-    ProjTree->setHeaderHidden(true);
-    ProjTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    ProjTree->setDragEnabled(true);
-    ProjTree->setDragDropMode(QAbstractItemView::DragOnly);
+    ProjTree->setObjectName(QStringLiteral("ProjTree"));   // the view (below) sets it up
     auto *pl = new QVBoxLayout(ProjSheet);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(ProjTree);
