@@ -78,6 +78,9 @@ public:
     // Chooses a place (a root's index, a folder's and a sub-folder's name,
     // empty for none) for the next command, a dialog launched from a dialog.
     virtual void SetCommandPlace(int rootIndex, const QString &dir, const QString &subDir) = 0;
+    // Makes the item the chosen place (its node in the project tree the
+    // selected one); false when the tree does not show it.
+    virtual bool ChooseItem(const TUnit &item) = 0;
 
     // ---- the message pane: a line that leads to the caret position (1-based,
     // used when above 0) and the item (-1: none) on a double click.

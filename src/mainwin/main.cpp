@@ -68,6 +68,9 @@ TMainForm::TMainForm(const QStringList &args, QWidget *parent) : QMainWindow(par
 
 TMainForm::~TMainForm() {
     if (ProjectHost() == host_.get()) SetProjectHost(nullptr);
+    // The view stops following the project before the tree goes.
+    delete treeView_;
+    treeView_ = nullptr;
     if (SysUser) SysUser->OnRescentMenuChanged = nullptr;
     if (MainForm == this) {
         MainForm = nullptr;
@@ -243,11 +246,7 @@ void TMainForm::BuildPanes() {
     ProjSheet = new QWidget;
     ProjSheet->setObjectName(QStringLiteral("ProjSheet"));
     ProjTree = new QTreeWidget;
-    ProjTree->setObjectName(QStringLiteral("ProjTree"));
-    ProjTree->setHeaderHidden(true);
-    ProjTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    ProjTree->setDragEnabled(true);
-    ProjTree->setDragDropMode(QAbstractItemView::DragOnly);
+    ProjTree->setObjectName(QStringLiteral("ProjTree"));   // the view (below) sets it up
     auto *pl = new QVBoxLayout(ProjSheet);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(ProjTree);
@@ -311,15 +310,20 @@ void TMainForm::BuildPanes() {
     split->setSizes({240, 760});
     setCentralWidget(split);
 
-    connect(ProjTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        if (QTreeWidgetItem *it = ProjTree->itemAt(p)) ProjTree->setCurrentItem(it);
-        ProjTreePop->popup(ProjTree->viewport()->mapToGlobal(p));
-    });
-    connect(ProjTree, &QTreeWidget::itemClicked, this, [this] { ProjTreeClick(); });
-    connect(ProjTree, &QTreeWidget::itemDoubleClicked, this, [this] { ProjTreeDblClick(); });
-    auto refreshImage = [this](QTreeWidgetItem *node) { SetNodeImage(node, NodeImageIndex(node)); };
-    connect(ProjTree, &QTreeWidget::itemExpanded, this, refreshImage);
-    connect(ProjTree, &QTreeWidget::itemCollapsed, this, refreshImage);
+    // The tree follows the open project.
+    treeView_ = new TProjectTreeView(
+        ProjTree, [this](int imageIndex) { return ProjImage(imageIndex); },
+        [this](bool visible) { ShowProjectSheet(visible); }, this);
+    connect(treeView_, &TProjectTreeView::PopupRequested, this,
+            [this](const QPoint &globalPos) { ProjTreePop->popup(globalPos); });
+    connect(treeView_, &TProjectTreeView::NodeClicked, this, [this] { ProjTreeClick(); });
+    connect(treeView_, &TProjectTreeView::NodeDoubleClicked, this, [this] { ProjTreeDblClick(); });
+}
+
+void TMainForm::ShowProjectSheet(bool visible) {
+    NavPages->setTabVisible(NavPages->indexOf(ProjSheet), visible);
+    if (!visible) NavPages->setCurrentWidget(DiskSheet);
+    Project1->menuAction()->setVisible(visible);
 }
 
 void TMainForm::BuildStatusBar() {

@@ -9,8 +9,9 @@
 //   main_tree.cpp     the project tree, its pop-up menu and the project commands
 //   main_messages.cpp the message pane
 //   main_insert.cpp   InsertTag and the inserts for the selected tree item
-//   main_host.cpp     TMainFormHost (the project model's view of the main window),
-//                     the tree nodes' data and images
+//   main_host.cpp     TMainFormHost (the project model's view of the main window)
+// The project tree's nodes belong to TProjectTreeView (ProjectTreeView.h),
+// which follows the model; the window's node helpers forward to it.
 //   main_launch.cpp   the table of dialog launchers (mainwin/Launchers.h)
 //   main_dialoghost.cpp the dialogs' view of the window (mainwin/DialogHost.h)
 //   main_palette.cpp  the command palette, the Commands menu and their shortcuts
@@ -18,6 +19,7 @@
 //   main_projdlg.cpp  the commands of the project dialogs (add file, new folder, properties)
 #include "mainwin/DialogHost.h"
 #include "mainwin/Launchers.h"
+#include "mainwin/ProjectTreeView.h"
 #include "model/ProjectHost.h"
 
 #include <QIcon>
@@ -80,31 +82,19 @@ public:
     explicit TMainForm(const QStringList &args = {}, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // ---- project-tree nodes (main_host.cpp)
-    // Every node of ProjTree carries its kind, its object (TProjectRoot*,
-    // TDir*, nullptr for a sub-folder, TUnit*) and its image index in its
-    // data; these read and write them. A node made by other code must be
-    // made with NewProjectNode so that it carries them.
-    enum NodeRole { NodeKindRole = Qt::UserRole + 1, NodeObjectRole, NodeImageRole };
-    // (NodeKind of nullptr says SubDir: no object; test the node first.)
-    static TProjNodeKind NodeKind(const QTreeWidgetItem *node);
-    static void *NodeObject(const QTreeWidgetItem *node);
-    // The object of a node of that kind; nullptr for a node of another kind
-    // or nullptr.
-    static TProjectRoot *NodeRoot(const QTreeWidgetItem *node);
-    static TDir *NodeDir(const QTreeWidgetItem *node);
-    static TUnit *NodeUnit(const QTreeWidgetItem *node);
-    static bool IsSubDirNode(const QTreeWidgetItem *node);
-    static int NodeImageIndex(const QTreeWidgetItem *node);
-    // A new node under parent (nullptr: a top-level node of ProjTree).
-    QTreeWidgetItem *NewProjectNode(QTreeWidgetItem *parent, TProjNodeKind kind, const QString &text,
-                                    void *object, int imageIndex);
-    // Sets a node's image index and shows its picture: nodes below 3 show
-    // the open folder (1) while expanded and the closed one (2) while not.
-    void SetNodeImage(QTreeWidgetItem *node, int imageIndex);
-    // Deletes a node with its children; a remembered pop-up node among them
-    // is forgotten first.
-    void DeleteProjectNode(QTreeWidgetItem *node);
+    // ---- project-tree nodes (forwarders to TProjectTreeView)
+    static TProjNodeKind NodeKind(const QTreeWidgetItem *node) { return TProjectTreeView::NodeKind(node); }
+    static void *NodeObject(const QTreeWidgetItem *node) { return TProjectTreeView::NodeObject(node); }
+    static TProjectRoot *NodeRoot(const QTreeWidgetItem *node) { return TProjectTreeView::NodeRoot(node); }
+    static TDir *NodeDir(const QTreeWidgetItem *node) { return TProjectTreeView::NodeDir(node); }
+    static TUnit *NodeUnit(const QTreeWidgetItem *node) { return TProjectTreeView::NodeUnit(node); }
+    static bool IsSubDirNode(const QTreeWidgetItem *node) { return TProjectTreeView::IsSubDirNode(node); }
+    static int NodeImageIndex(const QTreeWidgetItem *node) { return TProjectTreeView::NodeImageIndex(node); }
+    // The view that owns ProjTree's nodes.
+    TProjectTreeView *TreeView() const { return treeView_; }
+    // Selects the node of a TProjectRoot*, TDir* or TUnit*; false when it
+    // has none.
+    bool SelectProjectNode(const void *object);
     // The tree's pictures, by image index (0 .. 20).
     QIcon ProjImage(int imageIndex) const;
 
@@ -233,8 +223,8 @@ public:
     void RemoveRootMClick();
     void Statistics1Click();
     void DropNodeOnEditor(QTreeWidgetItem *node, TMyEdit *editor);
-    QTreeWidgetItem *PopupNode() const { return FPopupNode; }
-    void SetPopupNode(QTreeWidgetItem *node) { FPopupNode = node; }
+    QTreeWidgetItem *PopupNode() const { return treeView_->PopupNode(); }
+    void SetPopupNode(QTreeWidgetItem *node) { treeView_->SetPopupNode(node); }
     // (tree: further declarations of main_tree.cpp go here)
     // The main menu's way to a tree command: the node of the active
     // document's item, or the tree's selection when the tree has the focus,
@@ -504,7 +494,9 @@ private:
     bool associationPending_ = false;
     bool closing_ = false;
     int FSkipFileCheck = 1;
-    QTreeWidgetItem *FPopupNode = nullptr;
+    TProjectTreeView *treeView_ = nullptr;
+    // Shows or hides the project page (the view calls it on open and close).
+    void ShowProjectSheet(bool visible);
     QList<QIcon> projImages_;
     std::unique_ptr<TMainFormHost> host_;
     std::unique_ptr<IDialogHost> dialogHost_;

@@ -73,6 +73,8 @@ void TMainFormDialogHost::SetCommandPlace(int rootIndex, const QString &dir, con
     form_.SetPopupNode(form_.FindSubDirNode(rootIndex, dir, subDir));
 }
 
+bool TMainFormDialogHost::ChooseItem(const TUnit &item) { return form_.SelectProjectNode(&item); }
+
 void TMainFormDialogHost::AddMessage(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex) {
     form_.AddMessageLine(text, caretX, caretY, unitIndex, rootIndex);
 }
@@ -81,9 +83,4 @@ bool TMainFormDialogHost::HasLauncher(TDialogCommand command) { return form_.Has
 
 bool TMainFormDialogHost::Launch(TDialogCommand command, const QString &argument) {
     return form_.Launch(command, argument);
-}
-
-TMainForm *MainWindowOf(IDialogHost *host) {
-    auto *own = dynamic_cast<TMainFormDialogHost *>(host);
-    return own ? &own->Form() : nullptr;
 }

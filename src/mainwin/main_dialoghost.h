@@ -32,6 +32,7 @@ public:
     TUnit *CommandItem() override;
     TProjectRoot *CommandRoot() override;
     void SetCommandPlace(int rootIndex, const QString &dir, const QString &subDir) override;
+    bool ChooseItem(const TUnit &item) override;
 
     void AddMessage(const QString &text, int caretX, int caretY, int unitIndex, int rootIndex) override;
 
@@ -43,7 +44,3 @@ public:
 private:
     TMainForm &form_;
 };
-
-// The main window behind a host; nullptr for any other host (and nullptr).
-// For the dialog code that still edits the window's project tree itself.
-TMainForm *MainWindowOf(IDialogHost *host);

@@ -1,7 +1,6 @@
 #pragma once
-// The project model's view of the main window: the project tree's nodes are
-// QTreeWidgetItem* of ProjTree, the editors are the TMyEdit of the document
-// tabs.
+// The project model's view of the main window: the editors are the TMyEdit
+// of the document tabs.
 #include "model/ProjectHost.h"
 
 class TMainForm;
@@ -9,11 +8,6 @@ class TMainForm;
 class TMainFormHost : public IProjectHost {
 public:
     explicit TMainFormHost(TMainForm &form) : form_(form) {}
-
-    void ClearProjectTree() override;
-    TProjNode AddProjectNode(TProjNode parent, TProjNodeKind kind, const QString &text, void *object,
-                             int imageIndex) override;
-    void ShowProjectSheet(bool visible) override;
 
     int EditorCount() override;
     TProjEditor GetEditor(int index) override;
@@ -26,7 +20,6 @@ public:
 
     void AddMessage(const QString &text, const QString &fileName, int caretX, int caretY, int unitIndex,
                     int rootIndex) override;
-    void ProcessEvents() override;
 
 private:
     TMainForm &form_;

@@ -195,7 +195,7 @@ void TMainForm::BuildPreviewCommands() {
     connect(FreeHosting1, &QAction::triggered, this, &TMainForm::FreeHosting1Click);
     // The tree's pop-up shows open-with on items and the FTP client on roots.
     connect(ProjTreePop, &QMenu::aboutToShow, this, [this] {
-        QTreeWidgetItem *node = CurProject ? ProjTree->currentItem() : nullptr;
+        QTreeWidgetItem *node = CurProject ? treeView_->CurrentNode() : nullptr;
         OpenWith1->menuAction()->setVisible(NodeUnit(node) != nullptr);
         FTPConnect->setVisible(NodeRoot(node) != nullptr);
     });

@@ -172,7 +172,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
 // inserts a link to what it stands for. Other drops are the editor's own.
 bool TMainForm::EditorDrop(TMyEdit *editor, QDropEvent *event) {
     const QMimeData *mime = event->mimeData();
-    const bool fromTree = event->source() == ProjTree || (ProjTree && event->source() == ProjTree->viewport());
+    const bool fromTree = treeView_->IsTreeWidget(event->source());
     QStringList files;
     if (!fromTree && mime->hasUrls())
         for (const QUrl &url : mime->urls())
@@ -183,7 +183,7 @@ bool TMainForm::EditorDrop(TMyEdit *editor, QDropEvent *event) {
     if (event->type() != QEvent::Drop) return true;
     if (fromTree) {
         // The tree drags its selected node.
-        QTreeWidgetItem *node = ProjTree->selectedItems().value(0, ProjTree->currentItem());
+        QTreeWidgetItem *node = treeView_->DraggedNode();
         if (node) {
             SetActiveEditor(editor);
             DropNodeOnEditor(node, editor);
@@ -272,7 +272,6 @@ bool TMainForm::OpenProjectFile(const QString &fileName) {
     if (loaded) {
         // Files opened before the project are its items' tabs now.
         BindTabsToProjectItems();
-        host_->ShowProjectSheet(true);
         NavPages->setCurrentWidget(ProjSheet);
         return true;
     }

@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <vector>
 
 namespace {
@@ -93,47 +91,26 @@ bool IsWithin(const QWidget *w, const QWidget *widget) {
 
 // ------------------------------------------------------------- finding nodes
 
-QTreeWidgetItem *TMainForm::FindRootNode(int rootIndex) const {
-    for (int i = 0; i < ProjTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *node = ProjTree->topLevelItem(i);
-        if (const TProjectRoot *root = NodeRoot(node); root && root->RootID == rootIndex) return node;
-    }
-    return nullptr;
-}
+QTreeWidgetItem *TMainForm::FindRootNode(int rootIndex) const { return treeView_->FindRootNode(rootIndex); }
 
 QTreeWidgetItem *TMainForm::FindDirNode(int rootIndex, const QString &dirName) const {
-    QTreeWidgetItem *rootNode = FindRootNode(rootIndex);
-    if (!rootNode || dirName.isEmpty()) return rootNode;
-    for (int i = 0; i < rootNode->childCount(); ++i) {
-        QTreeWidgetItem *node = rootNode->child(i);
-        if (NodeKind(node) == TProjNodeKind::Dir && node->text(0) == dirName) return node;
-    }
-    return nullptr;
+    return treeView_->FindDirNode(rootIndex, dirName);
 }
 
 QTreeWidgetItem *TMainForm::FindSubDirNode(int rootIndex, const QString &dirName, const QString &subDirName) const {
-    QTreeWidgetItem *dirNode = FindDirNode(rootIndex, dirName);
-    if (!dirNode || dirName.isEmpty() || subDirName.isEmpty()) return dirNode;
-    for (int i = 0; i < dirNode->childCount(); ++i) {
-        QTreeWidgetItem *node = dirNode->child(i);
-        if (IsSubDirNode(node) && node->text(0) == subDirName) return node;
-    }
-    return nullptr;
+    return treeView_->FindSubDirNode(rootIndex, dirName, subDirName);
 }
 
 QTreeWidgetItem *TMainForm::FindUnitNode(int unitIndex, int rootIndex) const {
-    for (QTreeWidgetItemIterator it(ProjTree); *it; ++it) {
-        const TUnit *unit = NodeUnit(*it);
-        if (unit && unit->RootIndex == rootIndex && unit->UnitIndex == unitIndex) return *it;
-    }
-    return nullptr;
+    return treeView_->FindUnitNode(unitIndex, rootIndex);
 }
 
-QTreeWidgetItem *TMainForm::FindObjectNode(const void *object) const {
-    if (!object) return nullptr;
-    for (QTreeWidgetItemIterator it(ProjTree); *it; ++it)
-        if (NodeKind(*it) != TProjNodeKind::SubDir && NodeObject(*it) == object) return *it;
-    return nullptr;
+QTreeWidgetItem *TMainForm::FindObjectNode(const void *object) const { return treeView_->FindObjectNode(object); }
+
+bool TMainForm::SelectProjectNode(const void *object) {
+    QTreeWidgetItem *node = treeView_->FindObjectNode(object);
+    if (node) treeView_->SetCurrentNode(node);
+    return node != nullptr;
 }
 
 TNodeLocation TMainForm::NodeLocation(QTreeWidgetItem *node) const {
@@ -174,18 +151,18 @@ TUnit *TMainForm::ActiveDocumentUnit() const {
 // ------------------------------------------------------------- tree events
 
 QTreeWidgetItem *TMainForm::TreeCommandNode() {
-    if (QTreeWidgetItem *node = PopupNode()) ProjTree->setCurrentItem(node);
-    return ProjTree->currentItem();
+    if (QTreeWidgetItem *node = PopupNode()) treeView_->SetCurrentNode(node);
+    return treeView_->CurrentNode();
 }
 
-void TMainForm::ProjTreeClick() { SetPopupNode(ProjTree->currentItem()); }
+void TMainForm::ProjTreeClick() { SetPopupNode(treeView_->CurrentNode()); }
 
 void TMainForm::ProjTreePopPopup() {
     if (!CurProject) {
         SetTreePopupItems(nullptr);
         return;
     }
-    SetPopupNode(ProjTree->currentItem());
+    SetPopupNode(treeView_->CurrentNode());
     SetTreePopupItems(PopupNode());
 }
 
@@ -209,7 +186,7 @@ void TMainForm::ProjTreeDblClick() {
         ShowMessage(kNoProject);
         return;
     }
-    TUnit *unit = NodeUnit(ProjTree->currentItem());
+    TUnit *unit = NodeUnit(treeView_->CurrentNode());
     if (!unit) return;
     if (TMyEdit *ed = unit->Opened ? FindEditorForUnit(unit) : nullptr) {
         SetActiveEditor(ed);
@@ -240,11 +217,7 @@ void TMainForm::RemoveUnit1Click() {
     if (!AskQuestion(QStringLiteral("Удалить файл ") + path + QStringLiteral("?"), MsgIcon::Question)) return;
     // A tab whose save fails stays open, and so does the item it shows.
     if (TMyEdit *ed = FindEditorForUnit(unit); ed && !CloseEditor(ed, false, false)) return;
-    QTreeWidgetItem *node = FindObjectNode(unit);
-    std::unique_ptr<TUnit> removed = CurProject->RemoveUnit(unit, root);
-    if (!removed) return;
-    DeleteProjectNode(node);
-    removed.reset();
+    if (!CurProject->RemoveUnit(unit, root)) return;
     if (!inRoot) {
         // A file outside its root, or reached through a link that leads out
         // of the site, is never deleted.
@@ -260,16 +233,14 @@ void TMainForm::RemoveUnit1Click() {
 
 namespace {
 // Takes the items out of the project: their tabs are closed without saving
-// (the files are about to go), their files deleted when they lie inside
-// folder, and their nodes deleted.
+// (the files are about to go) and their files deleted when they lie inside
+// folder.
 void RemoveUnitsWithFiles(TMainForm &form, TProjectRoot *root, const std::vector<TUnit *> &units,
                           const QString &folder, const TSiteFence &fence) {
     for (TUnit *unit : units) {
         if (TMyEdit *ed = form.FindEditorForUnit(unit)) form.CloseEditor(ed, false, true);
         DeleteItemFile(unit, folder, fence);
-        QTreeWidgetItem *node = form.FindObjectNode(unit);
-        std::unique_ptr<TUnit> removed = CurProject->RemoveUnit(unit, root);
-        if (removed) form.DeleteProjectNode(node);
+        CurProject->RemoveUnit(unit, root);
     }
 }
 }
@@ -310,13 +281,11 @@ void TMainForm::Removefolder1Click() {
         RemoveUnitsWithFiles(*this, root, units, subFolder, fence);
         RemoveEmptyFolder(subFolder, &fence);
         CurProject->RemoveSubDir(subDir, dir, root);
-        DeleteProjectNode(node);
         return;
     }
     RemoveUnitsWithFiles(*this, root, units, folder, fence);
     for (const QString &sub : dir->SubDirs) RemoveEmptyFolder(AddSlash(folder) + sub, &fence);
     RemoveEmptyFolder(folder, &fence);
-    DeleteProjectNode(node);
     CurProject->RemoveDir(dir, root);
 }
 
@@ -348,11 +317,8 @@ void TMainForm::RemoveRoot1Click() {
             RemoveEmptyFolder(AddSlash(folder) + d->Name, &fence);
         }
     }
-    QTreeWidgetItem *node = FindObjectNode(root);
-    std::unique_ptr<TProjectRoot> removed = CurProject->RemoveRoot(root);
-    if (!removed) return;
+    if (!CurProject->RemoveRoot(root)) return;
     RemoveEmptyFolder(folder);
-    DeleteProjectNode(node);
 }
 
 // ------------------------------------------------------------- main menu
@@ -371,12 +337,12 @@ bool TMainForm::MenuCommandNode() {
         }
         // The command acts on the document's node, not on a node the pop-up
         // menu remembered earlier.
-        ProjTree->setCurrentItem(node);
+        treeView_->SetCurrentNode(node);
         SetPopupNode(node);
         return true;
     }
     if (IsWithin(active, ProjTree)) {
-        SetPopupNode(ProjTree->currentItem());
+        SetPopupNode(treeView_->CurrentNode());
         return true;
     }
     ShowMessage(kChooseFirst);
@@ -396,7 +362,7 @@ void TMainForm::RemoveRootMClick() {
         ShowMessage(kChooseFirst);
         return;
     }
-    SetPopupNode(ProjTree->currentItem());
+    SetPopupNode(treeView_->CurrentNode());
     RemoveRoot1Click();
 }
 

@@ -102,10 +102,6 @@ QString NameWithLineBreak(const TProject &p) {
     }
     return QString();
 }
-
-void ProcessEvents() {
-    if (IProjectHost *host = ProjectHost()) host->ProcessEvents();
-}
 }
 
 // ---------------------------------------------------------------------------
@@ -316,14 +312,12 @@ bool TProject::SaveToFile(const QString &fileName) {
     Date_Of_Finish = Now();
     ++Project_Version;
     const QString text = BuildFileText(base);
-    ProcessEvents();
     if (!WriteWholeFile(FileName, EncodeOwnFile(text))) {
         Date_Of_Finish = oldFinish;
         Project_Version = oldVersion;
         ShowError(writeError);
         return false;
     }
-    ProcessEvents();
     if (IProjectHost *host = ProjectHost())
         host->AddMessage(QStringLiteral("Project save - Ok."), QString(), 0, 0, -1, -1);
     Modified = false;

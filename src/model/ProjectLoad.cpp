@@ -1,8 +1,10 @@
 // Reading a project file. The whole file is read and checked into a staging
 // project first; only a file that reads completely replaces the project's
-// contents, fills the project tree and reattaches or reopens the tabs of its
-// open items. A damaged file changes nothing and is reported as damaged.
+// contents, is announced root by root (the project tree follows) and
+// reattaches or reopens the tabs of its open items. A damaged file changes
+// nothing and is reported as damaged.
 #include "model/ProjectEnv.h"
+#include "model/ProjectEvents.h"
 #include "model/ProjectHost.h"
 #include "model/ProjectIo.h"
 #include "model/prj25emu.h"
@@ -246,50 +248,13 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
     return true;
 }
 
-// Shows a loaded root in the project tree and reattaches or reopens the tabs
-// of its open items. tabsFull: the tab limit was reached; no more tabs open.
-void ShowRoot(TProjectRoot &root, int i, bool &tabsFull) {
+// Reattaches or reopens the tabs of a loaded root's open items. tabsFull:
+// the tab limit was reached; no more tabs open.
+void ReopenTabs(TProjectRoot &root, int i, bool &tabsFull) {
     IProjectHost *host = ProjectHost();
     if (!host) return;
-    TProjNode rootNode = host->AddProjectNode(nullptr, TProjNodeKind::Root, root.RootAlias, &root, ProjImageFolder);
-    int rootChildren = 0;
-    std::vector<TProjNode> dirNodes;
-    std::vector<std::vector<TProjNode>> subNodes;
-    for (const auto &d : root.Dirs) {
-        dirNodes.push_back(host->AddProjectNode(rootNode, TProjNodeKind::Dir, d->Name, d.get(), ProjImageFolder));
-        ++rootChildren;
-        subNodes.emplace_back();
-        for (const QString &s : d->SubDirs)
-            subNodes.back().push_back(
-                host->AddProjectNode(dirNodes.back(), TProjNodeKind::SubDir, s, nullptr, ProjImageSubDir));
-    }
     for (const auto &up : root.Units) {
         TUnit &u = *up;
-        const int image = u.UnitType.TypeIndex + ProjImageUnitBase;
-        const int depth = 1 + (u.Dir.isEmpty() ? 0 : 1) + (u.SubDir.isEmpty() ? 0 : 1);
-        TProjNode parent = nullptr;
-        bool placed = false;
-        if (depth == 1) {
-            parent = rootNode;
-            placed = true;
-        } else {
-            for (size_t d = 0; d < root.Dirs.size() && !placed; ++d) {
-                if (root.Dirs[d]->Name != u.Dir) continue;
-                placed = true;   // the first folder of that name decides
-                if (depth == 2) {
-                    parent = dirNodes[d];
-                } else {
-                    const qsizetype k = root.Dirs[d]->SubDirs.indexOf(u.SubDir);
-                    if (k >= 0) parent = subNodes[d][size_t(k)];
-                }
-            }
-            if (!placed && rootChildren == 0) parent = rootNode;
-        }
-        if (parent) {
-            host->AddProjectNode(parent, TProjNodeKind::Unit, u.Name, &u, image);
-            if (parent == rootNode) ++rootChildren;
-        }
-
         if (!u.Opened) continue;
         if (!root.HoldsPath(u.FilePath)) {
             u.Opened = false;   // never a tab for a file outside the root
@@ -360,11 +325,12 @@ bool TProject::LoadFromFile(const QString &fileName) {
     // The file read completely: it becomes the project.
     CopyFieldsFrom(staged);
     Roots.clear();
+    AnnounceProjectChange(this, [this](IProjectObserver &o) { o.ProjectOpened(*this); });
     bool tabsFull = false;
     for (auto &r : roots) {
         TProjectRoot *root = r.get();
-        AddRoot(r, true);
-        ShowRoot(*root, root->RootID, tabsFull);
+        AddRoot(r, true);   // announces the root with its folders and items
+        ReopenTabs(*root, root->RootID, tabsFull);
     }
     RewriteAll = true;
     Modified = false;

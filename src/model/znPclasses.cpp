@@ -1,6 +1,7 @@
 #include "model/znPclasses.h"
 #include "model/SiteFence.h"
 #include "model/ProjectEnv.h"
+#include "model/ProjectEvents.h"
 #include "model/ProjectHost.h"
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
@@ -205,10 +206,10 @@ bool TProject::AddRoot(std::unique_ptr<TProjectRoot> &Root, bool Append) {
     if (!Root || IndexOfRoot(Root.get()) >= 0) return false;
     if (!Append && Roots.empty()) return false;   // nothing to insert before
     Root->FullFolder = AddSlash(GetRootDir()) + Root->RootDir;
+    TProjectRoot *raw = Root.get();
     if (Append) {
         // The new last root takes its position as its index, as do its items.
         Root->RootID = int(Roots.size());
-        TProjectRoot *raw = Root.get();
         Roots.push_back(std::move(Root));
         raw->RenumberUnits(0);
     } else {
@@ -219,6 +220,7 @@ bool TProject::AddRoot(std::unique_ptr<TProjectRoot> &Root, bool Append) {
     }
     RewriteAll = true;
     Modified = true;
+    AnnounceProjectChange(this, [raw](IProjectObserver &o) { o.RootAdded(*raw); });
     return true;
 }
 
@@ -230,12 +232,21 @@ std::unique_ptr<TProjectRoot> TProject::RemoveRoot(TProjectRoot *Root) {
     RenumberRoots(0);
     RewriteAll = true;
     Modified = true;
+    AnnounceProjectChange(this, [&removed](IProjectObserver &o) { o.RootRemoved(*removed); });
     return removed;
 }
 
 bool TProject::RootChanged(TProjectRoot *Root) {
     if (IndexOfRoot(Root) < 0) return false;
     Modified = true;
+    AnnounceProjectChange(this, [Root](IProjectObserver &o) { o.RootChanged(*Root); });
+    return true;
+}
+
+bool TProject::UnitChanged(TUnit *Unit) {
+    TProjectRoot *root = Unit ? GetRoot(Unit->RootIndex) : nullptr;
+    if (!root || root->IndexOfUnit(Unit) < 0) return false;
+    AnnounceProjectChange(this, [root, Unit](IProjectObserver &o) { o.UnitChanged(*root, *Unit); });
     return true;
 }
 
@@ -282,8 +293,10 @@ const QStringList *TProject::GetSubDirs(int rootIndex, const QString &dirName) c
 
 bool TProject::AddDir(std::unique_ptr<TDir> &Dir, TProjectRoot *Root) {
     if (!Dir || IndexOfRoot(Root) < 0 || Root->IndexOfDir(Dir.get()) >= 0) return false;
+    TDir *raw = Dir.get();
     Root->Dirs.push_back(std::move(Dir));
-    RootChanged(Root);
+    Modified = true;
+    AnnounceProjectChange(this, [Root, raw](IProjectObserver &o) { o.DirAdded(*Root, *raw); });
     return true;
 }
 
@@ -293,15 +306,17 @@ std::unique_ptr<TDir> TProject::RemoveDir(TDir *Dir, TProjectRoot *Root) {
     if (pos < 0) return nullptr;
     std::unique_ptr<TDir> removed = std::move(Root->Dirs[size_t(pos)]);
     Root->Dirs.erase(Root->Dirs.begin() + pos);
+    Modified = true;
+    AnnounceProjectChange(this, [Root, &removed](IProjectObserver &o) { o.DirRemoved(*Root, *removed); });
     removed->SubDirs.clear();
-    RootChanged(Root);
     return removed;
 }
 
 bool TProject::AddSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root) {
     if (IndexOfRoot(Root) < 0 || Root->IndexOfDir(Dir) < 0) return false;
     Dir->SubDirs << Name;
-    RootChanged(Root);
+    Modified = true;
+    AnnounceProjectChange(this, [Root, Dir, &Name](IProjectObserver &o) { o.SubDirAdded(*Root, *Dir, Name); });
     return true;
 }
 
@@ -310,8 +325,9 @@ bool TProject::RemoveSubDir(const QString &Name, TDir *Dir, TProjectRoot *Root) 
     qsizetype pos = 0;
     while (pos < Dir->SubDirs.size() && Dir->SubDirs[pos] != Name) ++pos;
     if (pos >= Dir->SubDirs.size()) return false;
-    Dir->SubDirs.removeAt(pos);
-    RootChanged(Root);
+    const QString name = Dir->SubDirs.takeAt(pos);
+    Modified = true;
+    AnnounceProjectChange(this, [Root, Dir, &name](IProjectObserver &o) { o.SubDirRemoved(*Root, *Dir, name); });
     return true;
 }
 
@@ -325,8 +341,10 @@ bool TProject::AddUnit(std::unique_ptr<TUnit> &Unit, TProjectRoot *Root) {
     if (!Root->Uploaded) Unit->Published = false;
     Unit->RootIndex = Root->RootID;
     Unit->UnitIndex = Root->NumUnits();
+    TUnit *raw = Unit.get();
     Root->Units.push_back(std::move(Unit));
-    RootChanged(Root);
+    Modified = true;
+    AnnounceProjectChange(this, [Root, raw](IProjectObserver &o) { o.UnitAdded(*Root, *raw); });
     return true;
 }
 
@@ -336,8 +354,9 @@ std::unique_ptr<TUnit> TProject::RemoveUnit(TUnit *Unit, TProjectRoot *Root) {
     if (pos < 0) return nullptr;
     std::unique_ptr<TUnit> removed = std::move(Root->Units[size_t(pos)]);
     Root->Units.erase(Root->Units.begin() + pos);
-    RootChanged(Root);
+    Modified = true;
     Root->RenumberUnits(pos);
+    AnnounceProjectChange(this, [Root, &removed](IProjectObserver &o) { o.UnitRemoved(*Root, *removed); });
     return removed;
 }
 
@@ -505,8 +524,5 @@ void CloseProject() {
     TProject *p = CurProject;
     CurProject = nullptr;
     delete p;
-    if (IProjectHost *host = ProjectHost()) {
-        host->ClearProjectTree();
-        host->ShowProjectSheet(false);
-    }
+    AnnounceToObservers([](IProjectObserver &o) { o.ProjectClosed(); });
 }

@@ -236,8 +236,9 @@ public:
     // root and its items take their positions as indices.
     bool AddRoot(std::unique_ptr<TProjectRoot> &Root, bool Append);
     std::unique_ptr<TProjectRoot> RemoveRoot(TProjectRoot *Root);   // nullptr when not a root of this project
-    // Marks the project modified after a change of the root; false when the
-    // root does not belong to this project.
+    // Marks the project modified after a change of the root's fields (its
+    // alias among them) and announces it; false when the root does not
+    // belong to this project.
     bool RootChanged(TProjectRoot *Root);
     TProjectRoot *GetRoot(int index) const;
     int IndexOfRoot(const TProjectRoot *Root) const;
@@ -260,9 +261,15 @@ public:
     // Items.
     // Throws ETooManyUnits (after showing the message) when the project is
     // full. On success the item gets its indices and, in a root that is not
-    // uploaded, Published cleared; its path and tree node are the caller's.
+    // uploaded, Published cleared; its path is the caller's. Set the item's
+    // name, kind, folder and sub-folder before adding it (or announce their
+    // change with UnitChanged): they place its tree node.
     bool AddUnit(std::unique_ptr<TUnit> &Unit, TProjectRoot *Root);
     std::unique_ptr<TUnit> RemoveUnit(TUnit *Unit, TProjectRoot *Root);
+    // Announces a change of the item's name, kind, folder or sub-folder
+    // (model/ProjectEvents.h); changes nothing else, Modified included.
+    // False when the item is not one of this project's.
+    bool UnitChanged(TUnit *Unit);
     int CountAllUnits() const;
     // -2: all items; a root index: that root's items; anything else -1.
     int CountUnits(int rootIndex) const;
@@ -324,10 +331,11 @@ private:
     QString RootDir_;
 };
 
-// The open project, or nullptr.
+// The open project, or nullptr. Its changes are announced to the project
+// observers (model/ProjectEvents.h).
 extern TProject *CurProject;
-// Frees the open project (nothing is saved or asked), empties the project
-// tree and hides the project page.
+// Frees the open project (nothing is saved or asked) and announces the
+// close: the project tree empties and the project page hides.
 void CloseProject();
 
 // The INI keys of the page defaults (28) and of the FTP settings (16) in one

@@ -3,8 +3,7 @@
 #include "wizards/formkit.h"
 #include "platform/DocumentText.h"
 #include "mainwin/PlacedWindow.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "mainwin/srcview.h"
 #include "model/ProjectHost.h"
 #include "model/SysUser.h"
@@ -83,7 +82,7 @@ QString TFileListBox::FileName() const {
 // ------------------------------------------------------------- the form
 
 TAddFileForm::TAddFileForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), host_(host) {
     setObjectName(kWindowName);
     setWindowTitle(kWindowName);
     setSizeGripEnabled(true);
@@ -416,9 +415,7 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
         existing->ModifiedTime = Now();
         existing->UnitType.TypeIndex = type;
         CurProject->Modified = true;
-        if (main_)
-            if (QTreeWidgetItem *node = main_->FindObjectNode(existing))
-                main_->SetNodeImage(node, type + ProjImageUnitBase);
+        CurProject->UnitChanged(existing);
         AddedFile = existing->FilePath;
         return true;
     }
@@ -442,11 +439,6 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
         if (!CurProject->AddUnit(unit, root)) return false;
     } catch (const ETooManyUnits &) {
         return false;   // the model has shown its message
-    }
-    if (main_) {
-        QTreeWidgetItem *parent = main_->FindSubDirNode(root->RootID, added->Dir, added->SubDir);
-        if (!parent) parent = main_->FindRootNode(root->RootID);
-        if (parent) main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added, type + ProjImageUnitBase);
     }
     if (host_ && OpensInTab(OpenChk->isChecked(), type))
         added->Opened = host_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);

@@ -27,7 +27,6 @@ class QAction;
 class QPushButton;
 class QToolButton;
 class IDialogHost;
-class TMainForm;
 class TProjectRoot;
 class TDir;
 class TShellTree;
@@ -122,7 +121,6 @@ private:
     void RelistFiles();
 
     IDialogHost *host_;
-    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
     int typeFilters_ = 0;   // filters before "All"
     QList<QStringList> filterMasks_;

@@ -1,7 +1,6 @@
 // The project doctor.
 #include "wizards/doctor.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -27,7 +25,7 @@ bool Ask(const QString &text) { return AskYesNo(text) == MsgResult::Yes; }
 }
 
 TDoctorForm::TDoctorForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("DoctorForm"));
     setWindowTitle(QStringLiteral("Project doctor"));
 
@@ -99,12 +97,10 @@ void TDoctorForm::Report(const QString &text, const TUnit *unit) {
 }
 
 bool TDoctorForm::RemoveItem(TUnit *unit, bool blankFile) {
-    QTreeWidgetItem *node = main_ ? main_->FindUnitNode(unit->UnitIndex, unit->RootIndex) : nullptr;
-    if (!node) {
+    if (!host_ || !host_->ChooseItem(*unit)) {
         ShowError(QStringLiteral("Указанный файл не найден в проекте!"));
         return false;
     }
-    main_->ProjTree->setCurrentItem(node);
     if (blankFile) {
         const TBlankDelete deleted = DeleteBlankFile(unit->FilePath);
         // A file that has contents again stays, and so does its item.
@@ -114,10 +110,7 @@ bool TDoctorForm::RemoveItem(TUnit *unit, bool blankFile) {
             return false;
         }
     }
-    std::unique_ptr<TUnit> removed = CurProject->RemoveUnit(unit, CurProject->GetRoot(unit->RootIndex));
-    if (!removed) return false;
-    main_->DeleteProjectNode(node);
-    return true;
+    return CurProject->RemoveUnit(unit, CurProject->GetRoot(unit->RootIndex)) != nullptr;
 }
 
 bool TDoctorForm::RunChecks(bool Blank, bool Missing, int Mode, bool Dates) {

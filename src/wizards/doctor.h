@@ -14,7 +14,6 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class IDialogHost;
-class TMainForm;
 class TUnit;
 
 class TDoctorForm : public QDialog {
@@ -51,7 +50,6 @@ private:
     bool RemoveItem(TUnit *unit, bool blankFile);
     void Report(const QString &text, const TUnit *unit);
     IDialogHost *host_;
-    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's doctor command (the launcher of the dialog); nothing

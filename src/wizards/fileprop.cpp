@@ -1,8 +1,7 @@
 // The file-properties dialog.
 #include "wizards/fileprop.h"
 #include "mainwin/MyEdit.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -37,7 +36,7 @@ qint64 FileSize(const QString &path) {
 }
 
 TFilePropForm::TFilePropForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("FilePropForm"));
     setWindowTitle(QStringLiteral("File properties"));
 
@@ -241,9 +240,7 @@ bool TFilePropForm::MoveOrClone() {
             item->ModifiedTime = Now();
             item->UnitType.TypeIndex = type;
             CurProject->Modified = true;
-            if (main_)
-                if (QTreeWidgetItem *node = main_->FindObjectNode(item))
-                    main_->SetNodeImage(node, type + ProjImageUnitBase);
+            CurProject->UnitChanged(item);
         }
         if (ToFTPChk->isChecked() != item->Published) {
             item->ModifiedTime = Now();
@@ -286,11 +283,7 @@ bool TFilePropForm::MoveOrClone() {
     if (!CloneMode) {
         const bool deleteOld = placed == TPlaceResult::Copied && CurProject->IsUnitFileInRoot(item);
         if (inTab) host_->CloseItemTab(*item);
-        QTreeWidgetItem *oldNode = main_ ? main_->FindObjectNode(item) : nullptr;
-        // The old item lives until its node is gone.
-        std::unique_ptr<TUnit> old = CurProject->RemoveUnit(item, oldRoot);
-        if (oldNode) main_->DeleteProjectNode(oldNode);
-        old.reset();
+        CurProject->RemoveUnit(item, oldRoot);
         Item = nullptr;
         if (deleteOld && QFile::remove(source)) QFile::remove(TMyEdit::BackupFileName(source));
     }
@@ -307,13 +300,6 @@ bool TFilePropForm::MoveOrClone() {
         return false;
     }
     CurProject->Modified = true;
-    if (main_) {
-        QTreeWidgetItem *parent = main_->FindSubDirNode(newRoot->RootID, added->Dir, added->SubDir);
-        if (!parent) parent = main_->FindRootNode(newRoot->RootID);
-        if (parent)
-            main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added,
-                                  added->UnitType.TypeIndex + ProjImageUnitBase);
-    }
     if (!CloneMode) {
         Item = added;
         if (wasOpen && host_) added->Opened = host_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);

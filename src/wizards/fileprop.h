@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class IDialogHost;
-class TMainForm;
 class TUnit;
 
 class TFilePropForm : public QDialog, public TPlaceComponents {
@@ -75,7 +74,6 @@ private:
     // nothing to move); false after the reason was shown.
     bool MoveOrClone();
     IDialogHost *host_;
-    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
 };
 

@@ -1,8 +1,7 @@
 #include "wizards/filewiz.h"
 
 #include "mainwin/Launchers.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
@@ -76,7 +75,7 @@ QComboBox *ListBox(QWidget *parent, const char *name, const QStringList &items) 
 } // namespace
 
 TFileWizForm::TFileWizForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("FileWizForm"));
     setWindowTitle(QStringLiteral("HTML File Wizard"));
     auto *top = new QVBoxLayout(this);
@@ -445,15 +444,11 @@ void TFileWizForm::AttachCssFile(const TUnit *page) {
     unit->FilePath = target;
     unit->UnitIndex = root->NumUnits();
     unit->Published = root->Uploaded;
-    TUnit *added = unit.get();
     try {
         CurProject->AddUnit(unit, root);
     } catch (const ETooManyUnits &) {
         return;
     }
-    if (main_)
-        main_->NewProjectNode(main_->FindSubDirNode(added->RootIndex, added->Dir, added->SubDir), TProjNodeKind::Unit,
-                              added->Name, added, ProjImageUnitBase + StyleSheetType);
     CSSfilenameEd->setText(LinkToItem(target, page));
 }
 
@@ -542,11 +537,6 @@ bool TFileWizForm::WriteHtmlFile() {
         if (newItem) CurProject->RemoveUnit(page, root);
         ShowError(QStringLiteral("Ошибка при сохранении файла ") + FileName);
         return false;
-    }
-    if (root && !NoOpen && main_) {
-        if (!main_->FindUnitNode(page->UnitIndex, page->RootIndex))
-            main_->NewProjectNode(main_->FindSubDirNode(page->RootIndex, page->Dir, page->SubDir), TProjNodeKind::Unit,
-                                  page->Name, page, ProjImageUnitBase);
     }
     if (root && !NoOpen && host_) host_->OpenFileInTab(page->FilePath, page->UnitIndex, page->RootIndex);
     return true;

@@ -22,7 +22,6 @@ class TDecoration;
 class TDir;
 class TFileNameEdit;
 class IDialogHost;
-class TMainForm;
 class TProjectRoot;
 class TUnit;
 
@@ -88,7 +87,6 @@ private:
     void ShowSample(const QString &program);
 
     IDialogHost *host_;
-    TMainForm *main_;   // the host's project tree
     bool shown_ = false;
 };
 

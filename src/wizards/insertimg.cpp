@@ -1,8 +1,7 @@
 // The insert-image dialog.
 #include "wizards/insertimg.h"
 #include "mainwin/PlacedWindow.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
@@ -51,7 +50,7 @@ QLabel *PreviewBox(QWidget *parent, const QString &name) {
 }  // namespace
 
 TInsertImgForm::TInsertImgForm(IDialogHost *host)
-    : QDialog(HostWindow(host)), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(HostWindow(host)), host_(host) {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Insert image"));
     setModal(true);
@@ -312,8 +311,6 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
                 return false;
             }
             item = added;
-            if (QTreeWidgetItem *parent = main_->FindSubDirNode(root->RootID, dir, sub))
-                main_->NewProjectNode(parent, TProjNodeKind::Unit, item->Name, item, PictureType + 3);
         }
         const TUnit *doc = host_->DocumentItem();
         if (item) {

@@ -19,7 +19,6 @@ class QMovie;
 class QPushButton;
 class QSpinBox;
 class IDialogHost;
-class TMainForm;
 class TProjectRoot;
 class TDir;
 class TShellTree;
@@ -81,7 +80,6 @@ private:
     void FormClose();
 
     IDialogHost *host_;
-    TMainForm *main_;   // the host's project tree
     TLocationBoxes *loc_ = nullptr;
     QString folder_;
     QString picture_;          // the file the preview shows

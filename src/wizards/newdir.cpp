@@ -1,7 +1,6 @@
 // The new-folder dialog.
 #include "wizards/newdir.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
@@ -34,7 +33,7 @@ QComboBox *MakeCombo(QWidget *parent, const char *name, bool editable) {
 }
 
 TNewDirForm::TNewDirForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), main_(MainWindowOf(host)) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("NewDirForm"));
     setWindowTitle(QStringLiteral("Create new folder"));
 
@@ -156,19 +155,12 @@ bool TNewDirForm::CreateFolder() {
     QString selectName = plan.Name;
     if (plan.SubFolder) {
         if (!CurProject->AddSubDir(plan.Name, plan.Parent, root)) return false;
-        if (main_)
-            if (QTreeWidgetItem *node = main_->FindDirNode(rootIndex, plan.Parent->Name))
-                main_->NewProjectNode(node, TProjNodeKind::SubDir, plan.Name, nullptr, ProjImageFolder);
         // The folder that received the sub-folder stays the chosen one.
         selectName = plan.Parent->Name;
     } else {
         auto dir = std::make_unique<TDir>();
         dir->Name = plan.Name;
-        TDir *made = dir.get();
         if (!CurProject->AddDir(dir, root)) return false;
-        if (main_)
-            if (QTreeWidgetItem *node = main_->FindRootNode(rootIndex))
-                main_->NewProjectNode(node, TProjNodeKind::Dir, plan.Name, made, ProjImageFolder);
     }
     ListDirs(rootIndex);
     {

@@ -11,7 +11,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class IDialogHost;
-class TMainForm;
 class TProjectRoot;
 class TDir;
 
@@ -61,7 +60,6 @@ protected:
 private:
     void ListDirs(int rootIndex);
     void ListSubDirs(int rootIndex, const QString &dirName);
-    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's new-folder command (the launcher of its dialog) on the

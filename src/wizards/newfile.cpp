@@ -4,8 +4,7 @@
 #include "wizards/filewiz.h"
 
 #include "mainwin/Launchers.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
@@ -53,7 +52,7 @@ constexpr int PictureType = 11;
 } // namespace
 
 TNewFileForm::TNewFileForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), host_(host), main_(MainWindowOf(host)) {
+    : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("NewFileForm"));
     setWindowTitle(QStringLiteral("New file"));
     auto *top = new QVBoxLayout(this);
@@ -529,10 +528,6 @@ bool TNewFileForm::CreateFile() {
         CurProject->AddUnit(unit, root);
     } catch (const ETooManyUnits &) {
         return false;
-    }
-    if (main_) {
-        QTreeWidgetItem *parent = main_->FindSubDirNode(rootIndex, added->Dir, added->SubDir);
-        main_->NewProjectNode(parent, TProjNodeKind::Unit, added->Name, added, ProjImageUnitBase + t);
     }
     if (host_ && added->Opened) host_->OpenFileInTab(added->FilePath, added->UnitIndex, added->RootIndex);
     return true;

@@ -20,7 +20,6 @@ class QTabBar;
 class QTreeWidget;
 class TDir;
 class IDialogHost;
-class TMainForm;
 class TProjectRoot;
 
 class TNewFileForm : public QDialog {
@@ -88,7 +87,6 @@ private:
     bool OpenPageWizard(const QString &fileName, TProjectRoot *root, TDir *dir, const QString &subDir);
 
     IDialogHost *host_;
-    TMainForm *main_;   // the host's project tree
     QList<TTemplateEntry> entries_;
     bool shown_ = false;
 };

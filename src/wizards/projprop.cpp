@@ -1,7 +1,6 @@
 // The project-properties dialog.
 #include "wizards/projprop.h"
-#include "mainwin/main.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -23,7 +22,7 @@
 #include <QVBoxLayout>
 
 TProjPropForm::TProjPropForm(IDialogHost *host, QWidget *parent)
-    : QDialog(parent), main_(MainWindowOf(host)) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("ProjPropForm"));
     setWindowTitle(QStringLiteral("Project Default Properties"));
 
@@ -191,15 +190,11 @@ void TProjPropForm::SaveInsertFile(bool checked, const QString &text, QString &i
     unit->FilePath = plan.Target;
     unit->UnitType.TypeIndex = 0;
     unit->ModifiedTime = Now();
-    TUnit *added = unit.get();
     try {
         if (!CurProject->AddUnit(unit, tmpl)) return;
     } catch (const ETooManyUnits &) {
         return;
     }
-    if (main_)
-        if (QTreeWidgetItem *node = main_->FindRootNode(tmpl->RootID))
-            main_->NewProjectNode(node, TProjNodeKind::Unit, added->Name, added, ProjImageUnitBase);
     insertName = plan.Name;
 }
 

@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class IDialogHost;
-class TMainForm;
 
 class TProjPropForm : public QDialog, public TPageDefaultBoxes {
     Q_OBJECT
@@ -54,7 +53,6 @@ private:
     // The head or body insert file from its box and edit: the name stored
     // in insertName (left as it is when the edit still shows it).
     void SaveInsertFile(bool checked, const QString &text, QString &insertName);
-    TMainForm *main_;   // the host's project tree
 };
 
 // The main window's project-properties command (the launcher of the dialog).

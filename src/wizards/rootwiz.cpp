@@ -2,7 +2,7 @@
 // values, the page buttons and the small handlers. What it does to the
 // project is in rootwiz_apply.cpp.
 #include "wizards/rootwiz.h"
-#include "mainwin/main_dialoghost.h"
+#include "mainwin/DialogHost.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -51,8 +51,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *b
 void SetRootDialogAddFileHook(TAddFileHook hook) { DefaultAddFileHook() = std::move(hook); }
 
 TNewRootForm::TNewRootForm(QWidget *parent, TProject *project, IDialogHost *host)
-    : QDialog(parent), AddFileHook(DefaultAddFileHook()), project_(project ? project : CurProject),
-      tree_(MainWindowOf(host)) {
+    : QDialog(parent), AddFileHook(DefaultAddFileHook()), project_(project ? project : CurProject) {
     setObjectName(QStringLiteral("NewRootForm"));
     setWindowTitle(QStringLiteral("Root Properties"));
     setModal(true);

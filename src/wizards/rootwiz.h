@@ -27,7 +27,6 @@ class QSpinBox;
 class QStackedWidget;
 class TFileNameEdit;
 class IDialogHost;
-class TMainForm;
 class TUnit;
 
 // What the root dialog asks of the add-files dialog when the style sheet or
@@ -152,7 +151,6 @@ private:
     QString AddFile(const TAddFileRequest &request);
 
     TProject *project_ = nullptr;
-    TMainForm *tree_ = nullptr;   // the host's project tree
     bool shown_ = false;
 };
 

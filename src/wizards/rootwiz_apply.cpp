@@ -1,8 +1,6 @@
 // What the root dialog does to the project when its last page is confirmed:
 // creating a root or applying the dialog to the edited one, the page
-// defaults with their style sheet and background picture, and the tree
-// nodes that mirror the changes.
-#include "mainwin/main.h"
+// defaults with their style sheet and background picture.
 #include "platform/DateTime.h"
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
@@ -16,7 +14,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTreeWidget>
 
 namespace {
 QString CreateError(const QString &alias) {
@@ -44,17 +41,6 @@ bool TNewRootForm::CreateRoot() {
             return false;
         }
         QDir().mkpath(added->FullFolder);   // a folder that cannot be made shows when files go there
-        // The node first, so that a style-sheet item finds its parent; it
-        // goes before the template root's node, in root order.
-        if (tree_) {
-            QTreeWidgetItem *node =
-                tree_->NewProjectNode(nullptr, TProjNodeKind::Root, alias, added, ProjImageFolder);
-            if (QTreeWidgetItem *next = tree_->FindRootNode(added->RootID + 1)) {
-                QTreeWidget *tree = tree_->ProjTree;
-                tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
-                tree->insertTopLevelItem(tree->indexOfTopLevelItem(next), node);
-            }
-        }
         BuildRootDecoration(added->Decoration, added->RootID);
         project_->Modified = true;
         ResultRoot = added;
@@ -81,8 +67,7 @@ bool TNewRootForm::ApplyToRoot() {
     BuildRootDecoration(Root->Decoration, Root->RootID);
     Root->FTPInfo = FTPInfo;
     project_->Modified = true;
-    // The edited root's own node, wherever the selection is.
-    if (QTreeWidgetItem *node = tree_ ? tree_->FindObjectNode(Root) : nullptr) node->setText(0, Root->RootAlias);
+    project_->RootChanged(Root);   // the alias shows in the root's node
     ResultRoot = Root;
     return true;
 }
@@ -209,10 +194,6 @@ bool TNewRootForm::AddItem(std::unique_ptr<TUnit> &unit, TProjectRoot &root) {
     } catch (const ETooManyUnits &) {
         return false;   // the model has shown the limit
     }
-    if (!tree_) return true;
-    if (QTreeWidgetItem *parent = tree_->FindSubDirNode(root.RootID, item->Dir, item->SubDir))
-        tree_->NewProjectNode(parent, TProjNodeKind::Unit, item->Name, item,
-                              ProjImageUnitBase + item->UnitType.TypeIndex);
     return true;
 }
 

@@ -84,6 +84,7 @@ public:
     TUnit *CommandItem() override { return nullptr; }
     TProjectRoot *CommandRoot() override { return nullptr; }
     void SetCommandPlace(int, const QString &, const QString &) override {}
+    bool ChooseItem(const TUnit &) override { return false; }
     void AddMessage(const QString &line, int, int, int, int) override { messages << line; }
     bool HasLauncher(TDialogCommand command) override { return launchers.contains(command); }
     bool Launch(TDialogCommand command, const QString &argument) override {

@@ -2,7 +2,6 @@
 // active tab, the tabs, the project tree's chosen node, the message pane and
 // the launcher table.
 #include "tree_fixture.h"
-#include "FakeDialogHost.h"
 #include "mainwin/main_dialoghost.h"
 #include <QListWidget>
 
@@ -11,7 +10,6 @@ using DialogHostTest = BlankTabTest;
 TEST_F(DialogHostTest, ActsOnTheActiveDocument) {
     IDialogHost &host = Form().DialogHost();
     EXPECT_EQ(host.Window(), &Form());
-    EXPECT_EQ(MainWindowOf(&host), &Form());
     LoadMarked(ed, "a[bc]d");
     EXPECT_TRUE(host.HasDocument());
     EXPECT_EQ(host.SelectedText(), "bc");
@@ -52,10 +50,6 @@ TEST_F(DialogHostTest, LaunchesThroughTheTableWithItself) {
     EXPECT_TRUE(Form().Launch(TDialogCommand::LinkMaster, "menu"));
     EXPECT_EQ(launched, QStringList({"text", "menu"}));
     EXPECT_EQ(given, &host);
-    // Any other host has no window behind it.
-    FakeDialogHost other;
-    EXPECT_EQ(MainWindowOf(&other), nullptr);
-    EXPECT_EQ(MainWindowOf(nullptr), nullptr);
 }
 
 TEST_F(TreeTest, DialogHostGivesThePlaceOfTheChosenNode) {
@@ -109,4 +103,9 @@ TEST_F(TreeTest, DialogHostSavesAndClosesAnItemsTab) {
     host.CloseItemTab(*item);
     EXPECT_FALSE(host.IsItemOpen(*item));
     EXPECT_EQ(testsupport::ReadBytes(Site("www/index.html")), saved);
+
+    // Choosing the item makes it the place the next command acts on.
+    Tree().setCurrentItem(nullptr);
+    EXPECT_TRUE(host.ChooseItem(*item));
+    EXPECT_EQ(host.CommandItem(), item);
 }

@@ -139,7 +139,7 @@ TEST_F(TreeInsertTest, FileUrlsAreEncoded) {
     u->FilePath = odd;
     TUnit *raw = u.get();
     ASSERT_TRUE(CurProject->AddUnit(u, CurProject->GetRoot(0)));
-    Form().NewProjectNode(Node("Main/docs"), TProjNodeKind::Unit, raw->Name, raw, 3);
+    EXPECT_EQ(Form().FindObjectNode(raw), Node("Main/docs/my page.html"));
     TMyEdit *ed = Foreign();
     EXPECT_EQ(Run(ed, &TMainForm::Createlink1Click, "Main/docs/my page.html"),
               "<A HREF=\"" + Url(Site("www/docs/my%20page.html")) + "\">|</A>");

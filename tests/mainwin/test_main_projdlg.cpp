@@ -15,7 +15,7 @@ struct Recorder {
     QStringList launches;   // "argument|node text"
     TLauncher launcher() {
         return [this](IDialogHost &host, const QString &arg) {
-            QTreeWidgetItem *node = MainWindowOf(&host)->TreeCommandNode();
+            QTreeWidgetItem *node = static_cast<TMainFormDialogHost &>(host).Form().TreeCommandNode();
             launches << arg + "|" + (node ? node->text(0) : QString());
         };
     }

@@ -4,6 +4,7 @@
 #include "mainwin_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "model/ProjectEvents.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
@@ -152,42 +153,32 @@ TEST_F(MainWinTest, ProjectLoadOpensTheTreeAndReopensItsTabs) {
 }
 
 namespace {
-// A host that passes everything to the main window's but fails while the
-// project's tree is being built.
-class ThrowingHost : public IProjectHost {
+// An observer of the project that fails while the project's roots are being
+// shown.
+class ThrowingObserver : public IProjectObserver {
 public:
-    explicit ThrowingHost(IProjectHost &inner) : inner_(inner) {}
-    void ClearProjectTree() override { inner_.ClearProjectTree(); }
-    TProjNode AddProjectNode(TProjNode, TProjNodeKind, const QString &, void *, int) override {
-        throw std::runtime_error("tree failure");
-    }
-    void ShowProjectSheet(bool v) override { inner_.ShowProjectSheet(v); }
-    int EditorCount() override { return inner_.EditorCount(); }
-    TProjEditor GetEditor(int i) override { return inner_.GetEditor(i); }
-    TProjEditor FindEditorByFileName(const QString &n) override { return inner_.FindEditorByFileName(n); }
-    TProjEditor FindEditorForUnit(int u, int r) override { return inner_.FindEditorForUnit(u, r); }
-    void GetEditorUnit(TProjEditor e, int &u, int &r) override { inner_.GetEditorUnit(e, u, r); }
-    void SetEditorUnit(TProjEditor e, int u, int r) override { inner_.SetEditorUnit(e, u, r); }
-    bool IsEditorModified(TProjEditor e) override { return inner_.IsEditorModified(e); }
-    bool OpenFileInTab(const QString &n, int u, int r) override { return inner_.OpenFileInTab(n, u, r); }
-    void AddMessage(const QString &t, const QString &n, int x, int y, int u, int r) override {
-        inner_.AddMessage(t, n, x, y, u, r);
-    }
-    void ProcessEvents() override {}
-
-private:
-    IProjectHost &inner_;
+    void ProjectOpened(TProject &) override {}
+    void ProjectClosed() override {}
+    void RootAdded(TProjectRoot &) override { throw std::runtime_error("tree failure"); }
+    void RootRemoved(TProjectRoot &) override {}
+    void RootChanged(TProjectRoot &) override {}
+    void DirAdded(TProjectRoot &, TDir &) override {}
+    void DirRemoved(TProjectRoot &, TDir &) override {}
+    void SubDirAdded(TProjectRoot &, TDir &, const QString &) override {}
+    void SubDirRemoved(TProjectRoot &, TDir &, const QString &) override {}
+    void UnitAdded(TProjectRoot &, TUnit &) override {}
+    void UnitRemoved(TProjectRoot &, TUnit &) override {}
+    void UnitChanged(TProjectRoot &, TUnit &) override {}
 };
 }
 
 TEST_F(MainWinTest, ProjectLoadThatThrowsIsAFailedLoad) {
     const SiteProject site = MakeSiteProject(Dir());
     TMainForm &f = MakeForm();
-    IProjectHost *own = ProjectHost();
-    ThrowingHost failing(*own);
-    SetProjectHost(&failing);
+    ThrowingObserver failing;
+    AddProjectObserver(&failing);
     f.OpenFile(site.file);
-    SetProjectHost(own);
+    RemoveProjectObserver(&failing);
     EXPECT_EQ(CurProject, nullptr);
     ASSERT_EQ(Shown().size(), 1);
     EXPECT_TRUE(Shown().first().startsWith(QStringLiteral("Ошибка при загрузке файла ") + site.file));

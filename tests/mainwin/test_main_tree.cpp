@@ -336,7 +336,7 @@ TEST_F(TreeTest, RemovingAFolderClosesOpenTabsWithoutSavingAndKeepsForeignFiles)
     u->FilePath = outside;
     TUnit *raw = u.get();
     ASSERT_TRUE(CurProject->AddUnit(u, CurProject->GetRoot(0)));
-    Form().NewProjectNode(Node("Main/docs"), TProjNodeKind::Unit, raw->Name, raw, 3);
+    EXPECT_EQ(Form().FindObjectNode(raw), Node("Main/docs/elsewhere.html"));
     const QString stray = Site("www/docs/stray.txt");
     ASSERT_TRUE(testsupport::WriteBytes(stray, "not an item"));
 
@@ -366,7 +366,7 @@ TEST_F(TreeTest, RemovingAnEmptyFolderAsksPlainly) {
     d->Name = "fresh";
     TDir *raw = d.get();
     ASSERT_TRUE(CurProject->AddDir(d, CurProject->GetRoot(0)));
-    Form().NewProjectNode(Node("Main"), TProjNodeKind::Dir, "fresh", raw, 2);
+    EXPECT_EQ(Form().FindObjectNode(raw), Node("Main/fresh"));
     QDir().mkpath(Site("www/fresh"));
 
     Pick("Main/fresh");
@@ -458,7 +458,9 @@ TEST_F(TreeTest, TheTemplateRootAndARootWithoutItems) {
     TProjectRoot *raw = r.get();
     ASSERT_TRUE(CurProject->AddRoot(r, false));
     QDir().mkpath(Site("extra"));
-    Form().NewProjectNode(nullptr, TProjNodeKind::Root, "Extra", raw, 2);
+    // The new root's node goes before the template root's.
+    EXPECT_EQ(Form().FindObjectNode(raw), Tree().topLevelItem(2));
+    EXPECT_EQ(Node("Template"), Tree().topLevelItem(3));
 
     Prompts().Clear();
     Pick("Extra");
@@ -516,7 +518,7 @@ TEST_F(TreeTest, RemoveFileOfADocumentWithoutNode) {
     Form().show();
     TMyEdit *page = OpenItem("Main/docs/page.html");
     ASSERT_NE(page, nullptr);
-    Form().DeleteProjectNode(Node("Main/docs/page.html"));
+    Unshow("Main/docs/page.html");
     page->setFocus();
     Form().Removefile1Click();
     EXPECT_EQ(Shown(), QStringList{"Указанный файл не найден в проекте!"});
@@ -556,7 +558,8 @@ TEST_F(TreeTest, RemovingAndThenUsingTheTreeIsSafe) {
     EXPECT_EQ(Form().PopupNode(), nullptr);
     // ... with a folder above it ...
     Pick("Main/img/logo.png");
-    Form().DeleteProjectNode(Node("Main/img"));
+    CurProject->RemoveDir(CurProject->FindDir(0, "img"), CurProject->GetRoot(0));
+    EXPECT_EQ(Node("Main/img"), nullptr);
     EXPECT_EQ(Form().PopupNode(), nullptr);
     // ... and with the whole tree.
     Pick("Main/docs/old");

@@ -65,6 +65,15 @@ protected:
         return node;
     }
     TUnit *Unit(const QString &path) { return TMainForm::NodeUnit(Node(path)); }
+    // Leaves the item at path without a node: it moves to a sub-folder its
+    // folder does not list (its file stays where it is).
+    void Unshow(const QString &path) {
+        TUnit *unit = Unit(path);
+        ASSERT_NE(unit, nullptr) << path.toStdString();
+        unit->SubDir = QStringLiteral("unlisted");
+        ASSERT_TRUE(CurProject->UnitChanged(unit));
+        ASSERT_EQ(Form().FindObjectNode(unit), nullptr);
+    }
 
     // The tree as lines "text [image]", two blanks per level.
     QStringList TreeLines() {

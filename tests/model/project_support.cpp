@@ -1,24 +1,10 @@
 #include "project_support.h"
 #include "utilities/qorStr.h"
-#include <functional>
 
 FakeProjectHost::Editor *FakeProjectHost::AddEditor(const QString &fileName, int unitIndex, int rootIndex,
                                                     bool modified) {
     editors.push_back(std::make_unique<Editor>(Editor{fileName, unitIndex, rootIndex, modified}));
     return editors.back().get();
-}
-
-QStringList FakeProjectHost::TreeLines() const {
-    QStringList out;
-    std::function<void(const Node *, int)> walk = [&](const Node *parent, int depth) {
-        for (const auto &n : nodes) {
-            if (n->parent != parent) continue;
-            out << QString(depth * 2, QLatin1Char(' ')) + n->text + QStringLiteral(" [%1]").arg(n->image);
-            walk(n.get(), depth + 1);
-        }
-    };
-    walk(nullptr, 0);
-    return out;
 }
 
 FakeProjectHost::Editor *FakeProjectHost::EditorFor(int unitIndex, int rootIndex) const {
@@ -27,15 +13,43 @@ FakeProjectHost::Editor *FakeProjectHost::EditorFor(int unitIndex, int rootIndex
     return nullptr;
 }
 
-void FakeProjectHost::ClearProjectTree() {
-    ++treeClears;
-    nodes.clear();
+namespace {
+// "alias", "alias/folder", "alias/folder/sub-folder" or "alias/item path in
+// the root".
+QString Where(const TProjectRoot &root, const QString &dir = QString(), const QString &sub = QString()) {
+    return root.RootAlias + (dir.isEmpty() ? QString() : u'/' + dir) + (sub.isEmpty() ? QString() : u'/' + sub);
+}
+QString Where(const TProjectRoot &root, const TUnit &unit) {
+    return Where(root, unit.Dir, unit.SubDir) + u'/' + unit.Name;
+}
 }
 
-TProjNode FakeProjectHost::AddProjectNode(TProjNode parent, TProjNodeKind kind, const QString &text, void *object,
-                                          int imageIndex) {
-    nodes.push_back(std::make_unique<Node>(Node{static_cast<Node *>(parent), kind, text, object, imageIndex}));
-    return nodes.back().get();
+void FakeProjectHost::ProjectOpened(TProject &project) {
+    events << QStringLiteral("ProjectOpened ") + project.Project_Alias;
+}
+void FakeProjectHost::RootAdded(TProjectRoot &root) { events << QStringLiteral("RootAdded ") + Where(root); }
+void FakeProjectHost::RootRemoved(TProjectRoot &root) { events << QStringLiteral("RootRemoved ") + Where(root); }
+void FakeProjectHost::RootChanged(TProjectRoot &root) { events << QStringLiteral("RootChanged ") + Where(root); }
+void FakeProjectHost::DirAdded(TProjectRoot &root, TDir &dir) {
+    events << QStringLiteral("DirAdded ") + Where(root, dir.Name);
+}
+void FakeProjectHost::DirRemoved(TProjectRoot &root, TDir &dir) {
+    events << QStringLiteral("DirRemoved ") + Where(root, dir.Name);
+}
+void FakeProjectHost::SubDirAdded(TProjectRoot &root, TDir &dir, const QString &name) {
+    events << QStringLiteral("SubDirAdded ") + Where(root, dir.Name, name);
+}
+void FakeProjectHost::SubDirRemoved(TProjectRoot &root, TDir &dir, const QString &name) {
+    events << QStringLiteral("SubDirRemoved ") + Where(root, dir.Name, name);
+}
+void FakeProjectHost::UnitAdded(TProjectRoot &root, TUnit &unit) {
+    events << QStringLiteral("UnitAdded ") + Where(root, unit);
+}
+void FakeProjectHost::UnitRemoved(TProjectRoot &root, TUnit &unit) {
+    events << QStringLiteral("UnitRemoved ") + Where(root, unit);
+}
+void FakeProjectHost::UnitChanged(TProjectRoot &root, TUnit &unit) {
+    events << QStringLiteral("UnitChanged ") + Where(root, unit);
 }
 
 TProjEditor FakeProjectHost::GetEditor(int index) {
@@ -86,10 +100,12 @@ void ProjectTest::SetUp() {
     ResetProjectEnv();
     ProjectEnv().Backups = false;
     SetProjectHost(&host);
+    AddProjectObserver(&host);
 }
 
 void ProjectTest::TearDown() {
     CloseProject();
+    RemoveProjectObserver(&host);
     SetProjectHost(nullptr);
     SetClock({});
     ResetProjectEnv();

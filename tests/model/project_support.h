@@ -1,9 +1,10 @@
 #pragma once
-// Support for the project model tests: a fake main window (project tree,
-// document tabs, message pane) that records what the model asks of it, and a
-// fixture that installs it with a scripted prompt, a fixed clock and the
-// default settings.
+// Support for the project model tests: a fake main window (document tabs,
+// message pane) that records what the model asks of it and, as a project
+// observer, what the open project announces; and a fixture that installs it
+// with a scripted prompt, a fixed clock and the default settings.
 #include "model/ProjectEnv.h"
+#include "model/ProjectEvents.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
 #include "platform/ScriptedPrompt.h"
@@ -14,15 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
-class FakeProjectHost : public IProjectHost {
+class FakeProjectHost : public IProjectHost, public IProjectObserver {
 public:
-    struct Node {
-        Node *parent = nullptr;
-        TProjNodeKind kind = TProjNodeKind::Root;
-        QString text;
-        void *object = nullptr;
-        int image = 0;
-    };
     struct Editor {
         QString fileName;
         int unitIndex = -1;
@@ -36,25 +30,17 @@ public:
 
     // Tabs opened by hand (documents outside the project by default).
     Editor *AddEditor(const QString &fileName, int unitIndex = -1, int rootIndex = -1, bool modified = false);
-    // The tree as indented lines "text [image]", two blanks per level.
-    QStringList TreeLines() const;
     // The tab showing the item (unitIndex, rootIndex), or nullptr.
     Editor *EditorFor(int unitIndex, int rootIndex) const;
 
-    std::vector<std::unique_ptr<Node>> nodes;
+    // The announcements, one line each: "RootAdded Main", "UnitAdded
+    // Main/a.html", "SubDirAdded Main/docs/old", "ProjectClosed", ...
+    QStringList events;
     std::vector<std::unique_ptr<Editor>> editors;
     QList<Message> messages;
     QStringList openedFiles;          // every OpenFileInTab call
     QSet<QString> failingFiles;       // OpenFileInTab answers false for these
     int throwAtTabs = -1;             // OpenFileInTab throws once this many tabs are open (-1: never)
-    int treeClears = 0;
-    QList<bool> sheetShown;
-    int processEvents = 0;
-
-    void ClearProjectTree() override;
-    TProjNode AddProjectNode(TProjNode parent, TProjNodeKind kind, const QString &text, void *object,
-                             int imageIndex) override;
-    void ShowProjectSheet(bool visible) override { sheetShown << visible; }
     int EditorCount() override { return int(editors.size()); }
     TProjEditor GetEditor(int index) override;
     TProjEditor FindEditorByFileName(const QString &fileName) override;
@@ -65,7 +51,19 @@ public:
     bool OpenFileInTab(const QString &fileName, int unitIndex, int rootIndex) override;
     void AddMessage(const QString &text, const QString &fileName, int caretX, int caretY, int unitIndex,
                     int rootIndex) override;
-    void ProcessEvents() override { ++processEvents; }
+
+    void ProjectOpened(TProject &project) override;
+    void ProjectClosed() override { events << QStringLiteral("ProjectClosed"); }
+    void RootAdded(TProjectRoot &root) override;
+    void RootRemoved(TProjectRoot &root) override;
+    void RootChanged(TProjectRoot &root) override;
+    void DirAdded(TProjectRoot &root, TDir &dir) override;
+    void DirRemoved(TProjectRoot &root, TDir &dir) override;
+    void SubDirAdded(TProjectRoot &root, TDir &dir, const QString &name) override;
+    void SubDirRemoved(TProjectRoot &root, TDir &dir, const QString &name) override;
+    void UnitAdded(TProjectRoot &root, TUnit &unit) override;
+    void UnitRemoved(TProjectRoot &root, TUnit &unit) override;
+    void UnitChanged(TProjectRoot &root, TUnit &unit) override;
 };
 
 // 15.03.2024 10:20:30, the clock of every project test.

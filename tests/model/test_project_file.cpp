@@ -234,9 +234,11 @@ void ExpectSameProject(const TProject &a, const TProject &b) {
 
 class ProjectFile : public ProjectTest {
 protected:
-    // A fresh open project, as the main window's open command makes it.
+    // A fresh open project, as the main window's open command makes it; the
+    // announcements are recorded from here on.
     TProject &Open() {
         CloseProject();
+        host.events.clear();
         CurProject = new TProject(QString(), QString(), QString(), QString(), false);
         return *CurProject;
     }
@@ -265,7 +267,6 @@ TEST_F(ProjectFile, SavesByteForByteAsTheFixture) {
     EXPECT_EQ(host.messages[0].text, QStringLiteral("Project save - Ok."));
     EXPECT_EQ(host.messages[0].unitIndex, -1);
     EXPECT_EQ(host.messages[0].caretX, 0);
-    EXPECT_GT(host.processEvents, 0);
     EXPECT_TRUE(Shown().isEmpty());
 }
 
@@ -300,45 +301,35 @@ TEST_F(ProjectFile, ReloadGivesAnEqualModel) {
     ExpectSameProject(*p, q);
 }
 
-TEST_F(ProjectFile, LoadBuildsTheTreeAndReopensOpenItems) {
+TEST_F(ProjectFile, LoadAnnouncesItsRootsAndReopensOpenItems) {
     path = NewTempDir() + QStringLiteral("demo.zrd");
     QFile::copy(FixturePath(QStringLiteral("demo.zrd")), path);
     ASSERT_TRUE(Open().LoadFromFile(path));
-    const QStringList expected{
-        "WWW [2]",       "  img [2]",           "    icons [1]",       "      home.png [14]", "    photos [1]",
-        "    logo.gif [14]", "  docs [2]",      "    readme.txt [13]", "  index.html [3]",    "  style.css [4]",
-        "CGI [2]",       "  form.pl [8]",       "Шаблон [2]",          "  headins.txt [13]",
-    };
-    EXPECT_EQ(host.TreeLines(), expected);
+    // The project, then each root with its folders and items in one
+    // announcement; adding them one by one is no business of an observer.
+    EXPECT_EQ(host.events, QStringList({"ProjectOpened " + CurProject->Project_Alias, "RootAdded WWW",
+                                        "RootAdded CGI", "RootAdded Шаблон"}));
+    EXPECT_EQ(CurProject->GetRoot(0)->NumDirs(), 2);
     EXPECT_EQ(host.openedFiles, QStringList{"/srv/sites/demo/www/index.html"});
     ASSERT_NE(host.EditorFor(0, 0), nullptr);
-    // The nodes carry the model's objects.
-    EXPECT_EQ(host.nodes[0]->object, CurProject->GetRoot(0));
-    EXPECT_EQ(host.nodes[0]->kind, TProjNodeKind::Root);
-    EXPECT_EQ(host.nodes[1]->object, CurProject->GetRoot(0)->Dirs[0].get());
-    EXPECT_EQ(host.nodes[2]->kind, TProjNodeKind::SubDir);
-    EXPECT_EQ(host.nodes[2]->object, nullptr);
 }
 
-TEST_F(ProjectFile, ItemsWithoutTheirFolderNode) {
-    // An item whose folder is unknown gets no node, unless its root has no
-    // other node yet; an item is never hung under an item of the same name.
-    QString text = DemoText();
-    text.replace(QStringLiteral("NumUnits=5"), QStringLiteral("NumUnits=6"));
-    text.replace(QStringLiteral("[RootUnitData0]\r\n"),
-                 QStringLiteral("[RootUnitData0]\r\nlost.html\r\nnowhere\r\n\r\nFALSE\r\n0\r\n0\r\n01.01.2024\r\n"
-                                "01.01.2024\r\n01.01.2024\r\nTRUE\r\n0\r\n\r\n"));
-    text.replace(QStringLiteral("NumUnits=1\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"),
-                 QStringLiteral("NumUnits=2\r\nNumDirs=0\r\nUploaded=0\r\nFullPath=1"));
-    text.replace(QStringLiteral("[RootUnitData1]\r\n"),
-                 QStringLiteral("[RootUnitData1]\r\nstray.pl\r\nmissing\r\nsub\r\nFALSE\r\n0\r\n1\r\n01.01.2024\r\n"
-                                "01.01.2024\r\n01.01.2024\r\nFALSE\r\n5\r\n\r\n"));
-    ASSERT_TRUE(LoadText(text)) << qPrintable(Shown().join('|'));
-    const QStringList tree = host.TreeLines();
-    EXPECT_FALSE(tree.join('|').contains(QStringLiteral("lost.html")));
-    EXPECT_TRUE(tree.contains(QStringLiteral("  stray.pl [8]")));   // first node of its root
-    EXPECT_EQ(CurProject->CountUnits(0), 6);
-    EXPECT_EQ(CurProject->GetUnit(0, 0)->FilePath, QStringLiteral("/srv/sites/demo/www/nowhere/lost.html"));
+TEST_F(ProjectFile, AProjectThatIsNotTheOpenOneAnnouncesNothing) {
+    path = NewTempDir() + QStringLiteral("demo.zrd");
+    QFile::copy(FixturePath(QStringLiteral("demo.zrd")), path);
+    TProject other(QString(), QString(), QString(), QString(), false);
+    ASSERT_TRUE(other.LoadFromFile(path));
+    EXPECT_EQ(other.Num_Roots(), 3);
+    TProjectRoot *www = other.GetRoot(0);
+    auto unit = MakeUnit(QStringLiteral("new.html"));
+    ASSERT_TRUE(other.AddUnit(unit, www));
+    auto dir = std::make_unique<TDir>();
+    dir->Name = QStringLiteral("more");
+    ASSERT_TRUE(other.AddDir(dir, www));
+    EXPECT_TRUE(other.RootChanged(www));
+    EXPECT_TRUE(other.UnitChanged(www->Units.back().get()));
+    EXPECT_NE(other.RemoveRoot(other.GetRoot(1)), nullptr);
+    EXPECT_TRUE(host.events.isEmpty()) << host.events.join(" | ").toStdString();
 }
 
 // The reader's documented ways, one case each.
@@ -410,7 +401,7 @@ TEST_F(ProjectFile, ReaderQuirks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prompt->Clear();
-        host.nodes.clear();
+        host.events.clear();
         host.editors.clear();
         for (MsgResult r : c.answers) prompt->PushAnswer(r);
         QString text = DemoText();
@@ -426,7 +417,7 @@ TEST_F(ProjectFile, ReaderQuirks) {
         if (c.loads && c.check) c.check(*CurProject);
         if (!c.loads) {
             EXPECT_EQ(CurProject->Num_Roots(), 0);
-            EXPECT_TRUE(host.nodes.empty());
+            EXPECT_TRUE(host.events.isEmpty());
         }
     }
     // The question texts.
@@ -540,7 +531,7 @@ TEST_F(ProjectFile, DamagedFilesFailCleanly) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prompt->Clear();
-        host.nodes.clear();
+        host.events.clear();
         host.editors.clear();
         host.openedFiles.clear();
         QString text = DemoText();
@@ -558,7 +549,7 @@ TEST_F(ProjectFile, DamagedFilesFailCleanly) {
         EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Error);
         EXPECT_EQ(CurProject->Num_Roots(), 0);
         EXPECT_FALSE(CurProject->Modified);
-        EXPECT_TRUE(host.nodes.empty());
+        EXPECT_TRUE(host.events.isEmpty());
         EXPECT_TRUE(host.openedFiles.isEmpty());
     }
 }
@@ -581,7 +572,7 @@ TEST_F(ProjectFile, TruncatedFilesFailCleanlyAtEveryLine) {
     for (qsizetype n = 0; n < lines.size(); ++n) {
         SCOPED_TRACE(n);
         prompt->Clear();
-        host.nodes.clear();
+        host.events.clear();
         host.openedFiles.clear();
         const QString text = lines.mid(0, n).join(QStringLiteral("\r\n"));
         const bool loaded = LoadText(text);
@@ -589,7 +580,7 @@ TEST_F(ProjectFile, TruncatedFilesFailCleanlyAtEveryLine) {
         EXPECT_EQ(loaded, n == lines.size() - 1);
         if (!loaded) {
             EXPECT_EQ(CurProject->Num_Roots(), 0);
-            EXPECT_TRUE(host.nodes.empty());
+            EXPECT_TRUE(host.events.isEmpty());
             EXPECT_TRUE(host.openedFiles.isEmpty());
             EXPECT_EQ(Shown().size(), 1);
         }

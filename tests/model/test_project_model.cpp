@@ -442,16 +442,13 @@ TEST_F(ProjectModel, RootChangedAcceptsOnlyOwnRoots) {
     EXPECT_EQ(p->RemoveUnit(p->GetUnit(0, 0), &stranger), nullptr);
 }
 
-TEST_F(ProjectModel, CloseProjectFreesItAndEmptiesTheTree) {
+TEST_F(ProjectModel, CloseProjectFreesItAndAnnouncesTheClose) {
     CurProject = p.release();
-    host.AddProjectNode(nullptr, TProjNodeKind::Root, QStringLiteral("A"), nullptr, 2);
     CloseProject();
     EXPECT_EQ(CurProject, nullptr);
-    EXPECT_TRUE(host.nodes.empty());
-    EXPECT_EQ(host.treeClears, 1);
-    EXPECT_EQ(host.sheetShown, QList<bool>{false});
+    EXPECT_EQ(host.events, QStringList{"ProjectClosed"});
     CloseProject();   // nothing open: nothing happens
-    EXPECT_EQ(host.treeClears, 1);
+    EXPECT_EQ(host.events, QStringList{"ProjectClosed"});
     // Without a main window closing works as well.
     SetProjectHost(nullptr);
     CurProject = new TProject(QString(), QString(), QString(), QString(), false);

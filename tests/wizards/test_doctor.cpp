@@ -227,7 +227,7 @@ TEST_F(DoctorTest, WhatCannotBeReadOrLiesElsewhereIsReportedNeverDeleted) {
 }
 
 TEST_F(DoctorTest, AnItemWithoutATreeNodeStays) {
-    Form().DeleteProjectNode(Node("Main/img/anim.gif"));
+    Unshow("Main/img/anim.gif");
     Prompts().PushAnswer(MsgResult::No);
     Run(TDoctorForm::AutoCure, false, true, false);
     EXPECT_EQ(QStringList({"Указанный файл не найден в проекте!", DoctorSummary(2)}), Shown());

@@ -350,7 +350,7 @@ TEST_F(RootDialogTest, PuttingARootOnTheSiteAsksAboutItsItems) {
         SCOPED_TRACE(int(c.answer));
         TProjectRoot *scripts = CurProject->GetRoot(1);
         scripts->RootAlias = "Scripts";
-        Form().FindObjectNode(scripts)->setText(0, "Scripts");
+        CurProject->RootChanged(scripts);
         scripts->Uploaded = false;
         for (const auto &u : scripts->Units) u->Published = false;
         CurProject->Modified = false;

@@ -1,0 +1,58 @@
+#pragma once
+// The open project's announcements. Every change of the open project
+// (CurProject) is announced by the model operation that makes it, after the
+// change: the load announces the project and then each of its roots, the
+// root, folder and item operations announce what they added, removed or
+// changed, and CloseProject announces the close. A project that is not the
+// open one (a staged copy, a project built by a test or a tool) announces
+// nothing.
+//
+// An object announced as removed is still alive during the call (the caller
+// holds it), but no longer part of the project. Observers are not owned;
+// one removes itself before it goes.
+#include <QString>
+#include <functional>
+
+class TProject;
+class TProjectRoot;
+class TDir;
+class TUnit;
+
+class IProjectObserver {
+public:
+    virtual ~IProjectObserver() = default;
+
+    // The project is being filled from its file: any roots it had are gone,
+    // its roots follow one by one (RootAdded).
+    virtual void ProjectOpened(TProject &project) = 0;
+    // CurProject is gone (already freed).
+    virtual void ProjectClosed() = 0;
+
+    // A root with whatever folders and items it holds; its position is its
+    // RootID.
+    virtual void RootAdded(TProjectRoot &root) = 0;
+    virtual void RootRemoved(TProjectRoot &root) = 0;
+    // A field of the root changed (its alias).
+    virtual void RootChanged(TProjectRoot &root) = 0;
+
+    virtual void DirAdded(TProjectRoot &root, TDir &dir) = 0;
+    virtual void DirRemoved(TProjectRoot &root, TDir &dir) = 0;
+    virtual void SubDirAdded(TProjectRoot &root, TDir &dir, const QString &name) = 0;
+    virtual void SubDirRemoved(TProjectRoot &root, TDir &dir, const QString &name) = 0;
+
+    virtual void UnitAdded(TProjectRoot &root, TUnit &unit) = 0;
+    virtual void UnitRemoved(TProjectRoot &root, TUnit &unit) = 0;
+    // A field of the item changed: its name, kind, folder or sub-folder.
+    virtual void UnitChanged(TProjectRoot &root, TUnit &unit) = 0;
+};
+
+// Adds an observer (once; adding it again does nothing) and removes one.
+void AddProjectObserver(IProjectObserver *observer);
+void RemoveProjectObserver(IProjectObserver *observer);
+
+// Calls announce on every observer, in the order they were added, when
+// project is the open project; does nothing for any other project. For the
+// model's operations.
+void AnnounceProjectChange(const TProject *project, const std::function<void(IProjectObserver &)> &announce);
+// Calls announce on every observer whatever project is open (the close).
+void AnnounceToObservers(const std::function<void(IProjectObserver &)> &announce);
