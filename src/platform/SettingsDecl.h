@@ -16,8 +16,10 @@
 // A text item may convert its field (Converted: the stored text is made by a
 // getter and taken by a setter). An item without a setter, and a Written
 // number, are made from the record for the file's sake (a count, a version)
-// and never read back into it. In an INI file a record may store all its
-// texts in a form of its own (TextForm: one line per value, say).
+// and never read back into it. A List stores a list of texts as numbered keys
+// (key0, key1, ...): reading takes up to a limit the record holds and passes
+// by empty ones. In an INI file a record may store all its texts in a form
+// of its own (TextForm: one line per value, say).
 //
 // The registry store reads a missing text as "" and fails on a missing or
 // mistyped number; its items therefore take no default (a text's default is
@@ -28,6 +30,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <span>
 #include <type_traits>
 
@@ -37,7 +40,7 @@ namespace settings {
 struct KeepField {};
 inline constexpr KeepField kKeep{};
 
-enum class Type { Text, Integer, Flag };
+enum class Type { Text, Integer, Flag, List };
 enum class Fallback { Fixed, Keep, Required };
 
 template <class R>
@@ -69,6 +72,9 @@ struct Item {
     void (*set)(R &, const QString &) = nullptr;
     // A Written number.
     int (*number)(const R &) = nullptr;
+    // A List and the field that limits how many of it are read.
+    QStringList R::*list = nullptr;
+    int R::*limit = nullptr;
 
     QString Key(const QString &prefix) const { return prefix + QLatin1String(key); }
     // Made from the record when written; a read passes it by.
@@ -157,6 +163,15 @@ Item<R> Converted(const char *key, QString (*get)(const R &), void (*set)(R &, c
     i.fallback = Fallback::Keep;
     return i;
 }
+// A list of texts stored as key0, key1, ...; reading takes at most r.*limit
+// of them, leaving out empty ones.
+template <class R>
+Item<R> List(const char *key, QStringList R::*field, int R::*limit) {
+    Item<R> i = detail::Made<R>(key, Type::List, Fallback::Fixed);
+    i.list = field;
+    i.limit = limit;
+    return i;
+}
 // A number made from the record (a count of its parts, say): written, never
 // read back.
 template <class R>
@@ -175,6 +190,7 @@ template <class R>
 int NumberOf(const R &r, const Item<R> &i) {
     return i.number ? i.number(r) : r.*i.integer;
 }
+inline QString Numbered(const QString &key, int n) { return key + QString::number(n); }
 inline QString Stored(const TextForm &form, const QString &text) { return form.store ? form.store(text) : text; }
 inline QString Loaded(const TextForm &form, const QString &text) { return form.load ? form.load(text) : text; }
 template <class R>
@@ -211,6 +227,13 @@ void ReadItem(const IniFile &ini, const QString &section, const QString &prefix,
     case Type::Flag:
         r.*i.flag = ini.ReadBool(section, key, keep ? r.*i.flag : i.numberDefault != 0);
         break;
+    case Type::List:
+        (r.*i.list).clear();
+        for (int n = 0; n < r.*i.limit; ++n) {
+            const QString v = detail::Loaded(form, ini.ReadString(section, detail::Numbered(key, n), QString()));
+            if (!v.isEmpty()) (r.*i.list).append(v);
+        }
+        break;
     }
 }
 
@@ -222,6 +245,10 @@ void WriteItem(IniFile &ini, const QString &section, const QString &prefix, cons
     case Type::Text: ini.WriteString(section, key, detail::Stored(form, detail::TextOf(r, i))); break;
     case Type::Integer: ini.WriteInteger(section, key, detail::NumberOf(r, i)); break;
     case Type::Flag: ini.WriteBool(section, key, r.*i.flag); break;
+    case Type::List:
+        for (int n = 0; n < (r.*i.list).size(); ++n)
+            ini.WriteString(section, detail::Numbered(key, n), detail::Stored(form, (r.*i.list).at(n)));
+        break;
     }
 }
 
@@ -263,6 +290,13 @@ void ReadItem(const TRegistry &reg, R &r, const Item<R> &i) {
     case Type::Text: detail::SetText(r, i, reg.ReadString(key)); break;
     case Type::Integer: r.*i.integer = reg.ReadInteger(key); break;
     case Type::Flag: r.*i.flag = reg.ReadBool(key); break;
+    case Type::List:
+        (r.*i.list).clear();
+        for (int n = 0; n < r.*i.limit; ++n) {
+            const QString v = reg.ReadString(detail::Numbered(key, n));
+            if (!v.isEmpty()) (r.*i.list).append(v);
+        }
+        break;
     }
 }
 
@@ -273,6 +307,9 @@ void WriteItem(TRegistry &reg, const R &r, const Item<R> &i) {
     case Type::Text: reg.WriteString(key, detail::TextOf(r, i)); break;
     case Type::Integer: reg.WriteInteger(key, detail::NumberOf(r, i)); break;
     case Type::Flag: reg.WriteBool(key, r.*i.flag); break;
+    case Type::List:
+        for (int n = 0; n < (r.*i.list).size(); ++n) reg.WriteString(detail::Numbered(key, n), (r.*i.list).at(n));
+        break;
     }
 }
 

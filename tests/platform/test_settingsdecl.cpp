@@ -15,6 +15,8 @@ struct Rec {
     bool Wrap = true;
     bool Bold = true;
     QString Packed = "start";   // stored reversed
+    QStringList Recent;
+    int MaxRecent = 3;
 };
 
 QString Reversed(QString s) {
@@ -174,6 +176,7 @@ const settings::Item<Rec> kFormItems[] = {
     settings::Converted<Rec>(
         "Packed", [](const Rec &r) { return Reversed(r.Packed); },
         [](Rec &r, const QString &s) { r.Packed = Reversed(s); }, settings::kKeep),
+    settings::List("r", &Rec::Recent, &Rec::MaxRecent),
 };
 }
 
@@ -183,8 +186,10 @@ TEST_F(SettingsDecl, ARecordsTextFormAndItemsMadeFromTheRecord) {
     r.Name = "Ab";
     r.Note = "cD";
     r.Packed = "xY";
+    r.Recent = QStringList{"a", "", "c", "d"};
     settings::Write(*ini, "S", QString(), r, kFormItems, kUpper);
-    EXPECT_EQ(ini->Text(), "[S]\r\nName=AB\r\nNote=CD\r\nTotal=14\r\nKind=REC AB\r\nPacked=YX\r\n");
+    EXPECT_EQ(ini->Text(), "[S]\r\nName=AB\r\nNote=CD\r\nTotal=14\r\nKind=REC AB\r\nPacked=YX\r\n"
+                           "r0=A\r\nr1=\r\nr2=C\r\nr3=D\r\n");
 
     // Read back through the form; what was made from the record is passed by.
     Rec back;
@@ -194,6 +199,7 @@ TEST_F(SettingsDecl, ARecordsTextFormAndItemsMadeFromTheRecord) {
     EXPECT_EQ(back.Note, "cd");
     EXPECT_EQ(back.Packed, "xy");
     EXPECT_EQ(back.Size, 1);
+    EXPECT_EQ(back.Recent, (QStringList{"a", "c"}));   // up to its limit, empty ones left out
 
     // Missing: the fixed default goes through the form too; a kept converted
     // field is not touched (not even by its setter).
@@ -216,4 +222,5 @@ TEST_F(SettingsDecl, ARecordsTextFormAndItemsMadeFromTheRecord) {
     EXPECT_EQ(again.Name, "Ab");
     EXPECT_EQ(again.Packed, "xY");
     EXPECT_EQ(again.Size, 7);
+    EXPECT_EQ(again.Recent, (QStringList{"a", "c"}));
 }
