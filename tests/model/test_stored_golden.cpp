@@ -234,9 +234,8 @@ TEST_F(StoredProject, TheGoldenProjectReadsBackAsTheProjectThatWroteIt) {
     want->GetRoot(1)->RootDir = "cgi-bin/perl";
     want->GetRoot(1)->FullFolder = kSite + "cgi-bin/perl";
     // The style file and picture of a root are read as lying in its folder.
-    for (TDecoration *d : {&want->GetRoot(1)->Decoration})
-        for (QString *path : {&d->StyleFile, &d->BGImage})
-            path->replace(kSite + "cgi-bin/", kSite + "cgi-bin/perl/");
+    TDecoration &moved = want->GetRoot(1)->Decoration;
+    for (QString *path : {&moved.StyleFile, &moved.BGImage}) path->replace(kSite + "cgi-bin/", kSite + "cgi-bin/perl/");
     // Dates are stored without their time.
     want->Project_Version = 1;
     want->Date_Of_Begin = EncodeDate(2022, 5, 6);
