@@ -35,26 +35,30 @@ TFileType *TFilesOpt::Type(int typeIndex) {
 // ------------------------------------------------------------ reading, writing
 
 namespace {
+// An extension is stored as "ext+D+A+M+content type": its name, its flags in
+// this order as "1" or "0", and its content type, which is everything after
+// the last flag, so that a type such as "image/svg+xml" stays whole.
+constexpr bool TFileExtOpt::*kExtFlags[] = {&TFileExtOpt::DefExt, &TFileExtOpt::DefApp, &TFileExtOpt::AddMenu};
+constexpr qsizetype kFlagCount = std::size(kExtFlags);
+
 TFileExt ParseExtField(const QString &field) {
-    // "ext+D+A+M+content type"; the content type is everything after the
-    // fourth "+", so a type such as "image/svg+xml" stays whole.
     const QStringList parts = SplitString(field, "+");
     TFileExt e;
     e.Ext = parts.value(0);
-    e.Opt.DefExt = parts.size() > 1 && parts.at(1) == "1";
-    e.Opt.DefApp = parts.size() > 2 && parts.at(2) == "1";
-    e.Opt.AddMenu = parts.size() > 3 && parts.at(3) == "1";
-    if (parts.size() > 4) e.Opt.Mime = JoinStrings(parts.mid(4), "+");
+    for (qsizetype k = 0; k < kFlagCount; ++k) e.Opt.*kExtFlags[k] = parts.value(1 + k) == "1";
+    if (parts.size() > 1 + kFlagCount) e.Opt.Mime = JoinStrings(parts.mid(1 + kFlagCount), "+");
     return e;
 }
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString ExtField(const TFileExt &e) {
+    QString field = e.Ext;
+    for (const auto flag : kExtFlags) field += (e.Opt.*flag ? "+1" : "+0");
+    return field + "+" + e.Opt.Mime;
+}
 
 QString TypeLine(const TFileType &type) {
     QString line = type.Name + ";";
-    for (const TFileExt &e : type.Exts.Items)
-        line += e.Ext + "+" + Flag(e.Opt.DefExt) + "+" + Flag(e.Opt.DefApp) + "+" +
-                Flag(e.Opt.AddMenu) + "+" + e.Opt.Mime + ";";
+    for (const TFileExt &e : type.Exts.Items) line += ExtField(e) + ";";
     if (line.endsWith(';')) line.chop(1);
     return line;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "platform/SettingsDecl.h"
 #include "utilities/qorStr.h"
 
 #include <QDir>
@@ -99,7 +100,6 @@ const QString kLineSep = QStringLiteral("\x7F");
 bool HasFolderPart(const QString &path) { return path.contains('/') || path.contains('\\'); }
 
 QString ToStoredMacro(const QString &macro) {
-    // Every line break becomes one 0x7F byte, whatever its form.
     QString text = ReplaceAll(macro, "\r\n", kLineSep, true);
     text.replace('\r', kLineSep).replace('\n', kLineSep);
     return text;
@@ -109,16 +109,63 @@ bool FlushIni(IniFile &ini) {
     QDir().mkpath(QFileInfo(ini.FileName()).absolutePath());
     return ini.Flush();
 }
+
+QString CommandSection(int compIndex) { return "Comp" + QString::number(compIndex); }
+
+// A command's section "Comp<i>" of its package. A separator has only its
+// "TrueButton"; the edited items are written back by SaveToPackage, the
+// shown ones only read (the picture index names a glyph, read apart).
+const settings::Item<TMyCmd> kCommandKindItems[] = {
+    settings::Flag("TrueButton", &TMyCmd::TrueButton, true),
+};
+const settings::Item<TMyCmd> kEditedCommandItems[] = {
+    settings::Text("ShortName", &TMyCmd::ShortName),
+    settings::Text("LongName", &TMyCmd::LongName),
+    settings::Converted<TMyCmd>(
+        "HotKey", [](const TMyCmd &c) { return ShortCutToText(c.HotKey); },
+        [](TMyCmd &c, const QString &text) { c.HotKey = TextToShortCut(text); }),
+    // Every line break of the macro is stored as one 0x7F, whatever its form,
+    // and read as CR LF.
+    settings::Converted<TMyCmd>(
+        "Marco", [](const TMyCmd &c) { return ToStoredMacro(c.Marco); },
+        [](TMyCmd &c, const QString &text) { c.Marco = ReplaceAll(text, kLineSep, "\r\n", true); }),
+};
+const settings::Item<TMyCmd> kShownCommandItems[] = {
+    settings::Text("Caption", &TMyCmd::Caption),
+    settings::Text("GroupName", &TMyCmd::GroupName),
+    settings::Flag("MenuEnabled", &TMyCmd::MenuEnabled, true),
+    settings::Integer("MainGroup", &TMyCmd::MainGroup, 1),
+};
+
+// An entry "PACK<i>" of the package list. A bare file name lies in the
+// program's packages folder.
+struct PackEntry {
+    QString FileName, Name, Info, InUse;
+};
+const settings::Item<PackEntry> kPackEntryItems[] = {
+    settings::Converted<PackEntry>(
+        "filename", [](const PackEntry &e) { return e.FileName; },
+        [](PackEntry &e, const QString &file) {
+            e.FileName = file.isEmpty() || HasFolderPart(file) ? QString(file).replace('\\', '/')
+                                                                : AppDir() + "packages/" + file;
+        }),
+    settings::Text("packname", &PackEntry::Name),
+    settings::Text("packinfo", &PackEntry::Info, QStringLiteral("1")),
+    settings::Text("inuse", &PackEntry::InUse, QStringLiteral("1")),
+};
+const char kInUseKey[] = "inuse";
+
+QString PackSection(int i) { return "PACK" + QString::number(i + 1); }
+
+PackEntry EntryOf(const TAllCmd &all, int i) {
+    return {all.PackFileNames.at(i), all.PackNames.at(i), all.PackInfos.at(i), all.PackInUse.at(i)};
+}
 }
 
 bool TMyCmd::SaveToPackage(const TMyCmd &command, const QString &fileName) {
     if (command.CompIndex < 1 || !QFileInfo(fileName).isFile()) return false;
     IniFile ini(fileName);
-    const QString section = "Comp" + QString::number(command.CompIndex);
-    ini.WriteString(section, "ShortName", command.ShortName);
-    ini.WriteString(section, "LongName", command.LongName);
-    ini.WriteString(section, "HotKey", ShortCutToText(command.HotKey));
-    ini.WriteString(section, "Marco", ToStoredMacro(command.Marco));
+    settings::Write(ini, CommandSection(command.CompIndex), QString(), command, kEditedCommandItems);
     return ini.Flush();
 }
 
@@ -135,15 +182,14 @@ int TAllCmd::LoadPackList() {
     PackCount = 0;
     const IniFile ini(packListFile_, true);
     const int n = ini.ReadInteger("PACKS", "Count", 0);
-    for (int k = 1; k <= n; ++k) {
-        const QString section = "Pack" + QString::number(k);
-        QString file = ini.ReadString(section, "filename", QString());
-        if (file.isEmpty()) break;
-        file = HasFolderPart(file) ? QString(file).replace('\\', '/') : AppDir() + "packages/" + file;
-        PackFileNames.append(file);
-        PackNames.append(ini.ReadString(section, "packname", QString()));
-        PackInUse.append(ini.ReadString(section, "inuse", QStringLiteral("1")));
-        PackInfos.append(ini.ReadString(section, "packinfo", QStringLiteral("1")));
+    for (int k = 0; k < n; ++k) {
+        PackEntry e;
+        settings::Read(ini, PackSection(k), QString(), e, kPackEntryItems);
+        if (e.FileName.isEmpty()) break;
+        PackFileNames.append(e.FileName);
+        PackNames.append(e.Name);
+        PackInUse.append(e.InUse);
+        PackInfos.append(e.Info);
     }
     // The packages actually read, so a later AddPack appends after them.
     PackCount = int(PackFileNames.size());
@@ -160,7 +206,7 @@ bool TAllCmd::SetPackInUse(int i, bool inUse) {
     const QString flag = inUse ? QStringLiteral("1") : QStringLiteral("0");
     PackInUse[i] = flag;
     IniFile ini(packListFile_);
-    ini.WriteString("PACK" + QString::number(i + 1), "inuse", flag);
+    settings::WriteOne(ini, PackSection(i), QString(), EntryOf(*this, i), kPackEntryItems, kInUseKey);
     return FlushIni(ini);
 }
 
@@ -177,11 +223,7 @@ TPackInfo TAllCmd::ReadPackInfo(const QString &fileName) {
 }
 
 void TAllCmd::WritePackSection(IniFile &ini, int i) const {
-    const QString section = "PACK" + QString::number(i + 1);
-    ini.WriteString(section, "filename", PackFileNames.at(i));
-    ini.WriteString(section, "packname", PackNames.at(i));
-    ini.WriteString(section, "packinfo", PackInfos.at(i));
-    ini.WriteString(section, "inuse", PackInUse.at(i));
+    settings::Write(ini, PackSection(i), QString(), EntryOf(*this, i), kPackEntryItems);
 }
 
 void TAllCmd::AddPack(const TPackInfo &info) {
@@ -199,7 +241,7 @@ void TAllCmd::AddPack(const TPackInfo &info) {
 bool TAllCmd::DeletePack(int i) {
     if (i < 0 || i >= PackCount) return false;
     IniFile ini(packListFile_);
-    for (int k = i + 1; k <= PackCount; ++k) ini.EraseSection("PACK" + QString::number(k));
+    for (int k = i; k < PackCount; ++k) ini.EraseSection(PackSection(k));
     PackFileNames.removeAt(i);
     PackNames.removeAt(i);
     PackInUse.removeAt(i);
@@ -251,25 +293,19 @@ int TAllCmd::LoadPackage(const QString &fileName) {
 
     QList<TMyCmd> loaded;
     for (int i = 1; i <= count; ++i) {
-        const QString section = "Comp" + QString::number(i);
+        const QString section = CommandSection(i);
         TMyCmd cmd;
-        cmd.TrueButton = ini.ReadBool(section, "TrueButton", true);
+        settings::Read(ini, section, QString(), cmd, kCommandKindItems);
         if (!cmd.TrueButton) {
             cmd.ShortName = QStringLiteral("-");
             loaded.append(cmd);
             continue;
         }
-        cmd.ShortName = ini.ReadString(section, "ShortName", QString());
-        cmd.LongName = ini.ReadString(section, "LongName", QString());
-        cmd.Caption = ini.ReadString(section, "Caption", QString());
+        settings::Read(ini, section, QString(), cmd, kEditedCommandItems);
+        settings::Read(ini, section, QString(), cmd, kShownCommandItems);
         const int p = ini.ReadInteger(section, "PictureIndex", 0);
         if (p >= 64 && p < 64 + mainImages_.size()) cmd.Glyph = mainImages_.at(p - 64);
         else if (p >= 0 && p < images.size()) cmd.Glyph = images.at(p);
-        cmd.GroupName = ini.ReadString(section, "GroupName", QString());
-        cmd.HotKey = TextToShortCut(ini.ReadString(section, "Hotkey", QString()));
-        cmd.MenuEnabled = ini.ReadBool(section, "MenuEnabled", true);
-        cmd.Marco = ReplaceAll(ini.ReadString(section, "Marco", QString()), kLineSep, "\r\n", true);
-        cmd.MainGroup = ini.ReadInteger(section, "MainGroup", 1);
         cmd.PackName = name;
         cmd.PackFile = fileName;
         cmd.CompIndex = i;

@@ -7,6 +7,7 @@
 #include "model/ProjectEvents.h"
 #include "model/ProjectHost.h"
 #include "model/ProjectIo.h"
+#include "model/ProjectKeys.h"
 #include "model/prj25emu.h"
 #include "model/SiteFence.h"
 #include "model/znPclasses.h"
@@ -22,10 +23,7 @@
 namespace {
 const QString kMagic = QStringLiteral("@ZRD2");
 const QString kOldMagic = QStringLiteral("@ZRD");
-const QString kFileMainInfo = QStringLiteral("FileMainInfo");
-const QString kProjMainInfo = QStringLiteral("ProjMainInfo");
 
-QString Slashed(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 // The file cannot be loaded as it stands; line is the line of the file (from 1)
 // where that showed, 0 for the INI part.
@@ -90,11 +88,6 @@ private:
     const QStringList &lines_;
     qsizetype pos_;
 };
-
-TDateTime ReadDate(const IniFile &ini, const QString &section, const QString &key, TDateTime current) {
-    TDateTime v = 0;
-    return TextToDateTime(ini.ReadString(section, key, QString()), v) ? v : current;
-}
 
 void CheckRange(int value, int count, const QString &what) {
     if (value < 0 || value >= count)
@@ -163,32 +156,15 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
     if (textStart < 0) textStart = lines.size();
     const std::unique_ptr<IniFile> ini = IniFile::FromText(lines.mid(0, textStart).join(QLatin1Char('\n')));
 
-    const QString generator = ini->ReadString(kFileMainInfo, QStringLiteral("Generator_Name"), QStringLiteral("QOR Kestova"));
+    const QString generator = StoredGeneratorName(*ini);
     if (!generator.contains(QStringLiteral("QOR")) && !generator.contains(QStringLiteral("Kestova")) &&
         !AskWarning(QStringLiteral("Файл создан неизвестным приложением.\nПопытаться его загрузить?")))
         return false;
-    if (ini->ReadInteger(kFileMainInfo, QStringLiteral("Generator_Version"), 3) != 3 &&
+    if (StoredGeneratorVersion(*ini) != 3 &&
         !AskWarning(QStringLiteral("Файл создан иной версией программы.\nПопытаться его загрузить?")))
         return false;
 
-    p.Project_Version = ini->ReadInteger(kFileMainInfo, QStringLiteral("Project_Version"), p.Project_Version);
-    p.Date_Of_Begin = ReadDate(*ini, kFileMainInfo, QStringLiteral("Date_Of_Begin"), p.Date_Of_Begin);
-    p.Date_Of_Finish = ReadDate(*ini, kFileMainInfo, QStringLiteral("Date_Of_Finish"), p.Date_Of_Finish);
-    p.Project_Alias = ProjectIniText(ini->ReadString(kProjMainInfo, QStringLiteral("Project_Alias"), p.Project_Alias));
-    p.Project_Author = ProjectIniText(ini->ReadString(kProjMainInfo, QStringLiteral("Project_Author"), p.Project_Author));
-    p.Path_Virtual = ini->ReadBool(kProjMainInfo, QStringLiteral("Path_Virtual"), p.Path_Virtual);
-    p.TemplateRootId = ini->ReadInteger(kProjMainInfo, QStringLiteral("TemplateRootId"), p.TemplateRootId);
-    p.SetRootDir(ini->ReadString(kProjMainInfo, QStringLiteral("RootDir"), p.GetRootDir()));
-    p.ProjUrl = ProjectIniText(ini->ReadString(kProjMainInfo, QStringLiteral("ProjUrl"), p.ProjUrl));
-    p.ProjUrlOne = ini->ReadBool(kProjMainInfo, QStringLiteral("ProjUrlOne"), p.ProjUrlOne);
-    const int numRoots = ini->ReadInteger(kProjMainInfo, QStringLiteral("Num_Roots"), 0);
-    // Written "Def_Root"; key names match without regard to case.
-    p.Def_Root = ini->ReadInteger(kProjMainInfo, QStringLiteral("DEf_Root"), p.Def_Root);
-    p.Last_FTP = ReadDate(*ini, kProjMainInfo, QStringLiteral("Last_FTP"), p.Last_FTP);
-    ReadFTPInfoKeys(*ini, QStringLiteral("ProjMainFTP"), p.FTPInfo);
-    ReadDecorationKeys(*ini, QStringLiteral("ProjMainDecor"), p.Decoration);
-    p.Frame_List = SplitString(ini->ReadString(kProjMainInfo, QStringLiteral("Frame_List"), QString()),
-                               QStringLiteral(";"));
+    const int numRoots = ReadProjectKeys(*ini, p);
 
     // A project whose folder is the folder of its file takes that folder
     // before the project's own paths are made absolute.
@@ -216,18 +192,11 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
     for (int i = 0; i < numRoots; ++i) {
         auto root = std::make_unique<TProjectRoot>();
         const QString s = ProjectRootSection(i);
-        root->RootAlias = ProjectIniText(ini->ReadString(s, QStringLiteral("RootAlias"), QStringLiteral("Untitled")));
-        root->RootID = i;   // the stored RootID is not used
-        root->RootType = ini->ReadInteger(s, QStringLiteral("RootType"), 0);
+        const TStoredRootCounts counts = ReadRootKeys(*ini, s, *root);
+        root->RootID = i;
         CheckRange(root->RootType, MaxRootType + 1, s + QStringLiteral(".RootType"));
-        const int numUnits = ini->ReadInteger(s, QStringLiteral("NumUnits"), 0);
-        const int numDirs = ini->ReadInteger(s, QStringLiteral("NumDirs"), 0);
-        if (numUnits < 0 || numDirs < 0)
+        if (counts.units < 0 || counts.dirs < 0)
             throw EDamaged{QStringLiteral("недопустимое число файлов или каталогов в ") + s, 0};
-        root->Uploaded = ini->ReadBool(s, QStringLiteral("Uploaded"), false);
-        root->FullPath = ini->ReadBool(s, QStringLiteral("FullPath"), false);
-        root->RootURL = ProjectIniText(ini->ReadString(s, QStringLiteral("RootURL"), QString()));
-        root->RootDir = Slashed(ini->ReadString(s, QStringLiteral("RootDir"), QString()));
         // Every command acts inside the roots: a root outside the project
         // folder would take them anywhere.
         if (!IsRootDirInsideProject(root->RootDir))
@@ -235,11 +204,9 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
                                root->RootDir,
                            0};
         root->FullFolder = AddSlash(p.GetRootDir()) + root->RootDir;
-        ReadFTPInfoKeys(*ini, s, root->FTPInfo);
-        ReadDecorationKeys(*ini, s, root->Decoration);
         if (!root->Decoration.StyleFile.isEmpty()) root->Decoration.StyleFile.prepend(AddSlash(root->FullFolder));
         if (!root->Decoration.BGImage.isEmpty()) root->Decoration.BGImage.prepend(AddSlash(root->FullFolder));
-        ReadRootBlocks(rd, *root, i, numDirs, numUnits, total);
+        ReadRootBlocks(rd, *root, i, counts.dirs, counts.units, total);
         roots.push_back(std::move(root));
     }
     for (const auto &[line, text] : rd.badDates)

@@ -134,6 +134,12 @@ const settings::Item<TSysUser> kAppItems[] = {
     settings::Flag("StoreSettings", &TSysUser::StoreSettings),
 };
 const char kStoreFlagKey[] = "StoreSettings";
+
+// The recent projects and files, most recent first, under "Rescent".
+const settings::Item<TSysUser> kRescentItems[] = {
+    settings::List("project", &TSysUser::RescentProjects, &TSysUser::MaxRescentProjects),
+    settings::List("unit", &TSysUser::RescentFiles, &TSysUser::MaxRescentFiles),
+};
 }
 
 void TSysUser::Load() {
@@ -149,14 +155,8 @@ void TSysUser::Load() {
     RescentProjects.clear();
     RescentFiles.clear();
     if (reg.OpenKey(kRescentKey, true)) {
-        for (int i = 0; i < MaxRescentProjects; ++i) {
-            const QString s = reg.ReadString("project" + QString::number(i));
-            if (!s.isEmpty()) RescentProjects.append(s);
-        }
-        for (int i = 0; i < MaxRescentFiles; ++i) {
-            const QString s = reg.ReadString("unit" + QString::number(i));
-            if (!s.isEmpty()) RescentFiles.append(s);
-        }
+        // A value that cannot be read ends its list.
+        settings::Read(reg, *this, kRescentItems, settings::OnFailure::Skip);
         reg.CloseKey();
     }
     UpdateRescentMenu();
@@ -173,10 +173,7 @@ void TSysUser::Save() const {
     reg.CloseKey();
 
     reg.OpenKey(kRescentKey, true);
-    for (int i = 0; i < RescentProjects.size(); ++i)
-        reg.WriteString("project" + QString::number(i), RescentProjects.at(i));
-    for (int i = 0; i < RescentFiles.size(); ++i)
-        reg.WriteString("unit" + QString::number(i), RescentFiles.at(i));
+    settings::Write(reg, *this, kRescentItems);
     reg.CloseKey();
 }
 

@@ -167,6 +167,8 @@ TEST_F(SettingsTest, LoadStopsAtTheFirstUnreadableValueAndSkipsEmptyEntries) {
         reg.WriteString("project1", Proj(1));
         reg.WriteString("project5", Proj(5));   // beyond the limit
         reg.WriteString("unit3", "/f/three.txt");
+        reg.WriteInteger("project2", 7);        // not a text: ends the projects
+        reg.WriteString("project3", Proj(3));
     }
     TSysUser s;
     s.OB1Path = "/kept";
@@ -177,7 +179,7 @@ TEST_F(SettingsTest, LoadStopsAtTheFirstUnreadableValueAndSkipsEmptyEntries) {
     EXPECT_EQ(s.OB1Path, "/kept");  // after the unreadable value
     EXPECT_TRUE(s.Backups);
     EXPECT_EQ(s.RescentProjects, QStringList{Proj(1)});
-    EXPECT_EQ(s.RescentFiles, QStringList{"/f/three.txt"});
+    EXPECT_EQ(s.RescentFiles, QStringList{"/f/three.txt"});   // read all the same
 }
 
 TEST_F(SettingsTest, WindowPlacementsRememberBoundsFoldersAndFileTypes) {

@@ -15,6 +15,8 @@ struct Rec {
     bool Wrap = true;
     bool Bold = true;
     QString Packed = "start";   // stored reversed
+    QStringList Recent;
+    int MaxRecent = 3;
 };
 
 QString Reversed(QString s) {
@@ -158,4 +160,67 @@ TEST_F(SettingsDecl, RegistryWritesEveryItemTypedAndInOrder) {
     EXPECT_EQ(back.Size, -1);
     EXPECT_FALSE(back.Wrap);
     EXPECT_EQ(back.Count, 12);
+}
+
+namespace {
+// Texts stored upper-case, read back lower-case: the record's own form.
+QString Upper(const QString &s) { return s.toUpper(); }
+QString Lower(const QString &s) { return s.toLower(); }
+constexpr settings::TextForm kUpper{Upper, Lower};
+
+const settings::Item<Rec> kFormItems[] = {
+    settings::Text("Name", &Rec::Name, QStringLiteral("NONE")),
+    settings::Text("Note", &Rec::Note, settings::kKeep),
+    settings::Written<Rec>("Total", [](const Rec &r) { return r.Size + r.Count; }),
+    settings::Converted<Rec>("Kind", [](const Rec &r) { return QStringLiteral("rec ") + r.Name; }, nullptr),
+    settings::Converted<Rec>(
+        "Packed", [](const Rec &r) { return Reversed(r.Packed); },
+        [](Rec &r, const QString &s) { r.Packed = Reversed(s); }, settings::kKeep),
+    settings::List("r", &Rec::Recent, &Rec::MaxRecent),
+};
+}
+
+TEST_F(SettingsDecl, ARecordsTextFormAndItemsMadeFromTheRecord) {
+    const auto ini = IniFile::FromText(QString());
+    Rec r;
+    r.Name = "Ab";
+    r.Note = "cD";
+    r.Packed = "xY";
+    r.Recent = QStringList{"a", "", "c", "d"};
+    settings::Write(*ini, "S", QString(), r, kFormItems, kUpper);
+    EXPECT_EQ(ini->Text(), "[S]\r\nName=AB\r\nNote=CD\r\nTotal=14\r\nKind=REC AB\r\nPacked=YX\r\n"
+                           "r0=A\r\nr1=\r\nr2=C\r\nr3=D\r\n");
+
+    // Read back through the form; what was made from the record is passed by.
+    Rec back;
+    back.Size = 1;
+    settings::Read(*ini, "S", QString(), back, kFormItems, kUpper);
+    EXPECT_EQ(back.Name, "ab");
+    EXPECT_EQ(back.Note, "cd");
+    EXPECT_EQ(back.Packed, "xy");
+    EXPECT_EQ(back.Size, 1);
+    EXPECT_EQ(back.Recent, (QStringList{"a", "c"}));   // up to its limit, empty ones left out
+
+    // Missing: the fixed default goes through the form too; a kept converted
+    // field is not touched (not even by its setter).
+    const auto empty = IniFile::FromText("[S]\r\n");
+    Rec kept;
+    kept.Packed = "a\\b";
+    settings::Read(*empty, "S", QString(), kept, kFormItems, kUpper);
+    EXPECT_EQ(kept.Name, "none");
+    EXPECT_EQ(kept.Note, "start");
+    EXPECT_EQ(kept.Packed, "a\\b");
+
+    // The registry store writes them as well and passes them by on reading.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\F", true));
+    settings::Write(reg, r, kFormItems);
+    EXPECT_EQ(reg.ReadInteger("Total"), 14);
+    EXPECT_EQ(reg.ReadString("Kind"), "rec Ab");
+    Rec again;
+    EXPECT_TRUE(settings::Read(reg, again, kFormItems, settings::OnFailure::Stop));
+    EXPECT_EQ(again.Name, "Ab");
+    EXPECT_EQ(again.Packed, "xY");
+    EXPECT_EQ(again.Size, 7);
+    EXPECT_EQ(again.Recent, (QStringList{"a", "c"}));
 }
