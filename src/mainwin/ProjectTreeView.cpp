@@ -334,3 +334,32 @@ void TProjectTreeView::UnitRemoved(TProjectRoot &root, TUnit &unit) { DeleteNode
 void TProjectTreeView::UnitChanged(TProjectRoot &root, TUnit &unit) {
     PlaceUnit(root, unit, UnitNodeOf(root, unit));
 }
+
+TNodeLocation TProjectTreeView::NodeLocation(QTreeWidgetItem *node) const {
+    TNodeLocation loc;
+    if (!node) return loc;
+    switch (NodeKind(node)) {
+    case TProjNodeKind::Unit:
+        if (const TUnit *unit = NodeUnit(node); unit && CurProject) {
+            loc.Root = CurProject->GetRoot(unit->RootIndex);
+            loc.Dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
+            loc.SubDir = unit->SubDir;
+        }
+        break;
+    case TProjNodeKind::Dir:
+        loc.Root = NodeRoot(node->parent());
+        loc.Dir = NodeDir(node);
+        break;
+    case TProjNodeKind::SubDir:
+        if (QTreeWidgetItem *dirNode = node->parent()) {
+            loc.Root = NodeRoot(dirNode->parent());
+            loc.Dir = NodeDir(dirNode);
+            loc.SubDir = node->text(0);
+        }
+        break;
+    case TProjNodeKind::Root:
+        loc.Root = NodeRoot(node);
+        break;
+    }
+    return loc;
+}

@@ -12,6 +12,7 @@
 // sub-folder's name; an item whose folder is unknown goes under its root
 // only while the root's node has no other child, and otherwise, like an
 // item whose sub-folder is unknown, gets no node.
+#include "mainwin/DialogHost.h"
 #include "model/ProjectEvents.h"
 #include <QObject>
 #include <QIcon>
@@ -66,6 +67,9 @@ public:
     QTreeWidgetItem *FindUnitNode(int unitIndex, int rootIndex) const;
     // The node of a TProjectRoot*, TDir* or TUnit*; nullptr for none.
     QTreeWidgetItem *FindObjectNode(const void *object) const;
+    // The place in the project a node stands for (an item's node: the
+    // item's folder and sub-folder); empty for nullptr.
+    TNodeLocation NodeLocation(QTreeWidgetItem *node) const;
 
     // ---- selection
     QTreeWidgetItem *CurrentNode() const;

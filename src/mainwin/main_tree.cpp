@@ -113,34 +113,7 @@ bool TMainForm::SelectProjectNode(const void *object) {
     return node != nullptr;
 }
 
-TNodeLocation TMainForm::NodeLocation(QTreeWidgetItem *node) const {
-    TNodeLocation loc;
-    if (!node) return loc;
-    switch (NodeKind(node)) {
-    case TProjNodeKind::Unit:
-        if (const TUnit *unit = NodeUnit(node); unit && CurProject) {
-            loc.Root = CurProject->GetRoot(unit->RootIndex);
-            loc.Dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
-            loc.SubDir = unit->SubDir;
-        }
-        break;
-    case TProjNodeKind::Dir:
-        loc.Root = NodeRoot(node->parent());
-        loc.Dir = NodeDir(node);
-        break;
-    case TProjNodeKind::SubDir:
-        if (QTreeWidgetItem *dirNode = node->parent()) {
-            loc.Root = NodeRoot(dirNode->parent());
-            loc.Dir = NodeDir(dirNode);
-            loc.SubDir = node->text(0);
-        }
-        break;
-    case TProjNodeKind::Root:
-        loc.Root = NodeRoot(node);
-        break;
-    }
-    return loc;
-}
+TNodeLocation TMainForm::NodeLocation(QTreeWidgetItem *node) const { return treeView_->NodeLocation(node); }
 
 TUnit *TMainForm::ActiveDocumentUnit() const {
     const TMyEdit *ed = ActiveEditor();
