@@ -2,7 +2,7 @@
 // powers, division, negation, letter variables), as the console runs it.
 #include <benchmark/benchmark.h>
 #include "mainwin/MacroHost.h"
-#include "mainwin/escriptparser_run.h"
+#include "mainwin/escriptparser_run_core.h"
 #include "platform/ScriptedPrompt.h"
 
 #include <memory>

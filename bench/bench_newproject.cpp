@@ -2,7 +2,7 @@
 // frame pages, its roots, style sheet, start page and project file.
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
-#include "wizards/newproj_core.h"
+#include "projectdlg/newproj_core.h"
 
 #include <QCoreApplication>
 #include <QDir>

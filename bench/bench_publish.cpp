@@ -11,7 +11,7 @@
 #include "model/znPclasses.h"
 #include "platform/Prompt.h"
 #include "platform/ScriptedPrompt.h"
-#include "publish/FtpPlan.h"
+#include "publish/FtpPlan_core.h"
 #include "publish/FtpUploader.h"
 #include "publish/ftpwiz.h"
 

@@ -1,7 +1,7 @@
-// Cursor files (publish/CursorFile): the directory, the bitmap and PNG
+// Cursor files (publish/CursorFile_core): the directory, the bitmap and PNG
 // pictures and the hot spot on any bytes.
 #include "FuzzSupport.h"
-#include "publish/CursorFile.h"
+#include "publish/CursorFile_core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::Begin();

@@ -8,7 +8,7 @@
 // The matches themselves must lie in the text, in order, without overlapping,
 // and each must equal the pattern (folded when case does not matter).
 #include "platform/DocumentText.h"
-#include "mainwin/find_bytes.h"
+#include "mainwin/find_bytes_core.h"
 #include "mainwin/find_core.h"
 #include "platform/Codec.h"
 

@@ -2,8 +2,8 @@
 // hosting sign-up's header lines and date. A notice is given at most once; a
 // header value is a tail of its line; a date read is a real date.
 #include "FuzzSupport.h"
-#include "publish/FtpPlan.h"
-#include "publish/HostingCore.h"
+#include "publish/FtpPlan_core.h"
+#include "publish/Hosting_core.h"
 #include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -6,6 +6,7 @@
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -77,7 +78,7 @@ struct Form {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzz::Begin(true);
+    fuzz::Begin([](int &argc, char **argv) -> QCoreApplication * { return new QApplication(argc, argv); });
     QFile file(AppDir() + QStringLiteral("fuzz.loc"));
     const QByteArray bytes = fuzz::Bytes(data, size);
     FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());

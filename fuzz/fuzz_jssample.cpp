@@ -1,9 +1,9 @@
-// A sample script's header comment (wizards/JSMastercore): the reader never
+// A sample script's header comment (markupdlg/JSMaster_core): the reader never
 // runs out of lines, and it either leaves the lines alone or removes exactly
 // the header it described.
 #include "FuzzSupport.h"
 #include "platform/Codec.h"
-#include "wizards/JSMastercore.h"
+#include "markupdlg/JSMaster_core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::Begin();

@@ -4,8 +4,8 @@
 // values must stay finite and tag parameters single digits. The first byte
 // picks the locale (decimal comma or point) and how the bytes are read.
 #include "mainwin/MacroHost.h"
-#include "mainwin/escriptparser.h"
-#include "mainwin/escriptparser_run.h"
+#include "mainwin/escriptparser_core.h"
+#include "mainwin/escriptparser_run_core.h"
 #include "FuzzSupport.h"
 #include "platform/DateTime.h"
 #include "platform/Prompt.h"

@@ -1,6 +1,6 @@
 // The mount table reader on arbitrary text: every line it keeps names an
 // absolute mount point, and the visible list always starts with the root.
-#include "shelltree/MountTable.h"
+#include "shelltree/MountTable_core.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // mask value as the tree's FileMask takes it. A non-empty mask always
 // matches its own text, "*" matches every name, and a mask list never holds
 // blank or untrimmed pieces.
-#include "shelltree/ShellPidl.h"
+#include "shelltree/ShellPidl_core.h"
 #include <cstdint>
 #include <cstdlib>
 

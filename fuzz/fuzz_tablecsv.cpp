@@ -1,9 +1,9 @@
-// CSV text into the table wizard's grid (wizards/tablecore) and the table
+// CSV text into the table wizard's grid (markupdlg/table_core) and the table
 // built from it: every row ends up as wide as the grid, no line past the row
 // limit is taken, and the markup holds one TR per row.
 #include "FuzzSupport.h"
 #include "platform/Codec.h"
-#include "wizards/tablecore.h"
+#include "markupdlg/table_core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::Begin();

@@ -3,7 +3,7 @@
 // no associated value is empty and the count never exceeds the keys given.
 #include "FuzzSupport.h"
 #include "platform/Codec.h"
-#include "wizards/templates.h"
+#include "projectdlg/templates_core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz::Begin();

@@ -7,9 +7,9 @@
 // Run it with QT_QPA_PLATFORM=offscreen.
 #include "shelltree/ShellTree.h"
 #include "utilities/IniLang.h"
-#include "wizards/cssb.h"
-#include "wizards/insertimg.h"
-#include "wizards/tablemain.h"
+#include "markupdlg/cssb.h"
+#include "markupdlg/insertimg.h"
+#include "markupdlg/tablemain.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
 #include "platform/Registry.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ namespace {
 QString g_scratchPath;
 std::shared_ptr<ScriptedPrompt> g_prompt;
 
-void setUp(bool widgets) {
+void setUp(AppMaker makeApp) {
     // Kept for the whole run; removed when the process ends normally. A
     // fixed run names its own folder: the paths the targets see then read
     // the same on every run, and so does the coverage they give.
@@ -51,7 +51,7 @@ void setUp(bool widgets) {
     static int argc = 1;
     static char name[] = "kestova-fuzz";
     static char *argv[] = {name, nullptr};
-    if (widgets) new QApplication(argc, argv);
+    if (makeApp) makeApp(argc, argv);
     else new QCoreApplication(argc, argv);
 
     g_prompt = std::make_shared<ScriptedPrompt>();
@@ -59,8 +59,8 @@ void setUp(bool widgets) {
 }
 }  // namespace
 
-ScriptedPrompt &Begin(bool widgets) {
-    if (!g_prompt) setUp(widgets);
+ScriptedPrompt &Begin(AppMaker makeApp) {
+    if (!g_prompt) setUp(makeApp);
     g_prompt->Clear();
     return *g_prompt;
 }

@@ -8,12 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
+class QCoreApplication;
+
 namespace fuzz {
 // Prepares the process on its first call (later calls only clear the
 // prompt's script and history) and returns the installed prompt service.
-// widgets: a QApplication on the offscreen platform instead of a
-// QCoreApplication; a target asks for the same kind on every call.
-ScriptedPrompt &Begin(bool widgets = false);
+// makeApp makes the Qt application (on the offscreen platform) instead of a
+// QCoreApplication: a target of forms passes one that makes a QApplication,
+// so that the support links no widgets. A target passes the same on every call.
+using AppMaker = QCoreApplication *(*)(int &argc, char **argv);
+ScriptedPrompt &Begin(AppMaker makeApp = nullptr);
 // The process's scratch folder (ends with "/"); the program folder
 // (KESTOVA_HOME) is its "home/", the registry store (KESTOVA_CONFIG) its
 // "config/".

@@ -1,5 +1,6 @@
 // The About box.
 #include "mainwin/about.h"
+#include "utilities/MakerSite.h"
 #include "utilities/GoToWeb.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
@@ -12,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const QString TAboutForm::MakerURL = QStringLiteral("https://kestova.example/");
+const QString TAboutForm::MakerURL = ::MakerURL();
 
 namespace {
 const QString kCreditsText = QStringLiteral(

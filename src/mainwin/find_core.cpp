@@ -1,5 +1,5 @@
 #include "mainwin/find_core.h"
-#include "mainwin/find_bytes.h"
+#include "mainwin/find_bytes_core.h"
 #include "model/SiteFence.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"

@@ -171,7 +171,7 @@ private:
     std::optional<QString> replacement_;
     const QList<FindFileItem> items_;   // const: workers read it at once, never detaching it
     std::vector<FindFileResult> results_;
-    std::unique_ptr<FileByteTest> byteTest_;   // see mainwin/find_bytes.h
+    std::unique_ptr<FileByteTest> byteTest_;   // see mainwin/find_bytes_core.h
     std::atomic<bool> cancel_{false};
     std::atomic<int> done_{0};
 };

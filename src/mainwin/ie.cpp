@@ -1,4 +1,5 @@
 #include "mainwin/ie.h"
+#include "utilities/MakerSite.h"
 #include "mainwin/BrowserView.h"
 #include "mainwin/PlacedWindow.h"
 
@@ -27,7 +28,7 @@
 #include <stdexcept>
 
 TIEForm *IEForm = nullptr;
-const QString TIEForm::MakerURL = QStringLiteral("https://kestova.example/");
+const QString TIEForm::MakerURL = ::MakerURL();
 
 namespace {
 const char kLoading[] = "Loading...";

@@ -3,7 +3,7 @@
 // the macro keyword "masters" opens.
 #include "mainwin/MacroHost.h"
 #include "mainwin/MyEdit.h"
-#include "mainwin/escriptparser_run.h"
+#include "mainwin/escriptparser_run_core.h"
 #include "mainwin/main.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"

@@ -37,3 +37,7 @@ MsgResult AskYesCancel(const QString &text, const QString &caption) {
 MsgResult AskYesNoCancel(const QString &text, const QString &caption) {
     return Prompt().Message(text, caption, MsgIcon::Question, MsgButtons::YesNoCancel);
 }
+
+bool AskOverwrite(const QString &path) {
+    return AskYesNo(QStringLiteral("Перезаписать существующий файл ") + path + u'?') == MsgResult::Yes;
+}

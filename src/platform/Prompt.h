@@ -59,4 +59,6 @@ void ShowMessage(const QString &text);                       // information: pla
 void ShowError(const QString &text);                         // error icon, OK
 MsgResult AskYesNo(const QString &text, const QString &caption = QString());
 MsgResult AskYesNoCancel(const QString &text, const QString &caption = QString());
+// The question "Перезаписать существующий файл <path>?"; true on Yes.
+bool AskOverwrite(const QString &path);
 MsgResult AskYesCancel(const QString &text, const QString &caption = QString());

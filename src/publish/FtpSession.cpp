@@ -1,6 +1,6 @@
 #include "publish/FtpSession.h"
 
-#include "publish/FtpPlan.h"
+#include "publish/FtpPlan_core.h"
 
 #include <QFile>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "publish/FtpUploader.h"
 
-#include "publish/FtpPlan.h"
+#include "publish/FtpPlan_core.h"
 
 #include <QFileInfo>
 

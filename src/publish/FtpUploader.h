@@ -4,7 +4,7 @@
 // stamped with the moment its preparation began, only after the server
 // confirmed the transfer. No widgets, and nothing of the project is touched
 // but the item handed in: the upload window runs it on a worker.
-#include "publish/FtpPlan.h"
+#include "publish/FtpPlan_core.h"
 #include "publish/FtpSession.h"
 
 // Why an item was not sent.

@@ -14,7 +14,7 @@
 #include "utilities/GoToWeb.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
-#include "wizards/ftpsetup.h"
+#include "projectdlg/ftpsetup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Prompt.h"
-#include "publish/CursorFile.h"
+#include "publish/CursorFile_core.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 

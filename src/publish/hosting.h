@@ -2,7 +2,7 @@
 // The hosting sign-up wizard: an intro page, the request page (address, form
 // data, the reply and its headers) and the account page, whose Apply writes
 // the account into the open project.
-#include "publish/HostingCore.h"
+#include "publish/Hosting_core.h"
 
 #include <QDialog>
 #include <atomic>

@@ -8,8 +8,8 @@
 // Items: "V" + key for the virtual folders (home, computer, trash, network),
 // "M" + mount point for a drive under Computer, "F" + the entry's name as it
 // is on disk for everything in a folder.
-#include "shelltree/MountTable.h"
-#include "shelltree/ShellPidl.h"
+#include "shelltree/MountTable_core.h"
+#include "shelltree/ShellPidl_core.h"
 #include <QHash>
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "shelltree/ShellTree.h"
 #include "shelltree/FolderWatch.h"
 #include "shelltree/ItemProp.h"
-#include "shelltree/MountTable.h"
+#include "shelltree/MountTable_core.h"
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>

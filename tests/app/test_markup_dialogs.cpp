@@ -5,7 +5,7 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "platform/ScriptedPrompt.h"
-#include "wizards/tablemain.h"
+#include "markupdlg/tablemain.h"
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>

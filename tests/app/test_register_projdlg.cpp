@@ -4,7 +4,7 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "platform/ScriptedPrompt.h"
-#include "wizards/rootwiz.h"
+#include "projectdlg/rootwiz.h"
 #include <gtest/gtest.h>
 #include <QAction>
 

@@ -5,8 +5,8 @@
 // scripted prompt and puts the locale and clock back after each test.
 #include "TestSupport.h"
 #include "mainwin/MacroHost.h"
-#include "mainwin/escriptparser.h"
-#include "mainwin/escriptparser_run.h"
+#include "mainwin/escriptparser_core.h"
+#include "mainwin/escriptparser_run_core.h"
 #include "platform/DateTime.h"
 #include "platform/ScriptedPrompt.h"
 

@@ -2,7 +2,7 @@
 // prompt's place, and the search and replace over the files of a project.
 #include <gtest/gtest.h>
 #include "TestSupport.h"
-#include "mainwin/find_bytes.h"
+#include "mainwin/find_bytes_core.h"
 #include "mainwin/find_core.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"

@@ -1,5 +1,5 @@
 // The folder walk, the name checks, the charset tag and the login notice.
-#include "publish/FtpPlan.h"
+#include "publish/FtpPlan_core.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

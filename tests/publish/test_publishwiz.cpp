@@ -14,7 +14,7 @@
 #include "publish/ftpwiz.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
-#include "wizards/ftpsetup.h"
+#include "projectdlg/ftpsetup.h"
 
 #include <QFontMetrics>
 #include <QAction>

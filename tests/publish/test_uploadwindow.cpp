@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "model/znPclasses.h"
 #include "platform/ScriptedPrompt.h"
-#include "publish/CursorFile.h"
+#include "publish/CursorFile_core.h"
 #include "publish/ftpwork.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // watch over a fake mount list.
 #include "shelltree_support.h"
 #include "shelltree/FolderWatch.h"
-#include "shelltree/MountTable.h"
+#include "shelltree/MountTable_core.h"
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>

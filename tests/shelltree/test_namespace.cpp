@@ -1,7 +1,7 @@
 // The namespace over a temporary home and a fake mount list, and the mount
 // table reader.
 #include "shelltree_support.h"
-#include "shelltree/MountTable.h"
+#include "shelltree/MountTable_core.h"
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>

@@ -3,7 +3,7 @@
 #include "shelltree_support.h"
 #include "shelltree/FolderWatch.h"
 #include "shelltree/ItemProp.h"
-#include "shelltree/MountTable.h"
+#include "shelltree/MountTable_core.h"
 #include "shelltree/ShellTree.h"
 #include <QTimer>
 #include <QEventLoop>
