@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,10 +156,11 @@ private:
 } // namespace
 
 namespace {
-// Keeps the user's input from every window while it is installed.
+// Keeps the user's input from every window while it is installed; the keys,
+// clicks and wheel turns it held are delivered, in their order, by Release.
 class InputHold : public QObject {
 public:
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *receiver, QEvent *event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -166,6 +168,8 @@ public:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            if (!replaying_) held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+            return !replaying_;
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
@@ -177,6 +181,24 @@ public:
             return false;
         }
     }
+    // Stops holding input and delivers what was held to the receivers that
+    // are still there.
+    void Release() {
+        qApp->removeEventFilter(this);
+        replaying_ = true;
+        std::vector<Held> held = std::move(held_);
+        for (Held &h : held)
+            if (h.receiver) QCoreApplication::sendEvent(h.receiver, h.event.get());
+        replaying_ = false;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> held_;
+    bool replaying_ = false;
 };
 } // namespace
 
@@ -540,6 +562,7 @@ void TFindForm::RunJob(std::shared_ptr<FindInFilesJob> job, std::function<void()
             connect(r.progress.get(), &QProgressDialog::canceled, r.progress.get(), [job = r.job] { job->Cancel(); });
             r.progress->show();
             // The progress blocks the other windows now; its Cancel answers.
+            // (What was held stays held until the run ends.)
             qApp->removeEventFilter(r.hold.get());
         }
         if (r.progress) r.progress->setValue(r.job->Done());
@@ -561,6 +584,9 @@ void TFindForm::EndJob() {
     run->ticker.stop();
     run->progress.reset();
     run->then();
+    // What the user typed or clicked while the run kept input out comes now,
+    // as if it had waited in the queue.
+    run->hold->Release();
 }
 
 void TFindForm::ListHits(const FindInFilesJob &job) {

@@ -1,6 +1,6 @@
 // The link dialog.
 #include "markupdlg/links.h"
-#include "mainwin/about.h"
+#include "utilities/MakerSite.h"
 #include "mainwin/DialogHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
@@ -68,7 +68,7 @@ TLinkForm::TLinkForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host)
 
     // The history, then the user's and the maker's addresses when missing.
     QStringList history = ReadHistory(HistoryFile(kHistory));
-    for (const QString &seed : {CurrentUser ? CurrentUser->URL : QString(), TAboutForm::MakerURL}) {
+    for (const QString &seed : {CurrentUser ? CurrentUser->URL : QString(), MakerURL()}) {
         const QString bare = StripURLScheme(seed);
         if (!bare.isEmpty() && !history.contains(bare)) history.append(bare);
     }
@@ -134,7 +134,7 @@ void AddListEntry(QComboBox *box, const QString &text) {
 void FillAddressFromFile(IDialogHost *host, const QString &fileName, QComboBox *typeBox, QComboBox *urlEd) {
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("url")) {
         IniFile shortcut(fileName, true);
-        const QString url = shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), TAboutForm::MakerURL);
+        const QString url = shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), MakerURL());
         urlEd->setEditText(StripURLScheme(url));
         typeBox->setEditText(ExtractURLScheme(
             shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QStringLiteral("http://"))));

@@ -110,3 +110,6 @@ EncodedDocument EncodeDocumentFile(const QString &editorText, const DocFormat &f
 
 // The message of a save that stopped at a character the encoding cannot hold.
 QString UnencodableMessage(const QString &fileName, const UnencodableChar &bad);
+
+// The backup copy "<file>.~tmp" the editor keeps beside a document.
+inline QString DocumentBackupName(const QString &fileName) { return fileName + QStringLiteral(".~tmp"); }

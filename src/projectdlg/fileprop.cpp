@@ -1,6 +1,6 @@
 // The file-properties dialog.
 #include "projectdlg/fileprop.h"
-#include "mainwin/MyEdit.h"
+#include "platform/DocumentText.h"
 #include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "model/znPclasses.h"
@@ -285,7 +285,7 @@ bool TFilePropForm::MoveOrClone() {
         if (inTab) host_->CloseItemTab(*item);
         CurProject->RemoveUnit(item, oldRoot);
         Item = nullptr;
-        if (deleteOld && QFile::remove(source)) QFile::remove(TMyEdit::BackupFileName(source));
+        if (deleteOld && QFile::remove(source)) QFile::remove(DocumentBackupName(source));
     }
     unit->FilePath = target;
     unit->Name = newName;

@@ -8,7 +8,7 @@
 #include "publish/PublishRun.h"
 #include "publish/PublishRunner.h"
 #include "publish/ftpwork.h"
-#include "mainwin/about.h"
+#include "utilities/MakerSite.h"
 #include "model/Users.h"
 #include "utilities/FtpJob.h"
 #include "utilities/GoToWeb.h"
@@ -224,7 +224,7 @@ void TFTPWizForm::Connect1Click()
                                     "Подключиться к сайту разрабтчика, чтобы скачать TQ FTP?"))
             == MsgResult::Yes) {
             TGoToWeb web;
-            web.SetUrl(TAboutForm::MakerURL);
+            web.SetUrl(MakerURL());
             web.GoToURL();
         }
         return;

@@ -535,7 +535,7 @@ TEST_F(FindTest, TheDialogAndItsHitsMakeOnePicture) {
 // The press returns while the run goes on; meanwhile typing reaches no
 // document and a second press (Find or Replace) starts nothing. The hits come
 // once, when the run is over, and input reaches the documents again.
-TEST_F(FindProjectTest, TheRunGoesOnAfterThePressAndKeepsInputOut) {
+TEST_F(FindProjectTest, TheRunGoesOnAfterThePressAndHoldsInputUntilItEnds) {
     TFindForm &d = MakeFind({site.file});
     ASSERT_NE(CurProject, nullptr);
     ASSERT_TRUE(Form().OpenFileInTab(site.css, 1, 0));
@@ -556,6 +556,7 @@ TEST_F(FindProjectTest, TheRunGoesOnAfterThePressAndKeepsInputOut) {
     EXPECT_EQ(Shown(), QStringList({"3"}));
     EXPECT_EQ(PaneLines().size(), 3);
     EXPECT_EQ(ReadBytes(site.css), QStringLiteral("/* мир */\n").toUtf8());
+    EXPECT_EQ(ed->DocumentText().size(), text.size() + 1) << "the key held during the run comes when it ends";
     QTest::keyClick(ed, Qt::Key_X);
-    EXPECT_NE(ed->DocumentText(), text) << "input reaches the document again";
+    EXPECT_EQ(ed->DocumentText().size(), text.size() + 2) << "input reaches the document again";
 }
