@@ -221,17 +221,12 @@ void RemoveUnitsWithFiles(TMainForm &form, TProjectRoot *root, const std::vector
 void TMainForm::Removefolder1Click() {
     QTreeWidgetItem *node = TreeCommandNode();
     if (!node || !CurProject) return;
-    TDir *dir = nullptr;
-    TProjectRoot *root = nullptr;
-    QString subDir;
-    if (NodeKind(node) == TProjNodeKind::Dir) {
-        dir = NodeDir(node);
-        root = NodeRoot(node->parent());
-    } else if (IsSubDirNode(node) && node->parent()) {
-        dir = NodeDir(node->parent());
-        root = NodeRoot(node->parent()->parent());
-        subDir = node->text(0);
-    }
+    const TProjNodeKind kind = NodeKind(node);
+    if (kind != TProjNodeKind::Dir && kind != TProjNodeKind::SubDir) return;
+    const TNodeLocation place = NodeLocation(node);
+    TDir *dir = place.Dir;
+    TProjectRoot *root = place.Root;
+    const QString subDir = place.SubDir;
     if (!dir || !root || CurProject->IndexOfRoot(root) < 0) return;
 
     const bool isSub = !subDir.isEmpty();
