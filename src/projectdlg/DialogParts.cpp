@@ -1,4 +1,6 @@
 #include "projectdlg/DialogParts.h"
+#include "mainwin/DialogHost.h"
+#include "model/znPclasses.h"
 #include "model/SysUser.h"
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
@@ -143,4 +145,21 @@ QMenu *MakeBrowseMenu(QWidget *owner, const std::function<void(const QString &pr
     item("OverPM1", "Browser 1", SysUser ? SysUser->OB1Path : QString(), SysUser && !SysUser->OB1Path.isEmpty());
     item("OverPM2", "Browser 2", SysUser ? SysUser->OB2Path : QString(), SysUser && !SysUser->OB2Path.isEmpty());
     return menu;
+}
+
+bool CommandLocation(IDialogHost &host, TProjectRoot *&root, TDir *&dir, QString &subDir) {
+    root = nullptr;
+    dir = nullptr;
+    subDir.clear();
+    if (!CurProject) return false;
+    if (TNodeLocation place; host.CommandPlace(place)) {
+        root = place.Root;
+        dir = place.Dir;
+        subDir = place.SubDir;
+    } else if (const TUnit *unit = host.DocumentItem()) {
+        root = CurProject->GetRoot(unit->RootIndex);
+        dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
+        subDir = unit->SubDir;
+    }
+    return root != nullptr;
 }

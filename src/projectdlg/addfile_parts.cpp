@@ -200,19 +200,3 @@ QString TLocationBoxes::SubDirName() const {
     return c_.SubDirBox->currentIndex() >= 0 ? c_.SubDirBox->currentText() : QString();
 }
 
-bool CommandLocation(IDialogHost &host, TProjectRoot *&root, TDir *&dir, QString &subDir) {
-    root = nullptr;
-    dir = nullptr;
-    subDir.clear();
-    if (!CurProject) return false;
-    if (TNodeLocation place; host.CommandPlace(place)) {
-        root = place.Root;
-        dir = place.Dir;
-        subDir = place.SubDir;
-    } else if (const TUnit *unit = host.DocumentItem()) {
-        root = CurProject->GetRoot(unit->RootIndex);
-        dir = CurProject->FindDir(unit->RootIndex, unit->Dir);
-        subDir = unit->SubDir;
-    }
-    return root != nullptr;
-}

@@ -102,7 +102,3 @@ private:
     QWidget *form_;
 };
 
-// The place the main window's add-file and new-folder commands act on: the
-// node a tree command acts on, else (with nothing selected) the item of the
-// active document. False when there is none.
-bool CommandLocation(IDialogHost &host, TProjectRoot *&root, TDir *&dir, QString &subDir);

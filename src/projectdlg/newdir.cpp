@@ -9,7 +9,6 @@
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 #include "projectdlg/DialogParts.h"
-#include "projectdlg/addfile_parts.h"
 #include "projectdlg/newdir_core.h"
 #include <QComboBox>
 #include <QDir>
