@@ -188,6 +188,8 @@ void BM_PublishWithWindow(benchmark::State &state)
         state.ResumeTiming();
         wiz.ApplyTimeClick();
         wiz.OkBtnClick();
+        // Send starts the run and returns; the run goes on in the event loop.
+        while (wiz.Sending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
         for (auto &u : project.Roots.front()->Units)
             if (u->UploadTime <= 0)
