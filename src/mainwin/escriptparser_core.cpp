@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -14,9 +13,12 @@ namespace {
 // Thrown to give up a line nested too deeply (its box is already shown).
 struct NestingAbort {};
 
+// The program's clock to the millisecond: the first seed, and the seed of
+// "randomize". Tests and the fuzz targets hold the clock still.
+quint64 ClockSeed() { return quint64(std::llround(Now() * 86400000.0)); }
+
 std::mt19937_64 &Random() {
-    static std::mt19937_64 generator(
-        quint64(std::chrono::system_clock::now().time_since_epoch().count()));
+    static std::mt19937_64 generator(ClockSeed());
     return generator;
 }
 
@@ -184,9 +186,7 @@ void parser::EvalStatement(MacroValue &result) {
     if (IsCommand("cls")) result = QString();
     if (IsCommand("randomize")) {
         result = QString();
-        // Seeded from the program's clock (to the millisecond), which tests
-        // can hold still.
-        SeedMacroRandom(quint64(std::llround(Now() * 86400000.0)));
+        SeedMacroRandom(ClockSeed());
         return;
     }
     if (IsCommand("application")) {
