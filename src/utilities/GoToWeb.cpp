@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 QString ProgramParams;
@@ -66,19 +65,6 @@ QString registryBrowserCommand() {
         if (readCommandKey(reg, extKey + openCommand, command)) return command;
     }
     return QString();
-}
-
-QString askXdgMime() {
-    const QString exe = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (exe.isEmpty()) return QString();
-    QProcess process;
-    process.start(exe, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 // The applications folders, most important first.
@@ -177,29 +163,80 @@ QStringList SplitCommandArguments(const QString &line) {
 
 void SetBrowserEntryQuery(BrowserEntryQuery query) { g_entryQuery = std::move(query); }
 
+QString KeyFileValue(const QByteArray &text, const QString &group, const QString &key) {
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    bool inGroup = false;
+    for (QString line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == header;
+        } else if (inGroup) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && line.left(eq).trimmed() == key) return line.mid(eq + 1).trimmed();
+        }
+    }
+    return QString();
+}
+
+namespace {
+// A desktop-file ID is a plain name; anything else is not looked for.
+bool isEntryName(const QString &name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1String(".."));
+}
+
+// The association lists, most important first: in the user's and then the
+// system's configuration folders, then in the applications folders, each
+// folder's lists of the current desktops before its common one; the old
+// "defaults.list" of the applications folders last.
+QStringList associationLists() {
+    QStringList desktops;
+    for (const QString &d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        desktops << d.toLower();
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty()) configHome = QDir::homePath() + QStringLiteral("/.config");
+    QString configDirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (configDirs.isEmpty()) configDirs = QStringLiteral("/etc/xdg");
+    QStringList folders{QDir::cleanPath(configHome) + QLatin1Char('/')};
+    for (const QString &d : configDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << QDir::cleanPath(d) + QLatin1Char('/');
+    folders << applicationDirs();
+    QStringList lists;
+    for (const QString &folder : folders) {
+        for (const QString &desktop : desktops) lists << folder + desktop + QStringLiteral("-mimeapps.list");
+        lists << folder + QStringLiteral("mimeapps.list");
+    }
+    for (const QString &dir : applicationDirs()) lists << dir + QStringLiteral("defaults.list");
+    return lists;
+}
+
+// The desktop's default application for HTML pages: the first installed
+// entry that an association list names for "text/html".
+QString defaultHtmlEntry() {
+    for (const QString &path : associationLists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString value = KeyFileValue(file.readAll(), QStringLiteral("Default Applications"),
+                                           QStringLiteral("text/html"));
+        for (const QString &name : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString entry = name.trimmed();
+            if (!isEntryName(entry)) continue;
+            for (const QString &dir : applicationDirs())
+                if (!findEntry(dir, entry).isEmpty()) return entry;
+        }
+    }
+    return QString();
+}
+} // namespace
+
 QString DesktopEntryExec(const QString &entryName) {
-    // A desktop-file ID is a plain name; anything else is not looked for.
-    if (entryName.isEmpty() || entryName.contains(QLatin1Char('/')) || entryName.contains(QLatin1String("..")))
-        return QString();
+    if (!isEntryName(entryName)) return QString();
     for (const QString &dir : applicationDirs()) {
         const QString path = findEntry(dir, entryName);
         if (path.isEmpty()) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        bool inMainGroup = false;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (QString line : lines) {
-            line = line.trimmed();
-            if (line.startsWith(QLatin1Char('['))) {
-                inMainGroup = line == QLatin1String("[Desktop Entry]");
-            } else if (inMainGroup) {
-                const int eq = line.indexOf(QLatin1Char('='));
-                if (eq > 0 && line.left(eq).trimmed() == QLatin1String("Exec"))
-                    return unescapeValue(line.mid(eq + 1).trimmed());
-            }
-        }
         // The first entry of that name found is the one that counts.
-        return QString();
+        return unescapeValue(KeyFileValue(file.readAll(), QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
     }
     return QString();
 }
@@ -207,7 +244,7 @@ QString DesktopEntryExec(const QString &entryName) {
 QString GetDefaultBrowserCommand() {
     QString command = registryBrowserCommand();
     if (command.isEmpty()) {
-        const QString entry = g_entryQuery ? g_entryQuery() : askXdgMime();
+        const QString entry = g_entryQuery ? g_entryQuery() : defaultHtmlEntry();
         command = DesktopEntryExec(entry);
         if (isOwnProgram(command)) command.clear();
     }

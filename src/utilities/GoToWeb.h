@@ -6,7 +6,9 @@
 //    the class's "shell\open\command", else the extension's own one (the
 //    program's own association writer may put one there);
 // 2. the desktop's default application for text/html (its desktop entry's
-//    Exec line);
+//    Exec line): the first installed entry that the XDG association lists
+//    ("mimeapps.list", "<desktop>-mimeapps.list", the old "defaults.list")
+//    name for it, read from the configuration and applications folders;
 // 3. xdg-open.
 // A command that would start this program itself (its own file associations
 // may name it for HTML files) is passed over: web pages always go to a browser.
@@ -33,10 +35,14 @@ QString RemovePercentParams(const QString &command);
 // escapes '"', '`', '$' and '\'. Empty words are dropped.
 QStringList SplitCommandArguments(const QString &line);
 
-// The desktop-entry name of the desktop's default HTML application (what
-// "xdg-mime query default text/html" prints), or empty. Tests replace it.
+// The desktop-entry name of the desktop's default HTML application, or
+// empty. Tests replace it.
 using BrowserEntryQuery = std::function<QString()>;
-void SetBrowserEntryQuery(BrowserEntryQuery query);   // empty: ask xdg-mime
+void SetBrowserEntryQuery(BrowserEntryQuery query);   // empty: the association lists
+// The value of a key in a group of a desktop key file (a desktop entry, an
+// association list): the first one in the group, trimmed; empty for none.
+// Lines are trimmed; a line "[name]" starts a group.
+QString KeyFileValue(const QByteArray &text, const QString &group, const QString &key);
 // The Exec line of a desktop entry found by its name under the applications
 // folders of XDG_DATA_HOME and XDG_DATA_DIRS, or empty.
 QString DesktopEntryExec(const QString &entryName);

@@ -257,3 +257,57 @@ TEST_F(GoToWebTest, ThisProgramIsNeverTakenForTheBrowser) {
     EXPECT_EQ(startedProgram, "/bin/real-browser");
     EXPECT_EQ(startedArgs, QStringList{"https://kestova.example/"});
 }
+
+// Without a query installed, the desktop's default comes from the XDG
+// association lists: the current desktop's list before the common one, the
+// user's configuration before the system's and before the applications
+// folders, the old defaults.list last; an entry that is not installed is
+// passed over.
+TEST_F(GoToWebTest, TheDesktopDefaultComesFromTheAssociationLists) {
+    SetBrowserEntryQuery({});
+    const QString config = NewTempDir(), systemConfig = NewTempDir();
+    const QByteArray saved[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_DIRS"), qgetenv("XDG_CURRENT_DESKTOP")};
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    qputenv("XDG_CONFIG_DIRS", systemConfig.toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", "X-Test:Other");
+    for (const char *name : {"first", "second", "third", "fourth", "fifth"})
+        writeEntry(systemData + "applications", QString(name) + ".desktop",
+                   "[Desktop Entry]\nExec=/usr/bin/" + QByteArray(name) + " %u\n");
+    const auto list = [](const QByteArray &value) {
+        return "[Added Associations]\ntext/html=wrong.desktop\n[Default Applications]\n"
+               "image/png=wrong.desktop\ntext/html = " + value + "\n";
+    };
+    const struct {
+        QString path;
+        QByteArray text;
+        QString expected;   // the program once this list is there too
+    } steps[] = {
+        {systemData + "applications/defaults.list", list("fifth.desktop"), "/usr/bin/fifth "},
+        {systemData + "applications/mimeapps.list", list("fourth.desktop"), "/usr/bin/fourth "},
+        {systemConfig + "/mimeapps.list", list("third.desktop"), "/usr/bin/third "},
+        {config + "/mimeapps.list", list("missing.desktop;;second.desktop;"), "/usr/bin/second "},
+        {config + "/x-test-mimeapps.list", list("first.desktop"), "/usr/bin/first "},
+    };
+    EXPECT_EQ(GetDefaultBrowserCommand(), "xdg-open");
+    for (const auto &s : steps) {
+        ASSERT_TRUE(WriteBytes(s.path, s.text));
+        EXPECT_EQ(GetDefaultBrowserCommand(), s.expected) << s.path.toStdString();
+    }
+    // A list that names only entries that are not installed is passed over.
+    ASSERT_TRUE(WriteBytes(config + "/x-test-mimeapps.list", list("gone.desktop;../first.desktop")));
+    EXPECT_EQ(GetDefaultBrowserCommand(), "/usr/bin/second ");
+
+    qputenv("XDG_CONFIG_HOME", saved[0]);
+    qputenv("XDG_CONFIG_DIRS", saved[1]);
+    qputenv("XDG_CURRENT_DESKTOP", saved[2]);
+}
+
+TEST(GoToWeb, KeyFileValueReadsTheFirstKeyOfItsGroup) {
+    const QByteArray text = "Exec=/outside\n [Desktop Entry] \r\nName=x\nExec[de]=/de\n  Exec =  /run %u \r\n"
+                            "Exec=/second\n[Other]\nExec=/other\n";
+    EXPECT_EQ(KeyFileValue(text, "Desktop Entry", "Exec"), "/run %u");
+    EXPECT_EQ(KeyFileValue(text, "Other", "Exec"), "/other");
+    EXPECT_EQ(KeyFileValue(text, "Desktop Entry", "Missing"), "");
+    EXPECT_EQ(KeyFileValue(text, "Missing", "Exec"), "");
+    EXPECT_EQ(KeyFileValue("[G]\n=value\nk=\n", "G", "k"), "");
+}
