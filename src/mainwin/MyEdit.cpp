@@ -175,13 +175,13 @@ bool TMyEdit::SaveToFile(bool keepState) {
 // Backup copy
 
 bool TMyEdit::writeBackup(const QByteArray &bytes) {
-    return !backupOf_.isEmpty() && WriteWholeFile(BackupFileName(backupOf_), bytes);
+    return !backupOf_.isEmpty() && WriteWholeFile(DocumentBackupName(backupOf_), bytes);
 }
 
 bool TMyEdit::MakeBackup() {
     QByteArray bytes;
     if (fileName_.isEmpty() || !ReadWholeFile(fileName_, bytes)) return false;
-    if (!WriteWholeFile(BackupFileName(fileName_), bytes)) return false;
+    if (!WriteWholeFile(DocumentBackupName(fileName_), bytes)) return false;
     backupOf_ = fileName_;
     return true;
 }
@@ -189,7 +189,7 @@ bool TMyEdit::MakeBackup() {
 void TMyEdit::TakeFileName(const QString &fileName) {
     if (fileName == fileName_) return;
     if (!backupOf_.isEmpty() && backupOf_ == fileName_) {
-        const QString from = BackupFileName(backupOf_), to = BackupFileName(fileName);
+        const QString from = DocumentBackupName(backupOf_), to = DocumentBackupName(fileName);
         if (!IsSameFile(from, to)) {
             QFile::remove(to);
             QFile::rename(from, to);
@@ -202,7 +202,7 @@ void TMyEdit::TakeFileName(const QString &fileName) {
 
 bool TMyEdit::RestoreBackup() {
     QByteArray bytes;
-    if (backupOf_.isEmpty() || !ReadWholeFile(BackupFileName(backupOf_), bytes)) return false;
+    if (backupOf_.isEmpty() || !ReadWholeFile(DocumentBackupName(backupOf_), bytes)) return false;
     if (!stillAsLastLoadedOrSaved(backupOf_)) {
         // Another program's changes are not overwritten.
         ShowMessage(QStringLiteral("Файл ") + backupOf_ +
@@ -216,7 +216,7 @@ bool TMyEdit::RestoreBackup() {
 
 bool TMyEdit::DeleteBackup() {
     if (backupOf_.isEmpty()) return false;
-    const bool removed = QFile::remove(BackupFileName(backupOf_));
+    const bool removed = QFile::remove(DocumentBackupName(backupOf_));
     backupOf_.clear();
     return removed;
 }

@@ -70,8 +70,6 @@ public:
     // name first).
     bool SaveToFile(bool keepState = false);
 
-    // The backup copy "<file>.~tmp" beside the document.
-    static QString BackupFileName(const QString &fileName) { return DocumentBackupName(fileName); }
     // Copies the file to its backup, replacing an older one; from then on the
     // backup follows every load and every save that clears the modified flag.
     bool MakeBackup();

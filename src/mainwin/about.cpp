@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const QString TAboutForm::MakerURL = ::MakerURL();
 
 namespace {
 const QString kCreditsText = QStringLiteral(
@@ -73,7 +72,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent) {
     big.setPointSizeF(big.pointSizeF() * 1.4);
     AppLbl->setFont(big);
 
-    URLLbl = new QLabel(MakerURL, this);
+    URLLbl = new QLabel(MakerURL(), this);
     URLLbl->setObjectName(QStringLiteral("URLLbl"));
     QFont link = URLLbl->font();
     link.setUnderline(true);
@@ -86,7 +85,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent) {
 
     GoToWeb = new TGoToWeb(this);
     GoToWeb->setObjectName(QStringLiteral("GoToWeb"));
-    GoToWeb->SetUrl(MakerURL);
+    GoToWeb->SetUrl(MakerURL());
 
     // The panel's caption stays hidden behind the credits while they scroll.
     Panel1 = new QLabel(this);

@@ -13,7 +13,6 @@ class TAboutForm : public QDialog {
     Q_OBJECT
 public:
     // The maker's web site.
-    static const QString MakerURL;
     // Where the credits restart after scrolling out, and how far they go.
     static constexpr int CreditsRestartTop = 60;
     static constexpr int CreditsOutTop = -410;

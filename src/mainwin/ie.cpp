@@ -28,7 +28,6 @@
 #include <stdexcept>
 
 TIEForm *IEForm = nullptr;
-const QString TIEForm::MakerURL = ::MakerURL();
 
 namespace {
 const char kLoading[] = "Loading...";
@@ -333,7 +332,7 @@ void TIEForm::AppyBtnClick() {
 
 void TIEForm::CloseBtnClick() { close(); }
 void TIEForm::Close1Click() { close(); }
-void TIEForm::Image1Click() { Navigate(MakerURL); }
+void TIEForm::Image1Click() { Navigate(MakerURL()); }
 
 void TIEForm::hgimgClick() {
     BrowsPan->hide();

@@ -24,7 +24,6 @@ class TBrowserView;
 class TIEForm : public QMainWindow {
     Q_OBJECT
 public:
-    static const QString MakerURL;
     // Minimum and maximum of the custom size.
     static constexpr int MinSize = 100, MaxWidth = 1880, MaxHeight = 1440;
 

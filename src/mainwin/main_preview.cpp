@@ -1,6 +1,7 @@
 // The main window's preview and hand-over commands: previews of the active
 // document in the built-in window or a browser, open-with on tree items,
 // sending, the text tools, the charset menu, help and the maker's pages.
+#include "utilities/MakerSite.h"
 #include "mainwin/main_preview.h"
 
 #include "mainwin/MyEdit.h"
@@ -484,7 +485,7 @@ void TMainForm::HelpcontextClick() {
 
 bool TMainForm::OpenMakerPage(const QString &page) {
     TGoToWeb web;
-    web.SetUrl(TIEForm::MakerURL + page);
+    web.SetUrl(MakerURL() + page);
     return web.GoToURL();
 }
 

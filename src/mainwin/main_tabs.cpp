@@ -567,19 +567,19 @@ void TMainForm::CloseAll1Click() {
 bool TMainForm::MakeBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0) return GetEditor(i)->MakeBackup();
-    return CopyFileOver(fileName, TMyEdit::BackupFileName(fileName));
+    return CopyFileOver(fileName, DocumentBackupName(fileName));
 }
 
 bool TMainForm::DeleteBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0 && GetEditor(i)->HasBackup()) return GetEditor(i)->DeleteBackup();
-    return QFile::remove(TMyEdit::BackupFileName(fileName));
+    return QFile::remove(DocumentBackupName(fileName));
 }
 
 bool TMainForm::RestoreBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0 && GetEditor(i)->HasBackup()) return GetEditor(i)->RestoreBackup();
-    const QString backup = TMyEdit::BackupFileName(fileName);
+    const QString backup = DocumentBackupName(fileName);
     return QFileInfo::exists(backup) && CopyFileOver(backup, fileName);
 }
 

@@ -71,7 +71,7 @@ void DeleteItemFile(const TUnit *unit, const QString &folder, const TSiteFence &
         return;
     }
     QFile::remove(path);
-    QFile::remove(TMyEdit::BackupFileName(path));
+    QFile::remove(DocumentBackupName(path));
 }
 
 // The editor widget that holds the widget, or nullptr.
@@ -199,7 +199,7 @@ void TMainForm::RemoveUnit1Click() {
     }
     if (!AskQuestion(QStringLiteral("Удалить с диска файл ") + path + QStringLiteral("?"), MsgIcon::Warning)) return;
     if (QFile::remove(path))
-        QFile::remove(TMyEdit::BackupFileName(path));
+        QFile::remove(DocumentBackupName(path));
     else
         ShowError(QStringLiteral("Ошибка при удалении файла "));
 }

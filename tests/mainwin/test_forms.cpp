@@ -1,6 +1,7 @@
 // The small forms of the main window: the welcome screen, the login form,
 // the About box and the source viewer.
 #include <gtest/gtest.h>
+#include "utilities/MakerSite.h"
 #include "TestSupport.h"
 #include "mainwin/about.h"
 #include "mainwin/pass.h"
@@ -225,7 +226,7 @@ TEST_F(FormsTest, LoginFormButtonsAndFields) {
 TEST_F(FormsTest, AboutBoxTextsAndOkButton) {
     TAboutForm form;
     EXPECT_EQ(form.AppLbl->text(), "QOR Kestova 3.1 Standard");
-    EXPECT_EQ(form.GoToWeb->Url(), TAboutForm::MakerURL);
+    EXPECT_EQ(form.GoToWeb->Url(), MakerURL());
     EXPECT_EQ(form.Timer1->interval(), 50);
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_EQ(execWith(form, [&] {

@@ -280,7 +280,7 @@ TEST_F(MyEditTest, PastedAndDroppedTextShowsItsIndentationAsSpaces) {
 
 TEST_F(MyEditTest, BackupFollowsLoadsAndSavesAndIsRestoredAndRemoved) {
     const QString name = dir + "doc.txt";
-    const QString backup = TMyEdit::BackupFileName(name);
+    const QString backup = DocumentBackupName(name);
     EXPECT_EQ(backup, name + ".~tmp");
     ASSERT_TRUE(WriteBytes(name, "v1\r\n"));
     TMyEdit ed;
@@ -374,7 +374,7 @@ TEST_F(MyEditTest, RestoringTheBackupLeavesAFileAnotherProgramChanged) {
                       QStringList{QString::fromUtf8("Файл ") + name +
                                   QString::fromUtf8(" изменен другой программой; резервная копия не восстановлена.")});
         }
-        EXPECT_EQ(ReadBytes(TMyEdit::BackupFileName(name)), QByteArray("v1\r\n"));
+        EXPECT_EQ(ReadBytes(DocumentBackupName(name)), QByteArray("v1\r\n"));
     }
 }
 

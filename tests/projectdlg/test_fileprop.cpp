@@ -183,7 +183,7 @@ TEST_F(FilePropTest, OkWithANewNameMovesTheFileAndItsUnsavedTab) {
     const TDateTime created = u->Created, uploaded = u->UploadTime;
     TMyEdit *ed = OpenItem("Main/docs/page.html");
     ASSERT_NE(ed, nullptr);
-    ASSERT_TRUE(QFileInfo::exists(TMyEdit::BackupFileName(old)));
+    ASSERT_TRUE(QFileInfo::exists(DocumentBackupName(old)));
     ed->SetDocumentText("<P>edited, not saved</P>");
     ASSERT_TRUE(ed->isModified());
 
@@ -195,7 +195,7 @@ TEST_F(FilePropTest, OkWithANewNameMovesTheFileAndItsUnsavedTab) {
     const QString moved = Site("www/docs/old/moved.html");
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
     EXPECT_FALSE(QFileInfo::exists(old));
-    EXPECT_FALSE(QFileInfo::exists(TMyEdit::BackupFileName(old)));
+    EXPECT_FALSE(QFileInfo::exists(DocumentBackupName(old)));
     EXPECT_EQ(QByteArray("<P>edited, not saved</P>\r\n"), Read(moved));
     EXPECT_EQ(nullptr, Node("Main/docs/page.html"));
     TUnit *n = Unit("Main/docs/old/moved.html");
