@@ -54,6 +54,8 @@ template <auto... Field> void DropAsShown(TRootEdit &edit, const TRootEdit &show
 
 void KeepUntouchedPageDefaults(TDecoration &now, const TDecoration &shown, const TDecoration &stored) {
     using D = TDecoration;
+    // Every field the dialog's controls give, except the code page (it follows the
+    // charset name) and the style sheet (the form decides on it).
     KeepAsShown<&D::BGColor, &D::BGImage, &D::DefBGPosX, &D::DefBGPosY, &D::DefBGRepeat, &D::DefBgNoScroll,
                 &D::DefFontName, &D::DefFontSize, &D::DefFontSzType, &D::TextStyle, &D::LinkStyle, &D::VLinkStyle,
                 &D::ALinkStyle, &D::HLinkStyle, &D::DefLinkUnderline, &D::DefHLinkRev, &D::UseCSS, &D::HeadIns,
