@@ -229,6 +229,8 @@ void TNewRootForm::FormShow() {
         LoadPageTexts(Root->Decoration, true);
         UploadChk->setChecked(Root->Uploaded);
         UploadChk->setEnabled(!isTemplate);
+        loaded_ = TLoadedValues{ReadRootFields(), Root->Decoration, CSSinFileChk->isChecked()};
+        ReadPageDefaults(loaded_->Decoration);
     } else {
         ImportBox->setCurrentIndex(ImportBox->count() - 1);
         LoadDecoration(project_->Decoration);

@@ -15,6 +15,7 @@
 #include "projectdlg/rootwiz_core.h"
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -93,6 +94,7 @@ public:
     bool ApplyToRoot();
     // Writes the dialog's page defaults into deco, the page defaults of the
     // root at index R (the edited root, or the new one already in the project).
+    // For the edited root, what the user left as shown keeps its stored value.
     void BuildRootDecoration(TDecoration &deco, int R);
     void LoadDecoration(const TDecoration &deco);
     // Adds the background picture to the project when it is not an item yet
@@ -137,6 +139,11 @@ private:
     void BuildDecorPage();
     void BuildButtons();
     void ShowPage(int page);
+    // The root's own fields as the first page's controls give them.
+    TRootEdit ReadRootFields() const;
+    // The page defaults as the controls give them, into deco (the style
+    // sheet's name as typed; its item and the picture are not looked at).
+    void ReadPageDefaults(TDecoration &deco) const;
     // The localisation and search-engine controls from page defaults.
     void LoadPageTexts(const TDecoration &deco, bool russianForKoi8);
     // Style-sheet work of BuildRootDecoration for root R.
@@ -152,6 +159,14 @@ private:
 
     TProject *project_ = nullptr;
     bool shown_ = false;
+    // What the controls gave when they had just been loaded from the edited
+    // root: on OK, what still reads the same keeps the root's stored value.
+    struct TLoadedValues {
+        TRootEdit Root;
+        TDecoration Decoration;
+        bool CSSinFile = true;
+    };
+    std::optional<TLoadedValues> loaded_;
 };
 
 // Opens the root dialog modally on the open project: a new root when root is

@@ -60,20 +60,33 @@ bool TNewRootForm::ApplyToRoot() {
         if (answer == MsgResult::Cancel) return false;
         if (answer == MsgResult::Yes) SetAllPublished();
     }
+    TRootEdit edit = ReadRootFields();
+    if (loaded_) DropUntouchedRootFields(edit, loaded_->Root);
+    const int itemsBefore = Root->NumUnits();
+    const bool wasUploaded = Root->Uploaded;
+    TDecoration deco = Root->Decoration;
+    BuildRootDecoration(deco, Root->RootID);
+    edit.Decoration = deco;
+    // The whole change at once: the root is announced changed once, or not
+    // at all when nothing differs.
+    project_->EditRoot(*Root, edit);
+    // A style sheet or picture the page defaults added to the root takes
+    // its new site flag.
+    if (Root->Uploaded != wasUploaded)
+        for (int i = itemsBefore; i < Root->NumUnits(); ++i)
+            project_->EditUnit(*Root->Units[size_t(i)], {.Published = Root->Uploaded});
+    ResultRoot = Root;
+    return true;
+}
+
+TRootEdit TNewRootForm::ReadRootFields() const {
     TRootEdit edit{.RootAlias = DefRootNameEd->text(),
                    .Uploaded = UploadChk->isChecked(),
                    .RootURL = WWWEd->text(),
                    .FullPath = WWWEd->text() != project_->ProjUrl,
                    .FTPInfo = FTPInfo};
     if (DefRootTypeBox->currentIndex() >= 0) edit.RootType = DefRootTypeBox->currentIndex();
-    project_->EditRoot(*Root, edit);
-    // The page defaults after: a style sheet or picture they add to the root
-    // takes its new site flag.
-    TDecoration deco = Root->Decoration;
-    BuildRootDecoration(deco, Root->RootID);
-    project_->EditRoot(*Root, {.Decoration = deco});
-    ResultRoot = Root;
-    return true;
+    return edit;
 }
 
 void TNewRootForm::SetAllPublished() {
@@ -86,14 +99,31 @@ void TNewRootForm::SetAllPublished() {
 void TNewRootForm::BuildRootDecoration(TDecoration &deco, int R) {
     TProjectRoot *root = project_->GetRoot(R);
     if (!root) return;
+    const TDecoration stored = deco;
+    ReadPageDefaults(deco);
+    // The style sheet is looked at again when its name or the ticks that
+    // ask for it changed (always for a new root); otherwise the root keeps
+    // the sheet it names, even one the edit cannot show.
+    const bool sheetTouched = !loaded_ || deco.StyleFile != loaded_->Decoration.StyleFile ||
+                              deco.UseCSS != loaded_->Decoration.UseCSS ||
+                              CSSinFileChk->isChecked() != loaded_->CSSinFile;
+    if (loaded_) KeepUntouchedPageDefaults(deco, loaded_->Decoration, stored);
+    if (sheetTouched) {
+        AttachStyleSheet(deco, *root);
+    } else {
+        deco.StyleFile = stored.StyleFile;
+        deco.CSSFileID = stored.CSSFileID;
+    }
+    AttachBackground(R);
+}
+
+void TNewRootForm::ReadPageDefaults(TDecoration &deco) const {
     // A name is stored only while its box is ticked: unticking a box (or
     // emptying its edit) clears it.
     deco.HeadIns = InsertFileName(ToHeadChk->isChecked(), ToHeadFnEd->text());
     deco.BodyIns = InsertFileName(ToBodyChk->isChecked(), ToBodyFnEd->text());
     deco.UseCSS = UseCSSChk->isChecked();
     deco.StyleFile = CSSfilenameEd->text();
-    AttachStyleSheet(deco, *root);
-
     deco.DefBGPosX = std::max(0, BgHorizPosBox->currentIndex());
     deco.DefBGPosY = std::max(0, BgVertPosBox->currentIndex());
     deco.DefBGRepeat = std::max(0, BgRepeatBox->currentIndex());
@@ -119,8 +149,6 @@ void TNewRootForm::BuildRootDecoration(TDecoration &deco, int R) {
     deco.CodePage = CharsetNameToCode(deco.CodePageName);
     deco.AddCharset = !AddCharsetChk->isChecked() ? 0 : CharsetOnCreateR->isChecked() ? 1 : 2;
     deco.ConvertOnFtp = ConvertOnFtpChk->isChecked();
-
-    AttachBackground(R);
 }
 
 void TNewRootForm::AttachStyleSheet(TDecoration &deco, TProjectRoot &root) {

@@ -40,6 +40,40 @@ QString LastPart(const QString &path) {
 QString SizeText(double size) { return QString::number(std::lround(size)); }
 }   // namespace
 
+namespace {
+// Each field of now that reads as shown takes its stored value back.
+template <auto... Field> void KeepAsShown(TDecoration &now, const TDecoration &shown, const TDecoration &stored) {
+    ((now.*Field == shown.*Field ? void(now.*Field = stored.*Field) : void()), ...);
+}
+
+// Each field of the edit that reads as shown is left out.
+template <auto... Field> void DropAsShown(TRootEdit &edit, const TRootEdit &shown) {
+    ((edit.*Field == shown.*Field ? (edit.*Field).reset() : void()), ...);
+}
+}   // namespace
+
+void KeepUntouchedPageDefaults(TDecoration &now, const TDecoration &shown, const TDecoration &stored) {
+    using D = TDecoration;
+    // Every field the dialog's controls give, except the code page (it follows the
+    // charset name) and the style sheet (the form decides on it).
+    KeepAsShown<&D::BGColor, &D::BGImage, &D::DefBGPosX, &D::DefBGPosY, &D::DefBGRepeat, &D::DefBgNoScroll,
+                &D::DefFontName, &D::DefFontSize, &D::DefFontSzType, &D::TextStyle, &D::LinkStyle, &D::VLinkStyle,
+                &D::ALinkStyle, &D::HLinkStyle, &D::DefLinkUnderline, &D::DefHLinkRev, &D::UseCSS, &D::HeadIns,
+                &D::BodyIns, &D::Keywords, &D::Description, &D::AddCharset, &D::ConvertOnFtp>(now, shown, stored);
+    if (now.CodePageName == shown.CodePageName) {
+        now.CodePageName = stored.CodePageName;
+        now.CodePage = stored.CodePage;
+    }
+}
+
+void DropUntouchedRootFields(TRootEdit &edit, const TRootEdit &shown) {
+    DropAsShown<&TRootEdit::RootAlias, &TRootEdit::RootType, &TRootEdit::Uploaded, &TRootEdit::FTPInfo>(edit, shown);
+    if (edit.RootURL == shown.RootURL) {
+        edit.RootURL.reset();
+        edit.FullPath.reset();
+    }
+}
+
 QString ProposeRootAlias(const TProject &project) {
     const int n = project.Num_Roots();
     QString alias = AliasFor(n);

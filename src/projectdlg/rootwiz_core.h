@@ -1,13 +1,16 @@
 #pragma once
 // What the root dialog decides without widgets: the alias it proposes for a
 // new root, the decoration text of the page defaults (a style sheet or the
-// attributes of a BODY tag), the insert-file names it stores, and what to do
-// with the style-sheet file a root names.
+// attributes of a BODY tag), the insert-file names it stores, what to do
+// with the style-sheet file a root names, and which of an edited root's
+// values OK leaves as stored.
 #include <QString>
 
+class TDecoration;
 class TProject;
 class TProjectRoot;
 class TUnit;
+struct TRootEdit;
 
 // The alias proposed for a new root: "Root_" followed by the number of roots
 // n; while the alias is taken, n-1 ... n-8, then n+1 ... n+9 are tried in
@@ -75,6 +78,18 @@ QString InsertFileName(bool ticked, const QString &editText);
 // The style-sheet file a root's page defaults name: the edit's text, in the
 // root's folder when the text holds no folder.
 QString StyleSheetPath(const QString &editText, const QString &rootFolder);
+
+// What OK gives an edited root. The controls show the root's stored values
+// (shown: what they gave right after); a value the user left as it was shown
+// keeps the stored one, even where a control cannot show it as stored (an
+// empty font-size unit, a charset the list lacks). The address decides
+// whether the root names it in full, the charset name decides the code page.
+// The page defaults: now holds the controls' values, stored the root's own;
+// the style sheet's name and item are the caller's.
+void KeepUntouchedPageDefaults(TDecoration &now, const TDecoration &shown, const TDecoration &stored);
+// The root's own fields: a field the controls give as shown is left out of
+// the edit, so that the root keeps it.
+void DropUntouchedRootFields(TRootEdit &edit, const TRootEdit &shown);
 
 // What becomes of the style sheet a root names.
 struct TStyleSheetPlan {

@@ -373,6 +373,26 @@ TEST_F(RootDialogTest, PuttingARootOnTheSiteAsksAboutItsItems) {
     }
 }
 
+TEST_F(RootDialogTest, AStyleSheetWrittenByTheOkThatMovesTheRootTakesItsNewSiteFlag) {
+    // (the root on the site before, after)
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        TProjectRoot *scripts = RootNamed("Scripts");
+        scripts->Uploaded = before;
+        const QString name = before ? "off.css" : "on.css";
+        auto form = Open(scripts);
+        form->UploadChk->setChecked(!before);
+        ToDecorPage(*form);
+        form->CSSfilenameEd->setText(name);
+        Prompts().PushAnswer(MsgResult::No);
+        Finish(*form);
+        ASSERT_EQ(scripts->Uploaded, !before);
+        const TUnit *sheet = scripts->FindUnitByPath(Site("cgi-bin/" + name));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->Published, !before);
+    }
+}
+
 TEST_F(RootDialogTest, TheEditedRootsNodeIsRenamedWhateverIsSelected) {
     Pick("Scripts");
     auto form = Open(RootNamed("Main"));

@@ -7,6 +7,7 @@
 #include "projectdlg/rootwiz_core.h"
 #include <gtest/gtest.h>
 #include <QDir>
+#include <functional>
 
 namespace {
 std::unique_ptr<TProject> ProjectWithAliases(const QStringList &aliases) {
@@ -252,4 +253,68 @@ TEST_F(StyleSheetPlanTest, DecidesFromTheItemsAndTheFiles) {
             EXPECT_EQ(plan.unit->RootIndex, c.kind == TStyleSheetPlan::ForeignItem ? b_->RootID : a_->RootID);
         }
     }
+}
+
+TEST(Untouched, PageDefaultsReadAsShownKeepTheStoredValues) {
+    // The root stores what its controls cannot show: an empty unit, an
+    // unknown charset whose code page the name does not give.
+    TDecoration stored;
+    stored.DefFontSzType = "";
+    stored.CodePageName = "x-mac-cyrillic";
+    stored.CodePage = 10007;
+    stored.AddCharset = 3;
+    stored.TextStyle = "#000000";
+    TDecoration shown = stored;   // what the controls gave right after loading
+    shown.DefFontSzType = "pt";
+    shown.CodePageName = "x-mac-cyrillic";
+    shown.CodePage = 0;
+    shown.AddCharset = 1;
+    const struct {
+        const char *name;
+        std::function<void(TDecoration &)> touch;   // on the controls' values
+        std::function<void(TDecoration &)> expected;   // on the stored values
+    } cases[] = {
+        {"nothing", [](TDecoration &) {}, [](TDecoration &) {}},
+        {"the unit", [](TDecoration &d) { d.DefFontSzType = "em"; }, [](TDecoration &d) { d.DefFontSzType = "em"; }},
+        {"the colour only", [](TDecoration &d) { d.TextStyle = "#FF0000"; },
+         [](TDecoration &d) { d.TextStyle = "#FF0000"; }},
+        // The charset name brings the code page it gives.
+        {"the charset",
+         [](TDecoration &d) {
+             d.CodePageName = "KOI8-R";
+             d.CodePage = 8;
+         },
+         [](TDecoration &d) {
+             d.CodePageName = "KOI8-R";
+             d.CodePage = 8;
+         }},
+        {"when to add the charset", [](TDecoration &d) { d.AddCharset = 2; }, [](TDecoration &d) { d.AddCharset = 2; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDecoration now = shown, expected = stored;
+        c.touch(now);
+        c.expected(expected);
+        KeepUntouchedPageDefaults(now, shown, stored);
+        EXPECT_TRUE(now == expected);
+        EXPECT_EQ(now.DefFontSzType, expected.DefFontSzType);
+        EXPECT_EQ(now.CodePage, expected.CodePage);
+    }
+}
+
+TEST(Untouched, RootFieldsReadAsShownAreLeftOut) {
+    const TRootEdit shown{.RootAlias = "Img", .Uploaded = true, .RootURL = "http://example.org", .FullPath = false};
+    // The address as shown: whether it is named in full stays as stored,
+    // whatever the comparison with the project's address says.
+    TRootEdit edit = shown;
+    DropUntouchedRootFields(edit, shown);
+    EXPECT_FALSE(edit.RootAlias || edit.Uploaded || edit.RootURL || edit.FullPath || edit.RootType);
+    // A new address brings its flag; the alias as shown stays out.
+    edit = shown;
+    edit.RootURL = "http://img.example.org";
+    edit.FullPath = true;
+    DropUntouchedRootFields(edit, shown);
+    EXPECT_EQ(edit.RootURL, "http://img.example.org");
+    EXPECT_EQ(edit.FullPath, true);
+    EXPECT_FALSE(edit.RootAlias);
 }
