@@ -1,7 +1,11 @@
 #pragma once
 // A top-level window (the main window, a dialog) as its placement record
-// (TWindowOpt) sees it, stored under the window's component name.
+// (TWindowOpt) sees it, stored under the window's component name; the place
+// of a window that has none stored (centred on its owner); and the showing
+// of a window that dialogs open while they run modally.
 #include "model/SysUser.h"
+#include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 class TPlacedWindow : public IPlacedWindow {
@@ -19,3 +23,40 @@ private:
     QWidget &w_;
     QString name_;
 };
+
+// Moves the top-level window w, frame included, to the middle of the owner's
+// window, kept within the owner's screen. A window not yet shown has no frame
+// of its own yet: it will have the owner's.
+inline void CentreOnOwner(QWidget &w, const QWidget &owner) {
+    const QWidget *top = owner.window();
+    const auto margins = [](const QWidget &x) {
+        const QRect f = x.frameGeometry(), g = x.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    const QMargins own = margins(w);
+    QRect frame(QPoint(), w.size().grownBy(own.isNull() ? margins(*top) : own));
+    frame.moveCenter(top->frameGeometry().center());
+    if (const QScreen *screen = top->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
+    }
+    w.move(frame.topLeft());
+}
+
+// Shows the top-level window w in front. While a modal dialog runs, w is
+// modal over it, so that it takes input (a modeless window would stay
+// blocked by the dialog); otherwise it is modeless.
+inline void ShowOverModal(QWidget &w) {
+    const QWidget *modal = QApplication::activeModalWidget();
+    Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (modal == &w) modality = w.windowModality();
+    if (w.windowModality() != modality) {
+        w.hide();
+        w.setWindowModality(modality);
+    }
+    if (w.isMinimized()) w.showNormal();
+    w.show();
+    w.raise();
+    w.activateWindow();
+}

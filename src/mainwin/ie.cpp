@@ -146,7 +146,11 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
 
     SizeGrp = new QGroupBox(QStringLiteral("Window size"), central);
     SizeGrp->setObjectName(QStringLiteral("SizeGrp"));
-    auto *size = new QHBoxLayout(SizeGrp);
+    // The sizes on one line, the default choice and Apply on the next: the
+    // group stays within the window's first width.
+    auto *rows = new QVBoxLayout(SizeGrp);
+    auto *size = new QHBoxLayout;
+    rows->addLayout(size);
     auto spin = [this, size](QSpinBox *&s, const char *name, const QString &label, int max) {
         auto *l = new QLabel(label, SizeGrp);
         size->addWidget(l);
@@ -161,12 +165,15 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     DefChk = new QCheckBox(QStringLiteral("use this size as default"), SizeGrp);
     DefChk->setObjectName(QStringLiteral("DefChk"));
     DefChk->setChecked(true);
-    size->addWidget(DefChk);
+    size->addStretch(1);
+    auto *choice = new QHBoxLayout;
+    rows->addLayout(choice);
+    choice->addWidget(DefChk);
     AppyBtn = new QToolButton(SizeGrp);
     AppyBtn->setObjectName(QStringLiteral("AppyBtn"));
     AppyBtn->setText(QStringLiteral("&Apply size"));
-    size->addWidget(AppyBtn);
-    size->addStretch(1);
+    choice->addWidget(AppyBtn);
+    choice->addStretch(1);
     SizeGrp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     SizeGrp->hide();
     layout->addWidget(SizeGrp);
@@ -220,7 +227,8 @@ TIEForm::~TIEForm() {
 }
 
 void TIEForm::FormCreate() {
-    if (SysUser && SysUser->IEWindowOpt.Load(QStringLiteral("IEForm"))) {
+    const bool stored = SysUser && SysUser->IEWindowOpt.Load(QStringLiteral("IEForm"));
+    if (stored) {
         TPlacedWindow placed(*this, objectName());
         SysUser->IEWindowOpt.Apply(placed);
     }
@@ -228,6 +236,8 @@ void TIEForm::FormCreate() {
     if (CurrentUser && CurrentUser->IEHeight > 0) size.setHeight(CurrentUser->IEHeight);
     if (CurrentUser && CurrentUser->IEWidth > 0) size.setWidth(CurrentUser->IEWidth);
     SetWindowSize(size.width(), size.height());
+    // Never placed before: in the middle of the main window, as dialogs stand.
+    if (!stored && parentWidget()) CentreOnOwner(*this, *parentWidget());
     Image1->setToolTip(QStringLiteral("QOR Software online"));
 }
 

@@ -8,6 +8,7 @@
 #include "mainwin/ie.h"
 #include "mainwin/main.h"
 #include "mainwin/pref.h"
+#include "mainwin/PlacedWindow.h"
 #include "mainwin/srcview.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
@@ -329,16 +330,8 @@ bool TMainForm::ShowInPreviewWindow(const QString &address) {
         }
     }
     // Over a modal dialog (a help page asked for from one) the window is
-    // modal too, so that it takes input; otherwise it is modeless.
-    QWidget *modal = QApplication::activeModalWidget();
-    const Qt::WindowModality modality = modal && modal != IEForm ? Qt::ApplicationModal : Qt::NonModal;
-    if (IEForm->windowModality() != modality) {
-        IEForm->hide();
-        IEForm->setWindowModality(modality);
-    }
-    if (IEForm->isMinimized()) IEForm->showNormal();
-    IEForm->show();
-    IEForm->raise();
+    // modal too.
+    ShowOverModal(*IEForm);
     IEForm->Navigate(address);
     return true;
 }

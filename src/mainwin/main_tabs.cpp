@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
 #include <Qsci/qsciprinter.h>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -399,9 +400,21 @@ bool TMainForm::SaveEditorAsked(TMyEdit *editor) {
     return false;
 }
 
+namespace {
+// The save dialog's title: the name of the Save As command as the menu shows
+// it, without its mnemonic sign and its dots.
+QString SaveDialogTitle(const QAction &command) {
+    QString title = command.text();
+    title.remove(QLatin1Char('&'));
+    if (title.endsWith(QLatin1String("..."))) title.chop(3);
+    return title.trimmed();
+}
+}   // namespace
+
 bool TMainForm::SaveEditorAs(TMyEdit *editor) {
     if (!editor) return false;
     FileDialogOptions opts;
+    opts.title = SaveDialogTitle(*SaveAs1);
     opts.filter = DialogFilter;
     opts.folder = editor->FileName().isEmpty() ? DialogFolder : QFileInfo(editor->FileName()).absolutePath();
     opts.fileName = editor->FileName();
@@ -476,6 +489,7 @@ bool TMainForm::SaveAllFiles(bool projectOnly) {
         if (projectOnly && ed->isModified() && !ed->IsProjectDocument()) continue;
         if (ed->FileName().isEmpty()) {
             FileDialogOptions opts;
+            opts.title = SaveDialogTitle(*SaveAs1);
             opts.filter = DialogFilter;
             opts.folder = DialogFolder;
             const QString name = Prompt().SaveFile(opts);

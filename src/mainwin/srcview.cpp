@@ -1,5 +1,6 @@
 // The source viewer.
 #include "mainwin/srcview.h"
+#include "mainwin/PlacedWindow.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 #include <QAction>
@@ -80,6 +81,12 @@ void TSrcViewForm::BuildFindDialog() {
     layout->addLayout(row, 1);
     layout->addLayout(buttons);
     FindDialog1->setFixedSize(FindDialog1->sizeHint());
+}
+
+void TSrcViewForm::ShowText(const QString &caption, const QString &text) {
+    setWindowTitle(caption);
+    Memo1->setPlainText(text);
+    ShowOverModal(*this);
 }
 
 void TSrcViewForm::PopupMenu1Popup() { copy1->setEnabled(Memo1->textCursor().hasSelection()); }

@@ -14,6 +14,11 @@ class TSrcViewForm : public QDialog {
 public:
     explicit TSrcViewForm(QWidget *parent = nullptr);
 
+    // Shows the text under the caption. Opened from a modal dialog, the
+    // viewer is modal over it: it takes clicks and keys, and Escape closes
+    // the viewer alone.
+    void ShowText(const QString &caption, const QString &text);
+
     // Enables copy1 only while Memo1 has selected text (run as the menu opens).
     void PopupMenu1Popup();
     void copy1Click();

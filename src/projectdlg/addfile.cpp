@@ -4,7 +4,6 @@
 #include "platform/DocumentText.h"
 #include "mainwin/PlacedWindow.h"
 #include "mainwin/DialogHost.h"
-#include "mainwin/srcview.h"
 #include "model/ProjectHost.h"
 #include "model/SysUser.h"
 #include "model/znPclasses.h"
@@ -323,14 +322,7 @@ bool TAddFileForm::SelectFile(const QString &path) {
 void TAddFileForm::ShowSource(const QString &path) {
     QByteArray bytes;
     if (!ReadWholeFile(path, bytes)) return;
-    TSrcViewForm *viewer = SrcViewForm;
-    if (!viewer) {
-        viewer = new TSrcViewForm(HostWindow(host_));
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    viewer->Memo1->setPlainText(DecodeDocumentFile(bytes).text);
-    viewer->setWindowTitle(QStringLiteral("Источник: ") + path);
-    viewer->show();
+    ShowInSourceViewer(HostWindow(host_), QStringLiteral("Источник: ") + path, DecodeDocumentFile(bytes).text);
 }
 
 void TAddFileForm::FileListBoxDblClick() {

@@ -50,9 +50,7 @@ void SetUpDialogFolderTree(TShellTree *tree) {
 
 void ShowInSourceViewer(QWidget *owner, const QString &caption, const QString &text) {
     if (!SrcViewForm) SrcViewForm = new TSrcViewForm(owner);
-    SrcViewForm->setWindowTitle(caption);
-    SrcViewForm->Memo1->setPlainText(text);
-    SrcViewForm->show();
+    SrcViewForm->ShowText(caption, text);
 }
 
 void ShowFileInSourceViewer(QWidget *owner, const QString &path) {

@@ -65,6 +65,10 @@ TNewFileForm::TNewFileForm(IDialogHost *host, QWidget *parent) : QDialog(parent)
                           "Other text", "Images", "Audio", "Java Applet", "Other Objects"})
         FileExtTab->addTab(QString::fromLatin1(t));
     FileExtTab->setExpanding(false);
+    // The kinds' tabs never widen the dialog past a small screen: what does
+    // not fit the dialog's width scrolls.
+    FileExtTab->setUsesScrollButtons(true);
+    FileExtTab->setSizePolicy(QSizePolicy::Ignored, FileExtTab->sizePolicy().verticalPolicy());
     l1->addWidget(FileExtTab);
     auto *row = new QHBoxLayout;
     ListView = Named(new QTreeWidget(page1), "ListView");

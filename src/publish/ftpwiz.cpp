@@ -23,7 +23,6 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -61,16 +60,18 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     }
     SellAllRBtn = button("SellAllRBtn", "Select All");
     DeselAllRBtn = button("DeselAllRBtn", "Deselect All");
-    SelectedBtn = named(new QToolButton(this), "SelectedBtn");
-    SelectedBtn->setText(QStringLiteral("Selected"));
-    SelectedBtn->setPopupMode(QToolButton::InstantPopup);
-    SelectedBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button with a menu leaves room for the menu's arrow beside its
+    // text.
+    SelectedBtn = button("SelectedBtn", "Selected");
     FTPPopUp = named(new QMenu(this), "FTPPopUp");
     Properties1 = named(FTPPopUp->addAction(QStringLiteral("Properties...")), "Properties1");
     Connect1 = named(FTPPopUp->addAction(QStringLiteral("Connect...")), "Connect1");
     Properties1->setToolTip(QStringLiteral("The FTP settings of the selected root"));
     Connect1->setToolTip(QStringLiteral("Open the selected root in the external FTP client"));
     SelectedBtn->setMenu(FTPPopUp);
+    // What shows selected is what the commands act on.
+    RootV->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (RootV->count() > 0) RootV->setCurrentRow(0);
 
     // The range: the last upload to now.
     const QDateTime from = DateTimeToQt(project.Last_FTP), to = DateTimeToQt(Now());
@@ -150,6 +151,8 @@ TFTPWizForm::TFTPWizForm(TProject &project, QWidget *parent) : QDialog(parent), 
     connect(HelpBtn, &QPushButton::clicked, this, &TFTPWizForm::HelpBtnClick);
     connect(Properties1, &QAction::triggered, this, &TFTPWizForm::Properties1Click);
     connect(Connect1, &QAction::triggered, this, &TFTPWizForm::Connect1Click);
+    connect(RootV, &QListWidget::itemSelectionChanged, this, &TFTPWizForm::RootVSelectionChange);
+    RootVSelectionChange();
     connect(ListV, &QTreeWidget::itemChanged, this, &TFTPWizForm::ListVChange);
     connect(SelFilesChk, &QCheckBox::clicked, this, &TFTPWizForm::SelFilesChkClick);
     const auto setRoots = [this](bool on) {
@@ -184,6 +187,12 @@ TProjectRoot *TFTPWizForm::SelectedRoot() const {
     if (selected.isEmpty()) return nullptr;
     const int row = RootV->row(selected.first());
     return row >= 0 && row < RootOfRow.size() ? Project.GetRoot(RootOfRow[row]) : nullptr;
+}
+
+void TFTPWizForm::RootVSelectionChange() {
+    const bool any = SelectedRoot() != nullptr;
+    Properties1->setEnabled(any);
+    Connect1->setEnabled(any);
 }
 
 void TFTPWizForm::Properties1Click() {

@@ -13,7 +13,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTimeEdit;
-class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TProject;
@@ -42,8 +41,9 @@ public:
     QPushButton *CancelBtn;
     QPushButton *HelpBtn;
     // Commands for the selected root: its FTP settings, or handing it to the
-    // external FTP client.
-    QToolButton *SelectedBtn;
+    // external FTP client. The first root comes selected; without a
+    // selected root both commands are disabled.
+    QPushButton *SelectedBtn;
     QMenu *FTPPopUp;
     QAction *Properties1;
     QAction *Connect1;
@@ -59,7 +59,8 @@ public:
     bool IsRootChecked(int rootIndex) const;
     TDateTime RangeFrom() const;
     TDateTime RangeTo() const;
-    // Both act on the selected root entry; nothing happens without one.
+    // Both act on the selected root entry (the one shown selected); nothing
+    // happens without one.
     void Properties1Click();
     void Connect1Click();
     void HelpBtnClick();
@@ -79,6 +80,8 @@ protected:
 private:
     void RunFinished(TPublishResult result);
     TProjectRoot *SelectedRoot() const;
+    // The root commands are enabled while a root is selected.
+    void RootVSelectionChange();
     TProject &Project;
     QList<int> RootOfRow;   // RootV row -> root index
     bool Busy = false;

@@ -1,10 +1,12 @@
 // Every dialog of the program in the shipped language (data/Russian.loc):
-// the text of each label, check box, radio button, push button and drop-down
-// item fits the place its control draws it in.
+// the text of each label, check box, radio button, push and tool button and
+// drop-down item fits the place its control draws it in, and each dialog with
+// its frame fits a 1024x768 screen.
 #include "dialog_sweep.h"
 #include "app/StartUp.h"
 #include "mainwin/main.h"
 #include "mainwin_support.h"
+#include "textfit_support.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include <QCheckBox>
@@ -12,90 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
+#include <QToolButton>
+#include <QMenu>
 #include <functional>
-
-namespace {
-
-QString Named(const QWidget *w, const QString &text, int need, int room) {
-    return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(w->objectName(), text).arg(need).arg(room);
-}
-
-// A label's text, unless it wraps, shows a picture or is rich text.
-void CheckLabel(const QLabel *label, QStringList &clipped) {
-    const QString text = label->text();
-    if (text.isEmpty() || label->wordWrap() || !label->pixmap().isNull()) return;
-    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
-        return;
-    const QFontMetrics fm = label->fontMetrics();
-    const int need = fm.size(label->buddy() ? Qt::TextShowMnemonic : 0, text).width();
-    int indent = label->indent();
-    if (indent < 0) indent = label->frameWidth() > 0 ? fm.horizontalAdvance(u'x') / 2 : 0;
-    const int room = label->contentsRect().width() - 2 * label->margin() - indent;
-    if (need > room) clipped << Named(label, text, need, room);
-}
-
-// A button's caption within the part of the button that holds its text.
-void CheckButton(const QAbstractButton *button, QStringList &clipped) {
-    const QString text = button->text();
-    if (text.isEmpty()) return;
-    QStyleOptionButton opt;
-    opt.initFrom(button);
-    opt.text = text;
-    opt.icon = button->icon();
-    opt.iconSize = button->iconSize();
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    int extra = opt.icon.isNull() ? 0 : opt.iconSize.width() + 4;
-    if (qobject_cast<const QCheckBox *>(button)) contents = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<const QRadioButton *>(button)) contents = QStyle::SE_RadioButtonContents;
-    else if (auto *push = qobject_cast<const QPushButton *>(button)) {
-        if (push->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-        if (push->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-        if (push->isFlat()) opt.features |= QStyleOptionButton::Flat;
-        if (push->menu()) {
-            opt.features |= QStyleOptionButton::HasMenu;
-            extra += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, button);
-        }
-    } else {
-        return;
-    }
-    const int need = button->fontMetrics().size(Qt::TextShowMnemonic, text).width() + extra;
-    const int room = button->style()->subElementRect(contents, &opt, button).width();
-    if (need > room) clipped << Named(button, text, need, room);
-}
-
-// Each item of a drop-down list, as the closed box shows it when chosen.
-void CheckCombo(const QComboBox *combo, QStringList &clipped) {
-    if (combo->isEditable()) return;
-    QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.frame = combo->hasFrame();
-    opt.editable = false;
-    // The style draws the text one pixel in from each side of its field.
-    const int room =
-        combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width() - 2;
-    for (int i = 0; i < combo->count(); ++i) {
-        const int icon = combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4;
-        const int need = combo->fontMetrics().horizontalAdvance(combo->itemText(i)) + icon;
-        if (need > room) clipped << Named(combo, combo->itemText(i), need, room);
-    }
-}
-
-// The texts of the window's shown controls that do not fit them.
-QStringList ClippedTexts(const QWidget &window) {
-    QStringList clipped;
-    for (const QWidget *w : window.findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(&window)) continue;
-        if (auto *label = qobject_cast<const QLabel *>(w)) CheckLabel(label, clipped);
-        else if (auto *button = qobject_cast<const QAbstractButton *>(w)) CheckButton(button, clipped);
-        else if (auto *combo = qobject_cast<const QComboBox *>(w)) CheckCombo(combo, clipped);
-    }
-    return clipped;
-}
-
-}   // namespace
 
 // The check itself: each kind of control passes at the width its text asks
 // for and fails when it is narrower; a drop-down list whose item grew after
@@ -111,6 +32,18 @@ TEST(DialogTexts, CheckFindsTextsWiderThanTheirControls) {
         {"check box", [&](QWidget *p) { return new QCheckBox(text, p); }},
         {"radio button", [&](QWidget *p) { return new QRadioButton(text, p); }},
         {"push button", [&](QWidget *p) { return new QPushButton(text, p); }},
+        {"push button with a menu",
+         [&](QWidget *p) {
+             auto *button = new QPushButton(text, p);
+             button->setMenu(new QMenu(button));
+             return button;
+         }},
+        {"tool button",
+         [&](QWidget *p) {
+             auto *button = new QToolButton(p);
+             button->setText(text);
+             return button;
+         }},
         {"drop-down list",
          [&](QWidget *p) {
              auto *combo = new QComboBox(p);
@@ -127,10 +60,26 @@ TEST(DialogTexts, CheckFindsTextsWiderThanTheirControls) {
         window.show();
         control->resize(control->sizeHint());
         EXPECT_EQ(ClippedTexts(window), QStringList());
-        control->resize(control->sizeHint().width() - 12, control->sizeHint().height());
+        control->resize(control->sizeHint().width() - 20, control->sizeHint().height());
         const QStringList clipped = ClippedTexts(window);
         ASSERT_EQ(clipped.size(), 1);
         EXPECT_TRUE(clipped[0].startsWith("Control \"" + text + "\"")) << clipped[0].toStdString();
+    }
+
+    {
+        // A tool button draws its menu's arrow within its text's place.
+        QWidget window;
+        auto *button = new QToolButton(&window);
+        button->setText(text);
+        button->setMenu(new QMenu(button));
+        button->setPopupMode(QToolButton::InstantPopup);
+        window.resize(800, 100);
+        window.show();
+        button->resize(button->sizeHint());
+        EXPECT_EQ(ClippedTexts(window).size(), 1);
+        const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+        button->resize(button->sizeHint().width() + arrow, button->sizeHint().height());
+        EXPECT_EQ(ClippedTexts(window), QStringList());
     }
 
     QWidget window;
@@ -160,6 +109,31 @@ protected:
         Prompts().Clear();
     }
 };
+
+namespace {
+// The frame a window manager puts around a window (a title bar and thin
+// borders), where the window system does not report it.
+const QMargins AssumedFrame(6, 32, 6, 6);
+const QSize SmallScreen(1024, 768);
+
+// The window's outer size on the screen.
+QSize FramedSize(const QWidget &window) {
+    const QRect frame = window.frameGeometry();
+    if (frame != window.geometry()) return frame.size();
+    return window.size().grownBy(AssumedFrame);
+}
+}   // namespace
+
+TEST_F(DialogTextsTest, EveryDialogFitsASmallScreenWithItsFrame) {
+    QStringList tooBig;
+    const QStringList missing = SweepDialogs(Form(), [&](const QString &name, QWidget &dialog) {
+        const QSize size = FramedSize(dialog);
+        if (size.width() > SmallScreen.width() || size.height() > SmallScreen.height())
+            tooBig << QStringLiteral("%1: %2x%3").arg(name).arg(size.width()).arg(size.height());
+    });
+    EXPECT_EQ(missing, QStringList());
+    EXPECT_TRUE(tooBig.isEmpty()) << tooBig.join('\n').toStdString();
+}
 
 TEST_F(DialogTextsTest, EveryDialogTextFitsItsControlInTheShippedLanguage) {
     QStringList clipped;

@@ -6,11 +6,13 @@
 #include "mainwin/BrowserView.h"
 #include "mainwin/main.h"
 #include "language_support.h"
+#include "textfit_support.h"
 #include "utilities/IniLang.h"
 #include "platform/IniFile.h"
 #include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -231,8 +233,9 @@ TEST_F(IEFormTest, NothingIsKeptDownloadsAreRefusedAndPermissionsDenied) {
 }
 
 // The tool bar fits the window's default width (600 pixels) in the
-// language of the language file: no button is cut or pushed off the bar.
-TEST_F(IEFormTest, TheToolBarFitsTheDefaultWidth) {
+// language of the language file: no button is cut or pushed off the bar;
+// and every text fits its control, the size group shown too.
+TEST_F(IEFormTest, TheToolBarAndTheTextsFitTheDefaultWidth) {
     CurrentUser->IEWidth = 600;
     CurrentUser->IEHeight = 400;
     LangIni = ShippedLanguage(Home());
@@ -242,8 +245,6 @@ TEST_F(IEFormTest, TheToolBarFitsTheDefaultWidth) {
     QCoreApplication::processEvents();
     ASSERT_EQ(f.width(), 600);
     ASSERT_EQ(f.RefreshBtn->text(), "Обновить");
-    const QPixmap shot = f.grab();
-    if (const QByteArray file = qgetenv("KESTOVA_SCREENSHOT"); !file.isEmpty()) shot.save(QString::fromLocal8Bit(file));
     for (QToolButton *b :
          {f.BackBtn, f.FwdBtn, f.StopBtn, f.RefreshBtn, f.Btn640, f.Btn800, f.Btn1000, f.CustomSzBtn, f.CloseBtn}) {
         EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
@@ -251,5 +252,61 @@ TEST_F(IEFormTest, TheToolBarFitsTheDefaultWidth) {
         EXPECT_LE(r.right(), f.Image1->mapTo(&f, QPoint(0, 0)).x()) << b->objectName().toStdString();
     }
     EXPECT_LE(f.Image1->mapTo(&f, QPoint(f.Image1->width(), 0)).x(), f.width());
+
+    f.CustomSzBtnMouseUp(Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.SizeGrp->isVisible());
+    ASSERT_EQ(f.DefChk->text(), "использовать этот размер по умолчанию");
+    if (const QByteArray file = qgetenv("KESTOVA_SCREENSHOT"); !file.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(file));
+    const QStringList clipped = ClippedTexts(f);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join('\n').toStdString();
     LangIni.reset();
+}
+
+// The first preview stands in the middle of its owner, the main window (not
+// over its menu bar at the screen's corner), kept on the screen; once
+// closed, it opens where it was.
+TEST_F(IEFormTest, TheWindowOpensCentredOnItsOwnerThenAtItsStoredPlace) {
+    CurrentUser->IEWidth = 400;
+    CurrentUser->IEHeight = 300;
+    QWidget owner;
+    owner.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    struct Case {
+        const char *what;
+        QRect owner;
+        bool atScreenEdge;   // else centred across too
+    };
+    const Case cases[] = {
+        {"in the middle", {150, 100, 500, 400}, false},
+        {"kept on the screen", {screen.right() - 300, 100, 200, 400}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        owner.setGeometry(c.owner);
+        QCoreApplication::processEvents();
+        TIEForm f(&owner);
+        f.show();
+        QCoreApplication::processEvents();
+        const QRect frame = f.frameGeometry();
+        EXPECT_LE(qAbs(frame.center().y() - owner.frameGeometry().center().y()), 1);
+        if (c.atScreenEdge) EXPECT_EQ(frame.right(), screen.right());
+        else EXPECT_LE(qAbs(frame.center().x() - owner.frameGeometry().center().x()), 1);
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+    }
+
+    owner.setGeometry(150, 100, 500, 400);
+    {
+        TIEForm f(&owner);
+        f.show();
+        f.move(30, 40);
+        QCoreApplication::processEvents();
+        f.close();
+    }
+    owner.move(250, 150);
+    TIEForm g(&owner);
+    g.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.pos(), QPoint(30, 40));
 }

@@ -3,6 +3,7 @@
 // editing commands.
 #include "mainwin_support.h"
 #include "observer_support.h"
+#include "language_support.h"
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"
 #include "mainwin/MyEdit.h"
@@ -12,6 +13,8 @@
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/ui/QtPrompt.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
 #include <QAction>
@@ -492,6 +495,38 @@ TEST_F(MainWinTest, SaveAllNamesBlankTabsOrSkipsThem) {
     EXPECT_EQ(blank->FileName(), name);
     EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("fresh\r\n"));
     EXPECT_TRUE(BackupExists(name));
+}
+
+// The save dialogs of Save As and of Save All on an untitled tab carry the
+// command's name in the window's language.
+TEST_F(MainWinTest, SaveDialogsAreTitledWithTheSaveAsCommand) {
+    TMainForm &f = MakeForm();
+    OpenTab(WriteFile("a.html", "<P>\r\n"));
+    f.Newblank1Click();
+    f.ActiveEditor()->setText(QStringLiteral("fresh"));
+    const auto titles = [this] {
+        QStringList seen;
+        for (const ScriptedPrompt::Asked &a : Prompts().History())
+            if (a.kind == "save") seen << a.text;
+        Prompts().Clear();
+        return seen;
+    };
+    struct Case {
+        const char *language;
+        QString title;
+    };
+    for (const Case &c : {Case{"as built", "Save As"}, Case{"shipped", "Сохранить как"}}) {
+        SCOPED_TRACE(c.language);
+        if (c.title != "Save As") {
+            LangIni = ShippedLanguage(Home());
+            ASSERT_NE(LangIni, nullptr);
+            ApplyLanguage({&f}, LangIni.get());
+        }
+        f.EditPages->setCurrentIndex(0);
+        EXPECT_FALSE(f.SaveAs1Click());   // cancelled
+        EXPECT_TRUE(f.SaveAllFiles(false));   // the untitled tab's dialog cancelled
+        EXPECT_EQ(titles(), QStringList({c.title, c.title}));
+    }
 }
 
 // ------------------------------------------------------------- closing

@@ -2,8 +2,10 @@
 // document-level sheet, a linked file and its copy, and the embedded mode the
 // block and font dialogs use (bare declarations: test_markup_host.cpp).
 #include "mainwin_support.h"
+#include "viewer_support.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
+#include "mainwin/srcview.h"
 #include "model/znclasses.h"
 #include "markupdlg/blockprop.h"
 #include "markupdlg/cssb.h"
@@ -161,4 +163,25 @@ TEST_F(StyleBuilderTest, BlockAndFontDialogsUseTheEmbeddedBuilder) {
     plain.FontSzSpn->setValue(-2);
     plain.OkBtn->click();
     EXPECT_EQ(ShowMarked(ed), R"(<FONT SIZE="-2">v</FONT>|)");
+}
+
+// The preview of the style opens the source viewer over the builder, which
+// runs modally: the viewer takes clicks, its menu and Escape, which closes
+// it alone.
+TEST_F(StyleBuilderTest, ThePreviewsViewerTakesInputOverTheBuilder) {
+    LoadMarked(ed, "|");
+    TCSSBForm form(&Form().DialogHost());
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        Choose(form, 0);
+        form.ColorEd->setText("#000080");
+        form.PreviewBtn->click();
+        ExpectViewerTakesInputOverDialog(form);
+        checked = true;
+        if (SrcViewForm) SrcViewForm->hide();
+        form.reject();
+    });
+    form.exec();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(SrcViewForm->Memo1->toPlainText(), "color: 000080;");
 }

@@ -2,6 +2,7 @@
 // filters, the file list) and the form driven over the fixture site.
 #include "projdlg_fixture.h"
 #include "language_support.h"
+#include "viewer_support.h"
 #include "platform/IniFile.h"
 #include "mainwin/srcview.h"
 #include "model/FilesOpt.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <unistd.h>
 
 using testsupport::NewTempDir;
@@ -463,6 +466,28 @@ TEST_F(AddFileTest, ClickingAFileFillsTheBoxesAndDoubleClickingShowsOrOpensIt) {
     EXPECT_TRUE(SrcViewForm->isVisible());
     EXPECT_EQ(QString("Источник: ") + notes, SrcViewForm->windowTitle());
     EXPECT_EQ(QString("first line\nsecond"), SrcViewForm->Memo1->toPlainText());
+}
+
+// "Source..." shows the chosen file in the source viewer over the dialog,
+// which runs modally: the viewer takes clicks, its menu and Escape, which
+// closes it alone.
+TEST_F(AddFileTest, TheSourceViewerTakesInputOverTheDialog) {
+    CreateStartUpForms(Form());
+    const QString notes = Outside("notes.txt", "first line\r\nsecond");
+    auto dlg = Open(0);
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        if (dlg->SelectFile(notes)) {
+            dlg->SpeedButton1->click();
+            ExpectViewerTakesInputOverDialog(*dlg);
+            checked = true;
+        }
+        SrcViewForm->hide();
+        dlg->reject();
+    });
+    dlg->exec();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(SrcViewForm->windowTitle(), "Источник: " + notes);
 }
 
 TEST_F(AddFileTest, TheTreeFolderFillsTheListAndIsRememberedWithTheFilter) {

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -399,6 +400,7 @@ TEST(PublishWizard, HandsARootToTheExternalFtpClient) {
     FtpClientPath.clear();
     prompt.prompt->PushAnswer(MsgResult::No);   // no download page
     TFTPWizForm wiz(*pr.p);
+    wiz.RootV->clearSelection();
     wiz.Connect1Click();
     EXPECT_TRUE(prompt.prompt->History().isEmpty()) << "no root selected: nothing happens";
     wiz.RootV->item(0)->setSelected(true);
@@ -482,8 +484,9 @@ TEST(PublishWizard, PropertiesEditTheSelectedRootsFtpSettings) {
             (ok ? dialog->OkBtn : dialog->CloseBtn)->click();
         });
     };
+    wiz.RootV->clearSelection();
     onModal(true, "never");
-    wiz.Properties1->trigger();
+    wiz.Properties1Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(opened, 0) << "no root selected";
     EXPECT_FALSE(pr.p->Modified);
@@ -503,6 +506,58 @@ TEST(PublishWizard, PropertiesEditTheSelectedRootsFtpSettings) {
     EXPECT_EQ(img->FTPInfo.FTPport, 2121);
     EXPECT_EQ(pr.p->GetRoot(0)->FTPInfo.FTPuser, "u") << "only the selected root";
     EXPECT_TRUE(pr.p->Modified);
+}
+
+// The wizard opens with its first root selected, and that is the root the
+// commands of "Selected" act on; without a selected root they are disabled.
+TEST(PublishWizard, TheRootShownSelectedIsTheOneTheCommandsActOn) {
+    Project pr;
+    TProjectRoot *www = pr.AddRoot("WWW", 21);
+    pr.AddRoot("IMG", 2121);
+    PromptGuard prompt;
+    const QString saved = FtpClientPath;
+    FtpClientPath.clear();
+    TFTPWizForm wiz(*pr.p);
+    wiz.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wiz.RootV->currentRow(), 0);
+    EXPECT_EQ(wiz.RootV->selectedItems(), QList<QListWidgetItem *>{wiz.RootV->item(0)});
+    EXPECT_TRUE(wiz.Properties1->isEnabled());
+    EXPECT_TRUE(wiz.Connect1->isEnabled());
+
+    // "Properties..." opens the first root's settings as the wizard opened.
+    QString shownLogin;
+    QTimer::singleShot(0, [&shownLogin] {
+        if (auto *dialog = qobject_cast<TFtpSetupForm *>(QApplication::activeModalWidget())) {
+            shownLogin = dialog->LoginEd->text();
+            dialog->LoginEd->setText("first");
+            dialog->OkBtn->click();
+        }
+    });
+    wiz.Properties1->trigger();
+    EXPECT_EQ(shownLogin, "u");
+    EXPECT_EQ(www->FTPInfo.FTPuser, "first");
+    // "Connect..." hands it on: here, no client is known.
+    prompt.prompt->PushAnswer(MsgResult::No);
+    wiz.Connect1->trigger();
+    ASSERT_EQ(prompt.prompt->History().size(), 1);
+    EXPECT_TRUE(prompt.prompt->History().front().text.startsWith("Внешний клиент FTP"));
+
+    // A click on the current line with Ctrl takes its selection away: the
+    // commands are disabled and do nothing.
+    const QRect line = wiz.RootV->visualItemRect(wiz.RootV->item(0));
+    QTest::mouseClick(wiz.RootV->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
+    ASSERT_TRUE(wiz.RootV->selectedItems().isEmpty());
+    EXPECT_FALSE(wiz.Properties1->isEnabled());
+    EXPECT_FALSE(wiz.Connect1->isEnabled());
+    wiz.Connect1->trigger();
+    EXPECT_EQ(prompt.prompt->History().size(), 1);
+    // Another line chosen enables them again.
+    const QRect second = wiz.RootV->visualItemRect(wiz.RootV->item(1));
+    QTest::mouseClick(wiz.RootV->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_TRUE(wiz.Properties1->isEnabled());
+    EXPECT_TRUE(wiz.Connect1->isEnabled());
+    FtpClientPath = saved;
 }
 
 TEST(PublishWizard, HelpOpensItsPage) {
