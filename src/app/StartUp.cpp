@@ -23,6 +23,7 @@
 #include "projectdlg/newfile.h"
 #include "projectdlg/newproj.h"
 #include "platform/AppPaths.h"
+#include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include "platform/ui/QtPrompt.h"
 #include <QApplication>
@@ -113,6 +114,8 @@ void InstallDiskTree(TMainForm &form) {
 }
 
 int RunKestova(int argc, char **argv) {
+    // A file-size limit fails a write instead of ending the program.
+    CatchFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestova"));
     SetPrompt(std::make_shared<QtPrompt>());

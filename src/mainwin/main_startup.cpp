@@ -141,6 +141,10 @@ void TMainForm::showEvent(QShowEvent *e) {
 void TMainForm::FormShow() {
     if (formShown_) return;
     formShown_ = true;
+    // What runs killed mid-write left: temporary files go, kept copies of a
+    // file's old bytes are named.
+    RemoveStaleProgramTempFiles();
+    for (const KeptCopy &kept : LeftKeptCopies()) AddMessageLine(KeptCopyMessage(kept), 0, 0, {});
     if (associationPending_) {
         associationPending_ = false;
         WriteProjectAssociation();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +68,35 @@ QString ConfigDir() {
     return withSlash(dir);
 }
 
+QString CacheDir(bool create) {
+    const QString dir = xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/kestova");
+    if (create && !QFileInfo(dir).isDir()) {
+        // Copies of the user's files: no one else's to read.
+        QDir().mkpath(QFileInfo(dir).absolutePath());
+        ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    }
+    return withSlash(dir);
+}
+
+int RemoveStaleProgramTempFiles() {
+    const QString app = AppDir();
+    const QString data = withSlash(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")));
+    QStringList folders = {app,
+                           app + QStringLiteral("init"),
+                           app + QStringLiteral("packages"),
+                           app + QStringLiteral("help"),
+                           app + QStringLiteral("templates"),
+                           ConfigDir(),
+                           CacheDir(false),
+                           data + QStringLiteral("applications"),
+                           data + QStringLiteral("mime/packages")};
+    for (const QString &type : QDir(app + QStringLiteral("templates")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << app + QStringLiteral("templates/") + type;
+    int removed = 0;
+    for (const QString &folder : folders) removed += RemoveStaleTempFiles(folder);
+    return removed;
+}
+
 QString ExeDir() {
     if (QCoreApplication::instance()) return withSlash(QCoreApplication::applicationDirPath());
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -116,9 +146,10 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
         if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink()) continue;
         if (seededBefore.contains(rel)) continue;   // shipped before, deleted since
         QDir().mkpath(QFileInfo(dest).absolutePath());
-        // QFile::copy writes a temporary file and renames it, so a failed
-        // copy leaves no half file that a later seeding would skip.
-        if (!QFile::copy(fi.absoluteFilePath(), dest)) {
+        // The copy goes through a temporary file, so a failed copy (a full
+        // disk, a size limit) leaves no half file that a later seeding would
+        // skip.
+        if (!CopyFileOver(fi.absoluteFilePath(), dest)) {
             ok = false;
             names.removeLast();   // not seeded: tried again next time
         }

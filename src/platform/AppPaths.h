@@ -9,6 +9,9 @@
 //
 // The configuration folder holds the registry store: KESTOVA_CONFIG when set,
 // else $XDG_CONFIG_HOME/kestova (default ~/.config/kestova).
+//
+// The cache folder, $XDG_CACHE_HOME/kestova (default ~/.cache/kestova), holds
+// the old bytes of a file while it is written in place (FileIO.h).
 #include <QString>
 #include <functional>
 
@@ -16,6 +19,14 @@
 QString AppDir();
 // The configuration folder, ending with "/", created when missing.
 QString ConfigDir();
+// The cache folder, ending with "/"; made (for this user only) when missing
+// and create is set.
+QString CacheDir(bool create = true);
+// Removes the temporary files that killed runs left in the program's own
+// folders: the program folder and its shipped folders, the configuration
+// and cache folders, and the folders of the desktop entry and the MIME
+// package. Run at start; returns how many were removed.
+int RemoveStaleProgramTempFiles();
 // The folder of the running executable, ending with "/".
 QString ExeDir();
 // Where the installed program data lies (the source of the seeding): the

@@ -1,4 +1,5 @@
 #include "platform/FileIO.h"
+#include "platform/AppPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,44 +120,167 @@ WriteFailure CheckFileWritable(const QString &fileName) {
     return {};
 }
 
-bool WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
-    auto failed = [&fileName](WriteStep step, int error, const QString &place) {
-        WriteFailureLog::Note(fileName, {step, error, place});
-        return false;
-    };
+namespace {
+void onFileSizeSignal(int) {}
+
+// The cache folder's kept copies: "<pid>-<serial>.old" holds a file's old
+// bytes, "<pid>-<serial>.file" the path of the file they belong to.
+const QString kKeptBytes = QStringLiteral(".old");
+const QString kKeptFor = QStringLiteral(".file");
+
+const QRegularExpression &keptPattern() {
+    static const QRegularExpression re(QStringLiteral("^(\\d+)-[0-9a-z]{6}\\.file$"));
+    return re;
+}
+
+// A name for a new kept copy in the cache folder: neither of its files is
+// there (one a dead run left keeps its name).
+QString newKeptCopy(const QString &cache) {
+    static std::atomic<quint32> count{0};
+    for (int tries = 0; tries < 1024; ++tries) {
+        const QString serial = QString::number(count++ % (36u * 36 * 36 * 36 * 36 * 36), 36);
+        const QString base = cache + QString::number(::getpid()) + QLatin1Char('-') +
+                             QString(6 - serial.size(), QLatin1Char('0')) + serial;
+        if (!QFileInfo::exists(base + kKeptBytes) && !QFileInfo::exists(base + kKeptFor)) return base;
+    }
+    return QString();
+}
+
+// Writes the bytes over the file itself, for a file a new file cannot
+// replace without losing something: its second name, its owner, or a
+// folder that takes no new file. The old bytes are kept in the cache folder
+// first, and put back when the write fails; a run killed meanwhile leaves
+// them there for the next start to name (LeftKeptCopies).
+WriteFailure writeInPlace(const QString &target, const QByteArray &bytes) {
+    QByteArray old;
+    if (!ReadWholeFile(target, old)) return {WriteStep::ReadSource, 0, target};
+    const QString cache = CacheDir();
+    const QString kept = newKeptCopy(cache);
+    if (kept.isEmpty()) return {WriteStep::CreateTemp, EEXIST, cache};
+    {
+        // Which file the copy belongs to comes first: a copy is never
+        // without it.
+        const WriteFailureLog log;
+        if (!WriteWholeFile(kept + kKeptFor, QFile::encodeName(target))) return log.Of(kept + kKeptFor);
+        if (!WriteWholeFile(kept + kKeptBytes, old)) {
+            QFile::remove(kept + kKeptFor);
+            return log.Of(kept + kKeptBytes);
+        }
+    }
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    WriteFailure why;
+    if (fd < 0) {
+        why = {WriteStep::Target, errno, target};
+    } else {
+        if (!writeAll(fd, bytes.constData(), bytes.size()) || ::ftruncate(fd, bytes.size()) != 0)
+            why = {WriteStep::Write, errno, target};
+        else if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) why = {WriteStep::Sync, errno, target};
+        // A failed write puts the old bytes back (they fitted before).
+        bool whole = !why.Failed();
+        if (why.Failed())
+            whole = ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, old.constData(), old.size()) &&
+                    ::ftruncate(fd, old.size()) == 0 && (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS);
+        if (::close(fd) != 0 && !why.Failed()) why = {WriteStep::Sync, errno, target};
+        if (!whole) return why;   // the copy stays for the user
+    }
+    QFile::remove(kept + kKeptBytes);
+    QFile::remove(kept + kKeptFor);
+    return why;
+}
+
+WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes) {
     // A file that may not be written is not replaced either.
-    if (const WriteFailure check = CheckFileWritable(fileName); check.Failed())
-        return failed(check.step, check.error, check.place);
+    if (const WriteFailure check = CheckFileWritable(fileName); check.Failed()) return check;
     const QString target = linkTarget(fileName);
     const QString folder = QFileInfo(target).absolutePath();
     const QByteArray targetName = QFile::encodeName(target);
     struct stat st {};
     const bool exists = ::stat(targetName.constData(), &st) == 0;
+    // A new file in its place would leave the file's other names the old text.
+    if (exists && st.st_nlink > 1) return writeInPlace(target, bytes);
     int fd = -1;
     QString temp;
     for (int tries = 0; fd < 0 && tries < 256; ++tries) {
         temp = tempNameFor(target);
         fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return failed(WriteStep::CreateTemp, errno, folder);
+        if (fd >= 0 || errno == EEXIST) continue;
+        // A folder that takes no new file: the file itself may be written.
+        if (exists && (errno == EACCES || errno == EPERM)) return writeInPlace(target, bytes);
+        return {WriteStep::CreateTemp, errno, folder};
     }
-    if (fd < 0) return failed(WriteStep::CreateTemp, EEXIST, folder);
+    if (fd < 0) return {WriteStep::CreateTemp, EEXIST, folder};
     const BusyTemp busy(temp);
     const QByteArray tempName = QFile::encodeName(temp);
+    if (exists) {
+        // The new file keeps the owner, group and permissions of the old;
+        // where this user may not give it them, the file is written in place.
+        struct stat made {};
+        const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
+        if (!owned && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            ::close(fd);
+            ::unlink(tempName.constData());
+            return writeInPlace(target, bytes);
+        }
+        ::fchmod(fd, st.st_mode & 07777);
+    }
     WriteFailure why;
     if (!writeAll(fd, bytes.constData(), bytes.size())) why = {WriteStep::Write, errno, target};
-    if (!why.Failed() && exists) ::fchmod(fd, st.st_mode & 07777);   // the file keeps its permissions
     // Every byte on the disk before the name changes hands (a file system
     // that cannot sync says so with EINVAL).
     if (!why.Failed() && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) why = {WriteStep::Sync, errno, target};
     if (::close(fd) != 0 && !why.Failed()) why = {WriteStep::Sync, errno, target};
     if (!why.Failed() && ::rename(tempName.constData(), targetName.constData()) != 0)
         why = {WriteStep::Rename, errno, folder};
-    if (!why.Failed()) {
-        WriteFailureLog::Note(fileName, {});
-        return true;
+    if (why.Failed()) ::unlink(tempName.constData());
+    return why;
+}
+}   // namespace
+
+void CatchFileSizeSignal() {
+    struct sigaction now {};
+    if (::sigaction(SIGXFSZ, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    // A handler rather than ignoring it, so programs this one starts get the
+    // signal's default back.
+    struct sigaction caught {};
+    caught.sa_handler = onFileSizeSignal;
+    ::sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &caught, nullptr);
+}
+
+bool WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
+    static const bool caught = (CatchFileSizeSignal(), true);
+    Q_UNUSED(caught);
+    const WriteFailure why = writeWhole(fileName, bytes);
+    WriteFailureLog::Note(fileName, why);
+    return !why.Failed();
+}
+
+QList<KeptCopy> LeftKeptCopies() {
+    QList<KeptCopy> left;
+    const QDir dir(CacheDir(false));
+    if (!dir.exists()) return left;
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*") + kKeptFor}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QRegularExpressionMatch m = keptPattern().match(name);
+        if (!m.hasMatch()) continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != ::getpid() && processRuns(pid)) continue;   // a write under way
+        const QString side = dir.absoluteFilePath(name);
+        const QString copy = side.chopped(kKeptFor.size()) + kKeptBytes;
+        QByteArray file;
+        if (!QFileInfo(copy).isFile()) {
+            QFile::remove(side);   // killed before the file was touched
+            continue;
+        }
+        if (ReadWholeFile(side, file)) left.append({copy, QFile::decodeName(file)});
     }
-    ::unlink(tempName.constData());
-    return failed(why.step, why.error, why.place);
+    return left;
+}
+
+QString KeptCopyMessage(const KeptCopy &kept) {
+    return QStringLiteral("Запись файла ") + kept.file +
+           QStringLiteral(" была прервана; его прежнее содержимое сохранено в ") + kept.copy;
 }
 
 // ------------------------------------------------------------- why a write failed
@@ -196,6 +320,7 @@ QString WriteFailureText(const WriteFailure &failure) {
     default: break;
     }
     switch (failure.error) {
+    case EFBIG: return QStringLiteral("Файл больше, чем разрешено записывать этой программе.");
     case ENOSPC:
     case EDQUOT: return QStringLiteral("На диске нет свободного места.");
     case EACCES:

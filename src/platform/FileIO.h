@@ -7,7 +7,18 @@
 // The temporary file is ours by its name: hidden, with the program's name
 // and the writing process's id, ".<file name>.kestova-<pid>-<random>". One
 // that a run left behind (killed or crashed mid-write) is removed by
-// RemoveStaleTempFiles when its folder is next opened.
+// RemoveStaleTempFiles when its folder is next opened, and from the
+// program's own folders at start (RemoveStaleProgramTempFiles, AppPaths.h).
+//
+// Where a new file cannot take the file's place without losing something
+// (the file has a second name, an owner or group this user may not give a
+// new file, or its folder takes no new file), the file is written in place:
+// its old bytes are first kept in the cache folder (CacheDir), and put back
+// when the write fails. A copy a killed run left there is named at the next
+// start (LeftKeptCopies).
+//
+// A write past the file-size limit fails (EFBIG) like one on a full disk:
+// the first write makes the limit's signal harmless (CatchFileSizeSignal).
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -17,10 +28,26 @@
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes);
 // False when the file could not be written whole; the folder must exist. A
 // file that is a link is written where the link leads (the link stays); an
-// existing file keeps its permissions, and one that may not be written is
-// not replaced. Why a write failed goes to the WriteFailureLogs alive on
+// existing file keeps its permissions, owner, group and other names, and one
+// that may not be written is not replaced. Why a write failed goes to the WriteFailureLogs alive on
 // the writing thread.
 bool WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+// Makes a write past the file-size limit fail with EFBIG instead of ending
+// the process (SIGXFSZ). The program calls it first thing; a signal handler
+// already set is left alone.
+void CatchFileSizeSignal();
+
+// A file's old bytes kept while it was written in place, left by a write
+// that did not end: where the copy is and which file it belongs to.
+struct KeptCopy {
+    QString copy;
+    QString file;
+};
+// The copies left in the cache folder by runs that no longer run (each
+// stays until the user removes it).
+QList<KeptCopy> LeftKeptCopies();
+// The message-pane line that names a kept copy and its file.
+QString KeptCopyMessage(const KeptCopy &kept);
 
 // Why a write failed: the step that failed and the system's error number
 // (errno) it gave there.
@@ -71,7 +98,8 @@ private:
 QString SaveErrorMessage(const QString &fileName, const QString &reason);
 QString SaveErrorMessage(const QString &fileName, const WriteFailure &failure);
 // Why, as the user reads it: no permission to write in the folder or to the
-// file, no space left, else the system's own text for the error.
+// file, no space left, a file past the size limit, else the system's own
+// text for the error.
 QString WriteFailureText(const WriteFailure &failure);
 
 // True when the name (without folder) is one of our temporary files.

@@ -3,7 +3,8 @@
 // they bind any user, also when the tests run as root: the capabilities that
 // let root read and write past them leave the thread's effective set (they
 // stay permitted and come back at the end). A thread that is not root is
-// bound by them anyway.
+// bound by them anyway. More capabilities may leave with them (CAP_CHOWN:
+// files may not be given to another owner).
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -11,12 +12,12 @@
 
 class PermissionBitsBind {
 public:
-    PermissionBitsBind() {
+    explicit PermissionBitsBind(unsigned alsoDropped = 0) {
         header_.version = _LINUX_CAPABILITY_VERSION_3;
         header_.pid = 0;
         if (::syscall(SYS_capget, &header_, saved_) != 0) return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER);
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER | alsoDropped);
         lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
     }
     ~PermissionBitsBind() {

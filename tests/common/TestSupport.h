@@ -60,6 +60,8 @@ bool WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);
 // The source tree's tests/data folder (ends with "/").
 QString DataDir();
+// The id of a process that has ended (what a killed run's file names carry).
+QString EndedProcessId();
 
 // Sets an environment variable (or removes it, for a null value) for the
 // life of the object; the old state comes back afterwards.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 QTemporaryDir *g_scratch = nullptr;
@@ -34,6 +35,12 @@ QByteArray ReadBytes(const QString &path) {
     return f.readAll();
 }
 QString DataDir() { return QStringLiteral(KESTOVA_TEST_DATA "/"); }
+QString EndedProcessId() {
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ended.waitForFinished();
+    return QString::number(ended.processId());
+}
 }   // namespace testsupport
 
 int main(int argc, char **argv) {
@@ -44,11 +51,12 @@ int main(int argc, char **argv) {
     QTemporaryDir scratch;
     g_scratch = &scratch;
     const QString base = scratch.path();
-    for (const char *sub : {"home", "config", "xdg-data", "xdg-config"}) QDir().mkpath(base + "/" + sub);
+    for (const char *sub : {"home", "config", "xdg-data", "xdg-config", "xdg-cache"}) QDir().mkpath(base + "/" + sub);
     qputenv("KESTOVA_HOME", (base + "/home").toUtf8());
     qputenv("KESTOVA_CONFIG", (base + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (base + "/xdg-data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (base + "/xdg-config").toUtf8());
+    qputenv("XDG_CACHE_HOME", (base + "/xdg-cache").toUtf8());
     // No shared OpenGL context from the start, as in the program: the
     // browser plugin makes what it needs when the preview is first shown.
     QApplication app(argc, argv);

@@ -473,8 +473,8 @@ TEST_F(FindFilesTest, AFileThatCannotBeWrittenSaysWhy) {
     const FindFileResult &win = resultFor(job, www("win.html"));
     EXPECT_EQ(win.status, FindFileResult::WriteFailed);
     EXPECT_EQ(win.count, 0);
-    EXPECT_EQ(win.message,
-              "Ошибка при сохранении файла " + www("win.html") + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(win.message, "Ошибка при сохранении файла " + www("win.html") + "\n" +
+                               QStringLiteral("Файл больше, чем разрешено записывать этой программе."));
     for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(ReadBytes(www(it.key())), it.value());
 }
 

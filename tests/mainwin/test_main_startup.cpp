@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <QTreeWidget>
 
 namespace {
@@ -115,6 +116,44 @@ TEST_F(MainWinTest, FirstRunGoesOnWhenTheClassesRootCannotBeWritten) {
     EXPECT_EQ(f.MessList->item(0)->text(), QStringLiteral("Ошибка при сохранении файла ") + entry + "\n" +
                                                QString::fromLocal8Bit(std::strerror(EISDIR)));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char(0x7c)).toStdString();
+}
+
+// What runs killed mid-write left in the program's own folders: our stale
+// temporary files go (nothing else does), and a kept copy of a file's old
+// bytes is named in the message pane with the file it belongs to.
+TEST_F(MainWinTest, StartUpRemovesStaleTemporariesAndNamesKeptCopies) {
+    const QString dead = testsupport::EndedProcessId();
+    const QString alive = QString::number(::getppid());
+    const QString cache = testsupport::NewTempDir();
+    const testsupport::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.toUtf8().constData());
+    const QString config = qEnvironmentVariable("KESTOVA_CONFIG") + "/";
+    const QStringList stale = {
+        XdgData() + "applications/.kestova.desktop.kestova-" + dead + "-abc123",
+        XdgData() + "mime/packages/.kestova-filetypes.xml.kestova-" + dead + "-000001",
+        config + ".HKEY_CURRENT_USER.ini.kestova-" + dead + "-00000a",
+        Home() + "init/.profiles.ini.kestova-" + dead + "-000002",
+        Home() + "templates/HTML/.page.zlt.kestova-" + dead + "-000003",
+        cache + "kestova/." + dead + "-000004.old.kestova-" + dead + "-000005",
+    };
+    const QStringList kept = {
+        XdgData() + "applications/other.desktop",
+        XdgData() + "applications/.kestova.desktop.kestova-" + alive + "-abc123",
+        config + "notes.kestova-" + dead + "-abc123",
+        Home() + "init/profiles.ini.bak",
+    };
+    for (const QString &file : stale + kept) ASSERT_TRUE(testsupport::WriteBytes(file, "x"));
+    const QString page = Dir() + "page.html";
+    ASSERT_TRUE(testsupport::WriteBytes(cache + "kestova/" + dead + "-000009.old", "old bytes"));
+    ASSERT_TRUE(testsupport::WriteBytes(cache + "kestova/" + dead + "-000009.file", page.toUtf8()));
+
+    TMainForm &f = MakeForm();
+    for (const QString &file : stale) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    for (const QString &file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    QStringList lines;
+    for (int i = 0; i < f.MessList->count(); ++i) lines << f.MessList->item(i)->text();
+    EXPECT_EQ(lines, QStringList{"Запись файла " + page + " была прервана; его прежнее содержимое сохранено в " +
+                                 cache + "kestova/" + dead + "-000009.old"});
+    EXPECT_EQ(testsupport::ReadBytes(cache + "kestova/" + dead + "-000009.old"), "old bytes");
 }
 
 TEST_F(MainWinTest, ShowStepLoadsTheProfileAppliesTheLanguageAndHidesLaterMenus) {

@@ -413,9 +413,9 @@ TEST_F(MainWinTest, FailedSaveAsKeepsTheOldNameAndBackup) {
 }
 
 // A save that fails says why on a second line, in the editor's box and in
-// the command's: a folder that may not be written (its file may), a size
-// limit (as on a full disk) and, for Save As, a folder that is a file. The
-// tab stays modified and the file as it was.
+// the command's: a size limit (as on a full disk) and, for Save As, a folder
+// that may not be written or that is a file. The tab stays modified and the
+// file as it was.
 TEST_F(MainWinTest, AFailedSaveSaysWhy) {
     TMainForm &f = MakeForm();
     const QString locked = WriteFile("locked/page.html", "<P>old</P>\r\n");
@@ -431,8 +431,9 @@ TEST_F(MainWinTest, AFailedSaveSaysWhy) {
         QString reason;
     };
     const std::vector<Case> cases = {
-        {"read-only folder", locked, "", 0, "Нет прав на запись в каталог " + Dir() + "locked."},
-        {"size limit", big, "", 100, SystemText(EFBIG)},
+        {"Save As into a read-only folder", big, Dir() + "locked/new.html", 0,
+         "Нет прав на запись в каталог " + Dir() + "locked."},
+        {"size limit", big, "", 100, "Файл больше, чем разрешено записывать этой программе."},
         {"Save As into a folder that is a file", big, Dir() + "plain/new.html", 0, SystemText(ENOTDIR)},
     };
     for (const Case &c : cases) {
@@ -443,7 +444,8 @@ TEST_F(MainWinTest, AFailedSaveSaysWhy) {
         Prompts().Clear();
         {
             const PermissionBitsBind bind;
-            if (c.file == locked && PermissionBitsBind::MayWrite(QFile::encodeName(Dir() + "locked").constData())) {
+            if (c.saveAs.startsWith(Dir() + "locked/") &&
+                PermissionBitsBind::MayWrite(QFile::encodeName(Dir() + "locked").constData())) {
                 GTEST_LOG_(INFO) << "the permission bits do not bind here";
                 ASSERT_TRUE(f.CloseEditor(ed, false, true));
                 continue;
@@ -465,6 +467,34 @@ TEST_F(MainWinTest, AFailedSaveSaysWhy) {
         ASSERT_TRUE(f.CloseEditor(ed, false, true));
     }
     ASSERT_TRUE(QFile(Dir() + "locked").setPermissions(readOnly | QFile::WriteOwner));
+}
+
+// A file the user may write in a folder the user may not: the tab's save
+// writes the file itself, and nothing new appears in the folder.
+TEST_F(MainWinTest, ATabWhoseFolderIsReadOnlyIsSaved) {
+    TMainForm &f = MakeForm();
+    const QString page = WriteFile("locked/page.html", "<P>old</P>\r\n");
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile(Dir() + "locked").setPermissions(readOnly));
+    const QStringList listing = QDir(Dir() + "locked").entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    bool saved = false, modified = true;
+    {
+        const PermissionBitsBind bind;
+        if (PermissionBitsBind::MayWrite(QFile::encodeName(Dir() + "locked").constData())) {
+            ASSERT_TRUE(QFile(Dir() + "locked").setPermissions(readOnly | QFile::WriteOwner));
+            GTEST_SKIP() << "the permission bits do not bind here";
+        }
+        TMyEdit *ed = OpenTab(page);
+        ASSERT_NE(ed, nullptr);
+        ed->insertAt(QStringLiteral("<P>new</P>\r\n"), 0, 0);
+        saved = f.Save1Click();
+        modified = ed->isModified();
+    }
+    ASSERT_TRUE(QFile(Dir() + "locked").setPermissions(readOnly | QFile::WriteOwner));
+    EXPECT_TRUE(saved) << Shown().join('|').toStdString();
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(testsupport::ReadBytes(page), "<P>new</P>\r\n<P>old</P>\r\n");
+    EXPECT_EQ(QDir(Dir() + "locked").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), listing);
 }
 
 TEST_F(MainWinTest, SaveAllWithProjectOnlySkipsModifiedOutsideFiles) {

@@ -3,8 +3,10 @@
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"
 #include <gtest/gtest.h>
+#include "platform/AppPaths.h"
 #include "platform/FileIO.h"
 #include "TestSupport.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
@@ -96,10 +99,7 @@ TEST(FileIO, StaleTemporaryFilesOfOursAreRemovedAndNothingElse) {
                              ".page.html.kestova-123-a0b9z", ".page.html.kestova-123-A0B9ZQ", "page.html.~tmp"})
         EXPECT_FALSE(IsOwnTempFileName(name)) << name;
 
-    QProcess ended;
-    ended.start("true", {});
-    ASSERT_TRUE(ended.waitForFinished());
-    const QString dead = QString::number(ended.processId());
+    const QString dead = testsupport::EndedProcessId();
     const QString self = QString::number(::getpid());
     const QString alive = QString::number(::getppid());
 
@@ -122,8 +122,8 @@ namespace {
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 }   // namespace
 
-// Why a write failed, found where it failed: a folder that may not be
-// written (its file may), a file that may not be written, a size limit (as a
+// Why a write failed, found where it failed: a new file in a folder that
+// may not be written, a file that may not be written, a size limit (as a
 // full disk), a folder that is a file, a missing folder, a folder in place of
 // the file and a copy whose source cannot be read. The old file stays whole.
 TEST(FileIO, AFailedWriteSaysWhy) {
@@ -148,12 +148,12 @@ TEST(FileIO, AFailedWriteSaysWhy) {
     };
     const QByteArray bytes(4000, 'x');
     const Case cases[] = {
-        {"read-only folder", dir + "locked/page.html", "", 0, WriteStep::CreateTemp, EACCES, dir + "locked",
-         "Нет прав на запись в каталог " + dir + "locked."},
+        {"new file in a read-only folder", dir + "locked/new.html", "", 0, WriteStep::CreateTemp, EACCES,
+         dir + "locked", "Нет прав на запись в каталог " + dir + "locked."},
         {"read-only file", dir + "open/readonly.html", "", 0, WriteStep::Target, EACCES, dir + "open/readonly.html",
          "Нет прав на запись в этот файл."},
         {"size limit", dir + "open/page.html", "", 1000, WriteStep::Write, EFBIG, dir + "open/page.html",
-         SystemText(EFBIG)},
+         "Файл больше, чем разрешено записывать этой программе."},
         {"folder is a file", dir + "plain/page.html", "", 0, WriteStep::Target, ENOTDIR, dir + "plain/page.html",
          SystemText(ENOTDIR)},
         {"missing folder", dir + "missing/page.html", "", 0, WriteStep::Target, ENOENT, dir + "missing",
@@ -211,7 +211,7 @@ TEST(FileIO, SaveErrorMessageNamesTheReason) {
         {WriteStep::CreateTemp, EDQUOT, "На диске нет свободного места."},
         {WriteStep::Sync, EIO, SystemText(EIO)},
         {WriteStep::Target, EROFS, SystemText(EROFS)},
-        {WriteStep::Write, EFBIG, SystemText(EFBIG)},
+        {WriteStep::Write, EFBIG, "Файл больше, чем разрешено записывать этой программе."},
     };
     for (const auto &c : cases) {
         const WriteFailure failure{c.step, c.error, "/site/www"};
@@ -255,4 +255,192 @@ TEST(FileIO, WriteFailureLogsSeeTheirThreadsWritesWhileTheyLive) {
     // A log made later sees nothing of before.
     const WriteFailureLog later;
     EXPECT_FALSE(later.Of(dir + "missing/b.html").Failed());
+}
+
+// ------------------------------------------------------------- a file-size limit
+
+namespace {
+// The files the limited child writes over; 4000 bytes never fit its limit.
+const QByteArray kBig(4000, 'x');
+
+// In the child: the limit as a shell's "ulimit -f" sets it, with the
+// signal's default action, then a save, a page's backup copy and a first
+// seeding past it. Each fails and the child goes on to say so.
+void WritePastTheLimit(const QString &dir) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const WriteFailureLog log;
+    EXPECT_FALSE(WriteWholeFile(dir + "page.html", kBig));
+    EXPECT_EQ(WriteFailureText(log.Of(dir + "page.html")), "Файл больше, чем разрешено записывать этой программе.");
+    EXPECT_FALSE(CopyFileOver(dir + "big.html", dir + "big.html.~tmp"));
+    EXPECT_FALSE(SeedFolder(dir + "shipped", dir + "seeded", dir + "seeded/seeded.lst"));
+    EXPECT_TRUE(WriteWholeFile(dir + "done", "the child went on"));
+}
+}   // namespace
+
+// A write past the file-size limit fails like a full disk and ends nothing:
+// a child process under a real limit, whose signal the program's own code
+// makes harmless. The old files stay, no temporary file or half copy is left.
+TEST(FileIO, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
+    if (qEnvironmentVariableIsSet("FILEIO_LIMITED_CHILD")) {
+        WritePastTheLimit(qEnvironmentVariable("FILEIO_LIMITED_CHILD"));
+        return;
+    }
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "page.html", "old"));
+    ASSERT_TRUE(WriteBytes(dir + "big.html", kBig));
+    ASSERT_TRUE(WriteBytes(dir + "shipped/init/small.ini", "small"));
+    ASSERT_TRUE(WriteBytes(dir + "shipped/init/large.ini", kBig));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FILEIO_LIMITED_CHILD", dir);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=FileIO.AWritePastTheSizeLimitFailsAndTheProgramGoesOn"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child was ended by a signal\n" << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_EQ(ReadBytes(dir + "done"), "the child went on");
+    EXPECT_EQ(ReadBytes(dir + "page.html"), "old");
+    EXPECT_FALSE(QFile::exists(dir + "big.html.~tmp"));
+    EXPECT_EQ(ReadBytes(dir + "seeded/init/small.ini"), "small");
+    EXPECT_FALSE(QFile::exists(dir + "seeded/init/large.ini"));
+    for (const QString &folder : {dir, dir + "seeded/init"})
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".kestova-"), QStringList())
+            << folder.toStdString();
+}
+
+// ------------------------------------------------------------- owner, links, read-only folders
+
+namespace {
+struct FileId {
+    uid_t uid;
+    gid_t gid;
+    ino_t inode;
+    nlink_t links;
+};
+FileId IdOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {uid_t(-1), gid_t(-1), 0, 0};
+    return {st.st_uid, st.st_gid, st.st_ino, st.st_nlink};
+}
+bool GiveTo(const QString &path, uid_t uid, gid_t gid) {
+    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+constexpr uid_t kNobody = 65534;
+
+// What the cache folder holds of kept copies.
+QStringList KeptFiles() { return QDir(CacheDir()).entryList({"*.old", "*.file"}, QDir::Files | QDir::Hidden); }
+}   // namespace
+
+// A save keeps the file's owner and group: as root through the new file
+// (the rename stays), as a user who may not give files away by writing the
+// file in place. A file with a second name is written in place, so both
+// names keep showing the one file.
+TEST(FileIO, ASaveKeepsTheFilesOwnerGroupAndLinks) {
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "a.html", "old a"));
+    ASSERT_TRUE(QFile::link(dir + "a.html", dir + "link.html"));
+    ASSERT_EQ(::link(QFile::encodeName(dir + "a.html").constData(), QFile::encodeName(dir + "b.html").constData()), 0);
+    const FileId linked = IdOf(dir + "a.html");
+    ASSERT_EQ(linked.links, 2u);
+    ASSERT_TRUE(WriteWholeFile(dir + "link.html", "new a, a longer text than before"));
+    for (const char *name : {"a.html", "b.html"}) {
+        EXPECT_EQ(ReadBytes(dir + name), "new a, a longer text than before") << name;
+        EXPECT_EQ(IdOf(dir + name).inode, linked.inode) << name;
+    }
+    ASSERT_TRUE(WriteWholeFile(dir + "b.html", "short"));
+    EXPECT_EQ(ReadBytes(dir + "a.html"), "short");
+    EXPECT_EQ(IdOf(dir + "a.html").links, 2u);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+    ASSERT_TRUE(WriteBytes(dir + "nobody.html", "old"));
+    ASSERT_TRUE(QFile(dir + "nobody.html")
+                    .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                    QFile::ReadOther | QFile::WriteOther));
+    ASSERT_TRUE(GiveTo(dir + "nobody.html", kNobody, kNobody));
+    const ino_t before = IdOf(dir + "nobody.html").inode;
+    ASSERT_TRUE(WriteWholeFile(dir + "nobody.html", "saved by root"));
+    FileId saved = IdOf(dir + "nobody.html");
+    EXPECT_EQ(ReadBytes(dir + "nobody.html"), "saved by root");
+    EXPECT_EQ(saved.uid, kNobody);
+    EXPECT_EQ(saved.gid, gid_t(kNobody));
+    EXPECT_NE(saved.inode, before);   // replaced whole, as a kill cannot tear it
+    EXPECT_EQ(QFile(dir + "nobody.html").permissions() & 0x0FFF, QFile::Permissions(0x0666));
+
+    // Without the right to give files away: written in place, owner kept.
+    {
+        const PermissionBitsBind bind(1u << CAP_CHOWN);
+        ASSERT_TRUE(WriteWholeFile(dir + "nobody.html", "saved in place"));
+    }
+    EXPECT_EQ(ReadBytes(dir + "nobody.html"), "saved in place");
+    saved = IdOf(dir + "nobody.html");
+    EXPECT_EQ(saved.uid, kNobody);
+    EXPECT_EQ(saved.gid, gid_t(kNobody));
+    EXPECT_EQ(KeptFiles(), QStringList());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"a.html", "b.html", "link.html", "nobody.html"}));
+}
+
+// A file the user may write in a folder the user may not: written in place,
+// nothing new in the folder, the kept copy dropped. A write in place that
+// fails (a size limit) puts the old bytes back.
+TEST(FileIO, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "locked/page.html", "old text"));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly));
+    const QStringList listing = QDir(dir + "locked").entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const ino_t inode = IdOf(dir + "locked/page.html").inode;
+    bool written = false, limited = true;
+    WriteFailure failure;
+    {
+        const PermissionBitsBind bind;
+        if (PermissionBitsBind::MayWrite(QFile::encodeName(dir + "locked").constData())) {
+            ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly | QFile::WriteOwner));
+            GTEST_SKIP() << "the permission bits do not bind here";
+        }
+        written = WriteWholeFile(dir + "locked/page.html", "new text\n");
+        const WriteFailureLog log;
+        {
+            FileSizeLimit limit(1000);
+            limited = WriteWholeFile(dir + "locked/page.html", kBig);
+        }
+        failure = log.Of(dir + "locked/page.html");
+    }
+    ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly | QFile::WriteOwner));
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(limited);
+    EXPECT_EQ(failure.error, EFBIG);
+    EXPECT_EQ(ReadBytes(dir + "locked/page.html"), "new text\n");
+    EXPECT_EQ(IdOf(dir + "locked/page.html").inode, inode);
+    EXPECT_EQ(QDir(dir + "locked").entryList(QDir::AllEntries | QDir::Hidden | QDir::System), listing);
+    EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// A kept copy that a killed run left is named with its file; one whose run
+// still writes is not, and a note whose copy never came is dropped.
+TEST(FileIO, KeptCopiesLeftByKilledRunsAreNamed) {
+    const QString dead = testsupport::EndedProcessId();
+    const QString alive = QString::number(::getppid());
+    const QString cache = CacheDir();
+    const QString file = QStringLiteral("/site/www/страница.html");
+    ASSERT_TRUE(WriteBytes(cache + dead + "-000001.old", "old bytes"));
+    ASSERT_TRUE(WriteBytes(cache + dead + "-000001.file", file.toUtf8()));
+    ASSERT_TRUE(WriteBytes(cache + dead + "-000002.file", "/site/www/untouched.html"));
+    ASSERT_TRUE(WriteBytes(cache + alive + "-000001.old", "busy"));
+    ASSERT_TRUE(WriteBytes(cache + alive + "-000001.file", "/site/www/busy.html"));
+    const QList<KeptCopy> left = LeftKeptCopies();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].copy, cache + dead + "-000001.old");
+    EXPECT_EQ(left[0].file, file);
+    EXPECT_EQ(KeptCopyMessage(left[0]), "Запись файла " + file + " была прервана; его прежнее содержимое сохранено в " +
+                                            cache + dead + "-000001.old");
+    EXPECT_FALSE(QFile::exists(cache + dead + "-000002.file"));
+    EXPECT_TRUE(QFile::exists(cache + alive + "-000001.file"));
+    for (const QString &name : QDir(cache).entryList(QDir::Files)) QFile::remove(cache + name);
 }

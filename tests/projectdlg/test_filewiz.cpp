@@ -118,7 +118,7 @@ TEST_F(FileWizTest, AFailedWriteInAProjectMakesNoItem) {
         w->NextBtnClick();
     }
     EXPECT_EQ(Shown().last(), "Ошибка при сохранении файла " + Site("www/docs/big.html") + "\n" +
-                                  QString::fromLocal8Bit(std::strerror(EFBIG)));
+                                  QStringLiteral("Файл больше, чем разрешено записывать этой программе."));
     EXPECT_FALSE(QFileInfo::exists(Site("www/docs/big.html")));
     EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), before);
     EXPECT_EQ(CurProject->GetRoot(0)->FindUnitByPath(Site("www/docs/big.html")), nullptr);

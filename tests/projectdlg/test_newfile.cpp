@@ -435,8 +435,8 @@ TEST_F(NewFileTest, PageWizardOverAnExistingPage) {
         });
         EXPECT_FALSE(form->CreateFile());
         EXPECT_EQ(wizardFile, page);
-        EXPECT_EQ(Shown().last(),
-                  "Ошибка при сохранении файла " + page + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(Shown().last(), "Ошибка при сохранении файла " + page + "\n" +
+                                      QStringLiteral("Файл больше, чем разрешено записывать этой программе."));
         EXPECT_EQ(testsupport::ReadBytes(page), "<p>the old page</p>\r\n");
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   QStringList({"old.html"}));
