@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QString text = DecodeOwnFile(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     if (text.startsWith(QStringLiteral("@ZRD")) && !text.startsWith(QStringLiteral("@ZRD2"))) return 0;
-    // Every question is answered Yes (the scripted prompt's first button): a
-    // file of another maker or version, or one whose project folder lies
-    // outside the scratch folder, is read as far as it goes.
+    // Every question is answered Yes (the scripted prompt's first button,
+    // whichever is the default): a file of another maker or version, or one
+    // whose project or root folders lie outside the scratch folder, is read
+    // as far as it goes.
 
     const QString path = fuzz::WriteScratchFile(QStringLiteral("fuzz.zrd"), bytes);
     TProject project(QStringLiteral("Fuzz"), QString(), path, QString(), false);

@@ -1,6 +1,6 @@
 // Reading a project file. The whole file is read and checked into a staging
-// project first; only a file that reads completely, and whose project folder
-// the user accepts, is copied to its backup, replaces the project's
+// project first; only a file that reads completely, and whose project and
+// root folders the user accepts, is copied to its backup, replaces the project's
 // contents, is announced root by root (the project tree follows) and
 // reattaches or reopens the tabs of its open items. A damaged or refused file
 // changes nothing (its backup included); a damaged one is reported as such.
@@ -17,6 +17,7 @@
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <exception>
@@ -24,6 +25,11 @@
 namespace {
 const QString kMagic = QStringLiteral("@ZRD2");
 const QString kOldMagic = QStringLiteral("@ZRD");
+
+// Why a name longer than a file name may be is refused; what: whose name.
+QString TooLongName(const QString &what) {
+    return QStringLiteral("имя %1 длиннее %2 байт").arg(what, QString::number(MaxFileNameBytes));
+}
 
 // The file cannot be loaded as it stands; line is the line of the file (from 1)
 // where that showed, 0 for the INI part.
@@ -61,7 +67,7 @@ public:
     const QString &NextName(const QString &what, bool optional = false) {
         const QString &line = Next();
         if (!(optional && line.isEmpty()) && !IsValidProjectName(line))
-            throw EDamaged{QStringLiteral("недопустимое имя ") + what, pos_};
+            throw EDamaged{FitsFileName(line) ? QStringLiteral("недопустимое имя ") + what : TooLongName(what), pos_};
         return line;
     }
     int NextInt() {
@@ -93,6 +99,21 @@ void CheckRange(int value, int count, const QString &what) {
     if (value < 0 || value >= count)
         throw EDamaged{QStringLiteral("недопустимое значение ") + what + QStringLiteral(" = ") + QString::number(value),
                        0};
+}
+
+// A stored path or file name whose parts become names on disk: a part longer
+// than a file name may be names nothing, and the file is damaged.
+void CheckNameLengths(const QString &path, const QString &key) {
+    for (const QStringView part : QStringView(path).split(QLatin1Char('/')))
+        if (!FitsFileName(part)) throw EDamaged{TooLongName(QStringLiteral("в ") + key), 0};
+}
+
+void CheckDecorationNames(const TDecoration &d, const QString &section) {
+    CheckNameLengths(d.StyleFile, section + QStringLiteral(".StyleFile"));
+    CheckNameLengths(d.BGImage, section + QStringLiteral(".BGImage"));
+    for (const auto &[name, key] : {std::pair{&d.HeadIns, "HeadIns"}, std::pair{&d.BodyIns, "BodyIns"}})
+        CheckNameLengths(QString(*name).replace(QLatin1Char('\\'), QLatin1Char('/')),
+                         section + QLatin1Char('.') + QLatin1String(key));
 }
 
 bool AskWarning(const QString &text) {
@@ -163,10 +184,16 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
         return false;
 
     const int numRoots = ReadProjectKeys(*ini, p);
+    if (!p.Path_Virtual) CheckNameLengths(p.GetRootDir(), QStringLiteral("ProjMainInfo.RootDir"));
+    CheckDecorationNames(p.Decoration, QStringLiteral("ProjMainDecor"));
 
     // A project whose folder is the folder of its file takes that folder
-    // before the project's own paths are made absolute.
-    if (p.Path_Virtual) p.SetRootDir(QFileInfo(fileName).absolutePath());
+    // before the project's own paths are made absolute; a relative project
+    // folder (a file edited by hand) is read against the file's folder, so
+    // that the project opens the same folders wherever the program started.
+    const QString fileFolder = QFileInfo(fileName).absolutePath();
+    if (p.Path_Virtual) p.SetRootDir(fileFolder);
+    else if (QDir::isRelativePath(p.GetRootDir())) p.SetRootDir(QDir::cleanPath(AddSlash(fileFolder) + p.GetRootDir()));
     if (!p.Decoration.StyleFile.isEmpty()) p.Decoration.StyleFile.prepend(AddSlash(p.GetRootDir()));
     if (!p.Decoration.BGImage.isEmpty()) p.Decoration.BGImage.prepend(AddSlash(p.GetRootDir()));
 
@@ -195,6 +222,8 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
         CheckRange(root->RootType, MaxRootType + 1, s + QStringLiteral(".RootType"));
         if (counts.units < 0 || counts.dirs < 0)
             throw EDamaged{QStringLiteral("недопустимое число файлов или каталогов в ") + s, 0};
+        CheckNameLengths(root->RootDir, s + QStringLiteral(".RootDir"));
+        CheckDecorationNames(root->Decoration, s);
         // Every command acts inside the roots: a root outside the project
         // folder would take them anywhere.
         if (!IsRootDirInsideProject(root->RootDir))
@@ -213,18 +242,36 @@ bool ReadProjectText(const QStringList &lines, const QString &fileName, TProject
     return true;
 }
 
-// A project folder outside the folder of the project file takes the
-// project's commands over many files (replace in all files, delete from
-// disk) there: such a folder is loaded only when the user agrees. A project
-// whose folder is its file's folder (Path_Virtual) always is.
-bool AcceptProjectFolder(const TProject &p, const QString &fileName) {
-    if (p.Path_Virtual) return true;
-    const QString outside = ProjectFolderOutsideFile(p.GetRootDir(), fileName);
-    return outside.isEmpty() ||
-           AskWarning(QStringLiteral("Каталог проекта находится вне каталога, в котором лежит файл проекта:\n") +
-                      outside +
-                      QStringLiteral("\nКоманды проекта будут читать и изменять файлы в этом каталоге.\n"
-                                     "Загрузить проект?"));
+// A project folder, or a root's folder, outside the folder of the project
+// file takes the project's commands over many files (replace in all files,
+// delete from disk) there: such a folder (links followed: a root that is a
+// link to /etc is /etc) is loaded only when the user agrees, asked once for
+// each such folder that does not lie in one agreed to before. No is the
+// default button, so that Enter leaves the project unloaded. A project whose
+// folder is its file's folder (Path_Virtual) is asked about its roots only.
+bool AcceptProjectFolders(const TProject &p, const std::vector<std::unique_ptr<TProjectRoot>> &roots,
+                          const QString &fileName) {
+    QStringList folders, whose;
+    if (!p.Path_Virtual) {
+        folders << p.GetRootDir();
+        whose << QStringLiteral("Каталог проекта");
+    }
+    for (const auto &root : roots) {
+        folders << root->FullFolder;
+        whose << QStringLiteral("Каталог корня \"%1\"").arg(root->RootAlias);
+    }
+    const QStringList outside = FoldersOutsideProjectFile(folders, fileName);
+    for (qsizetype i = 0; i < outside.size(); ++i) {
+        if (outside[i].isEmpty()) continue;
+        const QString text = whose[i] + QStringLiteral(" находится вне каталога, в котором лежит файл проекта:\n") +
+                             outside[i] +
+                             QStringLiteral("\nКоманды проекта будут читать и изменять файлы в этом каталоге.\n"
+                                            "Загрузить проект?");
+        if (Prompt().MessageWithDefault(text, QString(), MsgIcon::Warning, MsgButtons::YesNo, MsgResult::No) !=
+            MsgResult::Yes)
+            return false;
+    }
+    return true;
 }
 
 // Reattaches or reopens the tabs of a loaded root's open items. tabsFull:
@@ -298,7 +345,7 @@ bool TProject::LoadFromFile(const QString &fileName) {
         return false;
     }
 
-    if (!AcceptProjectFolder(staged, fileName)) return false;
+    if (!AcceptProjectFolders(staged, roots, fileName)) return false;
 
     // Only a file that loads is kept as the backup copy, so that a damaged
     // file never replaces a good copy; a failed copy is ignored.

@@ -2,6 +2,7 @@
 #include "model/znPclasses.h"
 #include "platform/FileIO.h"
 #include <QFileInfo>
+#include <algorithm>
 
 bool IsRootDirInsideProject(const QString &rootDir) {
     QString dir = rootDir;
@@ -19,10 +20,17 @@ bool IsRootDirInsideProject(const QString &rootDir) {
     return true;
 }
 
-QString ProjectFolderOutsideFile(const QString &projectDir, const QString &projectFile) {
-    const QString folder = RealPath(projectDir.isEmpty() ? QStringLiteral(".") : projectDir);
-    const QString fileFolder = RealPath(QFileInfo(projectFile).absolutePath());
-    return folder == fileFolder || PathLiesInside(folder, fileFolder) ? QString() : folder;
+QStringList FoldersOutsideProjectFile(const QStringList &folders, const QString &projectFile) {
+    QStringList allowed{RealPath(QFileInfo(projectFile).absolutePath())};
+    QStringList outside;
+    for (const QString &folder : folders) {
+        const QString real = RealPath(folder.isEmpty() ? QStringLiteral(".") : folder);
+        const bool inside = std::any_of(allowed.cbegin(), allowed.cend(),
+                                        [&real](const QString &a) { return real == a || PathLiesInside(real, a); });
+        outside << (inside ? QString() : real);
+        if (!inside) allowed << real;
+    }
+    return outside;
 }
 
 TSiteFence::TSiteFence(const TProject &project) {

@@ -15,12 +15,14 @@ class TProject;
 // step climbs out of it. Empty is the project folder itself.
 bool IsRootDirInsideProject(const QString &rootDir);
 
-// The real path of a project's folder (its RootDir) when that folder is
-// neither the folder of its project file nor inside it; empty when it is.
-// Both are compared as real paths (absolute, clean, every link on the way
-// followed); a relative folder is taken against the current folder, as the
-// program's file calls take it, and an empty one is the current folder.
-QString ProjectFolderOutsideFile(const QString &projectDir, const QString &projectFile);
+// The folders a project's commands will act in (its project folder, its
+// roots' folders), checked against the folder of its project file: for each
+// folder in order, its real path (absolute, clean, every link on the way
+// followed) when that lies neither in the file's real folder nor in the real
+// path of an earlier folder of the list that was outside too; else empty. A
+// relative folder is taken against the current folder, as the program's file
+// calls take it.
+QStringList FoldersOutsideProjectFile(const QStringList &folders, const QString &projectFile);
 
 // The real folders of a project's roots, looked up once; Holds answers for
 // many files, resolving each folder once.

@@ -68,8 +68,15 @@ QString TooManyUnitsMessage() {
     return QStringLiteral("Невозможно создать более ") + QString::number(MaxProjectUnits) + QStringLiteral(" файлов.");
 }
 
+bool FitsFileName(QStringView name) {
+    // Every UTF-16 unit takes at least one byte in UTF-8: a longer text never
+    // fits, whatever its letters (and is never converted whole).
+    return name.size() <= MaxFileNameBytes && name.toUtf8().size() <= MaxFileNameBytes;
+}
+
 bool IsValidProjectName(const QString &name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    if (!FitsFileName(name)) return false;
     for (const QChar c : name)
         if (c == u'/' || c == u'\\' || c == u'\0' || c == u'\n' || c == u'\r') return false;
     return true;

@@ -42,10 +42,16 @@ public:
 // The text of the item-limit message.
 QString TooManyUnitsMessage();
 
+// The longest name of one file or folder the system takes, in bytes of the
+// name as it is stored on disk (UTF-8).
+constexpr qsizetype MaxFileNameBytes = 255;
+// True when the text is no longer than one file or folder name may be.
+bool FitsFileName(QStringView name);
+
 // True when the text may name an item, a folder or a sub-folder of a project:
-// one plain name, never a path. Refused: an empty name, "." and "..", and any
+// one plain name, never a path. Refused: an empty name, "." and "..", any
 // name holding "/", "\" (a separator to the readers of stored files), NUL or
-// a line break.
+// a line break, and a name longer than a file name may be.
 bool IsValidProjectName(const QString &name);
 // True when path lies inside folder, below it and never the folder itself,
 // after both were made absolute and clean ("a/../b" is "b"). No link is

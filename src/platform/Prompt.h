@@ -38,6 +38,15 @@ public:
         Q_UNUSED(at);
         return Message(text, caption, icon, buttons);
     }
+    // The same box with defaultButton (the answer of one of its buttons) as
+    // the button Enter presses, instead of the first: a question whose Yes
+    // does harm is not answered by a hasty Enter. A service without a default
+    // button shows it as Message does.
+    virtual MsgResult MessageWithDefault(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                         MsgResult defaultButton) {
+        Q_UNUSED(defaultButton);
+        return Message(text, caption, icon, buttons);
+    }
     // Returns the chosen files (empty when cancelled).
     virtual QStringList OpenFiles(const FileDialogOptions &opts) = 0;
     virtual QString SaveFile(const FileDialogOptions &opts) = 0;

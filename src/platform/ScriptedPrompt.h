@@ -15,10 +15,12 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         std::optional<QPoint> at;   // where a message box was asked to stand (MessageAt)
+        std::optional<MsgResult> defaultButton;   // the button Enter presses (MessageWithDefault); none: the first
     };
 
     // Answers to messages, taken in order; when none is left the first
-    // button's answer is given (Ok or Yes or Retry or Abort).
+    // button's answer is given (Ok or Yes or Retry or Abort), whichever
+    // button was asked to be the default.
     void PushAnswer(MsgResult r) { answers_.push_back(r); }
     // Dialogs with nothing queued are cancelled (no file, no folder, false).
     void PushFiles(const QStringList &files) { files_.push_back(files); }   // open and save dialogs; empty: cancel
@@ -34,6 +36,8 @@ public:
     MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) override;
     MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
                         QPoint at) override;
+    MsgResult MessageWithDefault(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                 MsgResult defaultButton) override;
     QStringList OpenFiles(const FileDialogOptions &opts) override;
     QString SaveFile(const FileDialogOptions &opts) override;
     QString ChooseFolder(const QString &title, const QString &folder) override;

@@ -2,6 +2,7 @@
 // of the site opens, creates, changes and deletes nothing there, and an item
 // whose path left its root is neither opened nor deleted by the tree.
 #include "tree_fixture.h"
+#include "model/ProjectEnv.h"
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
@@ -126,4 +127,40 @@ TEST_F(TreeTest, RemovingThroughALinkedFolderLeavesTheFilesItLeadsToWhole) {
     EXPECT_FALSE(Exists(Site("www/docs")));
     EXPECT_EQ(Snapshot(Dir() + "other"), before);
     EXPECT_TRUE(Exists(Site("www/index.html")));
+}
+
+// The root folder www is a link to a folder outside the project's folder (as
+// a site unpacked from an archive may hold): opening the project asks first,
+// naming the real folder, with No as the default. No opens nothing: no
+// project, no tab, no backup; Yes opens it with its open page.
+TEST_F(OutsideTest, ARootLinkedOutOfTheProjectFolderAsksBeforeItOpens) {
+    const QString site = Dir() + "site/", other = Dir() + "other/";
+    const SiteProject project = MakeSiteProject(site, true);
+    ASSERT_TRUE(QDir().rename(site + "www", other));
+    ASSERT_TRUE(QFile::link(other, site + "www"));
+    const QStringList before = Snapshot(other);
+    RegisterSetup();
+
+    Prompts().PushAnswer(MsgResult::No);
+    TMainForm &refused = MakeForm({project.file});
+    EXPECT_EQ(CurProject, nullptr);
+    ASSERT_EQ(Prompts().History().size(), 1) << Shown().join('|').toStdString();
+    const ScriptedPrompt::Asked &asked = Prompts().History()[0];
+    EXPECT_EQ(asked.text, "Каталог корня \"WWW\" находится вне каталога, в котором лежит файл проекта:\n" +
+                              QFileInfo(other).canonicalFilePath() +
+                              "\nКоманды проекта будут читать и изменять файлы в этом каталоге.\nЗагрузить проект?");
+    EXPECT_EQ(asked.icon, MsgIcon::Warning);
+    EXPECT_EQ(asked.defaultButton, MsgResult::No);
+    EXPECT_EQ(refused.FindEditorByFileName(project.index), -1);
+    EXPECT_FALSE(QFileInfo::exists(site + "Backup_of_site.zrd"));
+    EXPECT_EQ(Snapshot(other), before);
+    DestroyForm();
+
+    Prompts().Clear();
+    Prompts().PushAnswer(MsgResult::Yes);
+    TMainForm &opened = MakeForm({project.file});
+    ASSERT_NE(CurProject, nullptr);
+    EXPECT_EQ(Prompts().History().size(), 1);
+    EXPECT_NE(opened.FindEditorByFileName(project.index), -1);
+    EXPECT_EQ(QFileInfo::exists(site + "Backup_of_site.zrd"), ProjectEnv().Backups);
 }

@@ -715,6 +715,91 @@ TEST_F(ProjectFile, UnreadableItemDatesAreReportedAndTakenAsZero) {
     EXPECT_EQ(again.GetUnit(0, 0)->UploadTime, 0.0);
 }
 
+// A name longer than a file name may be (255 bytes, counted in UTF-8 as the
+// name is stored on disk) names no file or folder: the file is refused as
+// damaged, naming the line or the key, quickly however long the name, and the
+// backup copy stays as it was. A name of exactly 255 bytes loads.
+TEST_F(ProjectFile, NamesLongerThanAFileNameAreRefusedAsDamaged) {
+    ProjectEnv().Backups = true;
+    const QString ascii255(255, QLatin1Char('a')), ascii300(300, QLatin1Char('b'));
+    const QString cyrillic255 = QString(127, QChar(0x044F)) + QLatin1Char('x');   // 127 letters of 2 bytes, 1 more
+    const QString cyrillic256(128, QChar(0x044F));   // 128 characters, 256 bytes
+    QString emoji256;   // 64 characters of 4 bytes each (128 UTF-16 units)
+    for (int i = 0; i < 64; ++i) emoji256 += QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString huge(20 * 1024 * 1024, QLatin1Char('z'));
+    struct Case {
+        const char *name;
+        QString from, to;   // the first from is replaced; "<n>" in to stands for the name
+        QString longName;
+        const char *reason = nullptr;   // the reason after "строка <n>: " (text part) or after the file name
+    };
+    const QString item = QStringLiteral("index.html\r\n\r\n\r\nTRUE");
+    const QList<Case> cases{
+        {"an item name of 255 bytes", item, "<n>\r\n\r\n\r\nTRUE", ascii255},
+        {"a Cyrillic item name of 255 bytes", item, "<n>\r\n\r\n\r\nTRUE", cyrillic255},
+        {"an item name of 300 bytes", item, "<n>\r\n\r\n\r\nTRUE", ascii300, "имя файла длиннее 255 байт"},
+        {"a Cyrillic item name of 256 bytes", item, "<n>\r\n\r\n\r\nTRUE", cyrillic256, "имя файла длиннее 255 байт"},
+        {"an item name of 64 emoji", item, "<n>\r\n\r\n\r\nTRUE", emoji256, "имя файла длиннее 255 байт"},
+        {"an item name of 20 MB", item, "<n>\r\n\r\n\r\nTRUE", huge, "имя файла длиннее 255 байт"},
+        {"a folder name", "img\r\n2\r\nicons", "<n>\r\n2\r\nicons", ascii300, "имя каталога длиннее 255 байт"},
+        {"a sub-folder name", "2\r\nicons\r\nphotos", "2\r\n<n>\r\nphotos", cyrillic256,
+         "имя подкаталога длиннее 255 байт"},
+        {"an item's folder", "logo.gif\r\nimg\r\n", "logo.gif\r\n<n>\r\n", ascii300,
+         "имя каталога файла длиннее 255 байт"},
+        {"an item's sub-folder", "home.png\r\nimg\r\nicons\r\n", "home.png\r\nimg\r\n<n>\r\n", ascii300,
+         "имя подкаталога файла длиннее 255 байт"},
+        {"a part of a root's folder", "RootDir=www", "RootDir=www/<n>", ascii300,
+         "имя в ProjRoot0.RootDir длиннее 255 байт"},
+        {"a part of the project folder", "RootDir=/srv/sites/demo/", "RootDir=/srv/<n>/demo/", cyrillic256,
+         "имя в ProjMainInfo.RootDir длиннее 255 байт"},
+        {"a root's style sheet", "StyleFile=style.css", "StyleFile=<n>", ascii300,
+         "имя в ProjRoot0.StyleFile длиннее 255 байт"},
+        {"the project's background picture", "BGImage=bg.gif", "BGImage=<n>", ascii300,
+         "имя в ProjMainDecor.BGImage длиннее 255 байт"},
+        {"a head insert file", "HeadIns=headins.txt", "HeadIns=<n>", ascii300,
+         "имя в ProjMainDecor.HeadIns длиннее 255 байт"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        QString text = DemoText();
+        ASSERT_TRUE(text.contains(c.from));
+        // The line of the name: the line of from, and the lines of to before it.
+        const qsizetype line =
+            LineOf(text, c.from) + c.to.left(c.to.indexOf(QStringLiteral("<n>"))).count(QStringLiteral("\r\n"));
+        QString to = c.to;
+        to.replace(QStringLiteral("<n>"), c.longName);
+        text.replace(text.indexOf(c.from), c.from.size(), to);
+        const QString folder = NewTempDir();
+        const QString backup = folder + QStringLiteral("Backup_of_p.zrd");
+        ASSERT_TRUE(WriteBytes(backup, "good copy"));
+        QElapsedTimer timer;
+        timer.start();
+        const bool loaded = LoadText(text, QStringLiteral("p.zrd"), folder);
+        EXPECT_LT(timer.elapsed(), 5000);
+        if (!c.reason) {
+            EXPECT_TRUE(loaded) << qPrintable(Shown().join('|'));
+            EXPECT_TRUE(Shown().isEmpty() || !Shown()[0].startsWith(QStringLiteral("Файл проекта повреждён")));
+            EXPECT_EQ(CurProject->GetUnit(0, 0)->Name, c.longName);
+            EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        const QStringList errors = Shown().filter(QStringLiteral("Файл проекта повреждён"));
+        EXPECT_EQ(errors.size(), 1) << qPrintable(Shown().join('|').left(400));
+        if (errors.size() != 1) continue;
+        // A name of the text part is refused at its line; a value of the INI
+        // part by its key.
+        const bool textPart = !c.to.contains(QLatin1Char('='));
+        const QString where = textPart ? QStringLiteral("строка %1: ").arg(line) : QString();
+        EXPECT_EQ(errors[0], QStringLiteral("Файл проекта повреждён и не может быть загружен:\n") + path +
+                                 QLatin1Char('\n') + where + QString::fromUtf8(c.reason));
+        EXPECT_EQ(CurProject->Num_Roots(), 0);
+        EXPECT_TRUE(host.events.isEmpty());
+        EXPECT_EQ(ReadBytes(backup), QByteArray("good copy"));
+    }
+}
+
 TEST_F(ProjectFile, DatesOfAWindowsMachineWithUsSettingsLoad) {
     QString text = DemoText();
     const QList<std::pair<QString, QString>> us{
@@ -976,40 +1061,75 @@ TEST_F(ProjectFile, ABackupThatCannotBeWrittenWholeKeepsTheOlderCopy) {
               (QStringList{"Backup_of_site.zrd", "site.zrd"}));
 }
 
-// A project folder that is not the project file's folder or inside it is
-// loaded only when the user agrees; a project whose folder is its file's
-// folder (Path_Virtual) never asks.
+// A project folder, or a root's folder (links followed), that is not the
+// project file's folder or inside it is loaded only when the user agrees,
+// with No as the default button; a project whose folder is its file's folder
+// (Path_Virtual) is asked about its roots only. A relative project folder is
+// read against the file's folder, wherever the program was started.
 TEST_F(ProjectFile, AProjectFolderOutsideTheFileFolderAsksFirst) {
     ProjectEnv().Backups = true;
     struct Case {
         const char *name;
         const char *pathVirtual;
         QString rootDir;   // "<site>" and "<base>" stand for the folders of this case
+        QString wwwLink;   // the root folder www is a link to this folder below <base> (empty: a plain folder)
         QString current;   // the current folder while loading, below <base> (empty: unchanged)
         QString fileVia;   // the folder the file is opened through, below <base> (empty: <site>)
         std::optional<MsgResult> answer;   // the answer to the question; none: no question
         QString named;   // the folder the question names, below <base> when relative
+        QString whose = QStringLiteral("Каталог проекта");   // what the question is about
     };
+    const QString wwwRoot = QStringLiteral("Каталог корня \"WWW\"");
     const QList<Case> cases{
-        {"an absolute folder, Yes", "0", "/etc/", {}, {}, MsgResult::Yes, "/etc"},
-        {"an absolute folder, No", "0", "/etc/", {}, {}, MsgResult::No, "/etc"},
-        {"a relative folder, Yes", "0", "../../etc/", "x/y", {}, MsgResult::Yes, "etc"},
-        {"a relative folder, No", "0", "../../etc/", "x/y", {}, MsgResult::No, "etc"},
+        {"an absolute folder, Yes", "0", "/etc/", {}, {}, {}, MsgResult::Yes, "/etc"},
+        {"an absolute folder, No", "0", "/etc/", {}, {}, {}, MsgResult::No, "/etc"},
+        {"a relative folder, Yes", "0", "../etc/", {}, "x/y", {}, MsgResult::Yes, "etc"},
+        {"a relative folder, No", "0", "../etc/", {}, "x/y", {}, MsgResult::No, "etc"},
         {"a folder beside whose name begins with the project folder's",
          "0",
          "<site>-other/",
          {},
          {},
+         {},
          MsgResult::No,
          "site-other"},
-        {"a link inside the project folder that leads out", "0", "<site>/link/", {}, {}, MsgResult::No, "elsewhere"},
-        {"the folder climbing out again", "0", "<site>/sub/../../etc/", {}, {}, MsgResult::No, "etc"},
-        {"the project file's own folder", "0", "<site>", {}, {}, std::nullopt, {}},
-        {"a folder inside", "0", "<site>/sub/", {}, {}, std::nullopt, {}},
-        {"a relative folder inside", "0", "sub/", "site", {}, std::nullopt, {}},
-        {"the file opened through a link to its folder", "0", "<site>", {}, "alias", std::nullopt, {}},
-        {"Path_Virtual with an absolute folder", "1", "/etc/", {}, {}, std::nullopt, {}},
-        {"Path_Virtual with a relative folder", "1", "../../etc/", "x/y", {}, std::nullopt, {}},
+        {"a link inside the project folder that leads out",
+         "0",
+         "<site>/link/",
+         {},
+         {},
+         {},
+         MsgResult::No,
+         "elsewhere"},
+        {"the folder climbing out again", "0", "<site>/sub/../../etc/", {}, {}, {}, MsgResult::No, "etc"},
+        {"the project file's own folder", "0", "<site>", {}, {}, {}, std::nullopt, {}},
+        {"a folder inside", "0", "<site>/sub/", {}, {}, {}, std::nullopt, {}},
+        {"a relative folder inside, started elsewhere", "0", "sub/", {}, "x/y", {}, std::nullopt, {}},
+        {"an empty folder, started elsewhere", "0", "", {}, "x/y", {}, std::nullopt, {}},
+        {"the file opened through a link to its folder", "0", "<site>", {}, {}, "alias", std::nullopt, {}},
+        {"Path_Virtual with an absolute folder", "1", "/etc/", {}, {}, {}, std::nullopt, {}},
+        {"Path_Virtual with a relative folder", "1", "../../etc/", {}, "x/y", {}, std::nullopt, {}},
+        {"a root linked out, Yes", "0", "<site>", "elsewhere", {}, {}, MsgResult::Yes, "elsewhere", wwwRoot},
+        {"a root linked out, No", "0", "<site>", "elsewhere", {}, {}, MsgResult::No, "elsewhere", wwwRoot},
+        {"a root linked out, Path_Virtual", "1", "/etc/", "elsewhere", {}, {}, MsgResult::No, "elsewhere", wwwRoot},
+        {"a root linked out of a relative folder",
+         "0",
+         "sub/",
+         "elsewhere",
+         "x/y",
+         {},
+         MsgResult::No,
+         "elsewhere",
+         wwwRoot},
+        {"a root linked inside the project folder", "0", "<site>", "site/sub", {}, {}, std::nullopt, {}},
+        {"a root linked inside the outside folder agreed to",
+         "0",
+         "<base>etc/",
+         "etc/sub",
+         {},
+         {},
+         MsgResult::Yes,
+         "etc"},
     };
     const QString startFolder = QDir::currentPath();
     for (const Case &c : cases) {
@@ -1018,12 +1138,21 @@ TEST_F(ProjectFile, AProjectFolderOutsideTheFileFolderAsksFirst) {
         if (c.answer) prompt->PushAnswer(*c.answer);
         const QString base = QFileInfo(NewTempDir()).canonicalFilePath() + QLatin1Char('/');
         const QString site = base + QStringLiteral("site");
-        for (const char *sub : {"site/sub", "site-other", "elsewhere", "etc", "x/y"})
+        for (const char *sub : {"site/sub", "site-other", "elsewhere", "etc/sub", "x/y"})
             ASSERT_TRUE(QDir().mkpath(base + QLatin1String(sub)));
         ASSERT_TRUE(QFile::link(base + QStringLiteral("elsewhere"), site + QStringLiteral("/link")));
         ASSERT_TRUE(QFile::link(site, base + QStringLiteral("alias")));
         QString rootDir = c.rootDir;
-        rootDir.replace(QStringLiteral("<site>"), site);
+        rootDir.replace(QStringLiteral("<site>"), site).replace(QStringLiteral("<base>"), base);
+        // The project folder as the load takes it.
+        const QString folder = c.pathVirtual == QLatin1String("1") ? site + QLatin1Char('/')
+                               : QDir::isAbsolutePath(rootDir)
+                                   ? AddSlash(rootDir)
+                                   : AddSlash(QDir::cleanPath(site + QLatin1Char('/') + rootDir));
+        if (!c.wwwLink.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::link(base + c.wwwLink, folder + QStringLiteral("www")));
+        }
         QString text = DemoText();
         text.replace(QStringLiteral("Path_Virtual=0\r\nRootDir=/srv/sites/demo/\r\n"),
                      QStringLiteral("Path_Virtual=") + QLatin1String(c.pathVirtual) + QStringLiteral("\r\nRootDir=") +
@@ -1040,12 +1169,13 @@ TEST_F(ProjectFile, AProjectFolderOutsideTheFileFolderAsksFirst) {
         EXPECT_EQ(loaded, loads) << qPrintable(Shown().join('|'));
         if (c.answer) {
             const QString named = c.named.startsWith(QLatin1Char('/')) ? c.named : base + c.named;
-            ASSERT_EQ(prompt->History().size(), 1);
+            EXPECT_EQ(prompt->History().size(), 1) << qPrintable(Shown().join('|'));
+            if (prompt->History().isEmpty()) continue;
             EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Warning);
             EXPECT_EQ(prompt->History()[0].buttons, MsgButtons::YesNo);
+            EXPECT_EQ(prompt->History()[0].defaultButton, MsgResult::No);   // Enter does not load
             EXPECT_EQ(Shown()[0],
-                      QStringLiteral("Каталог проекта находится вне каталога, в котором лежит файл проекта:\n") +
-                          named +
+                      c.whose + QStringLiteral(" находится вне каталога, в котором лежит файл проекта:\n") + named +
                           QStringLiteral("\nКоманды проекта будут читать и изменять файлы в этом каталоге.\n"
                                          "Загрузить проект?"));
         } else {
@@ -1054,10 +1184,8 @@ TEST_F(ProjectFile, AProjectFolderOutsideTheFileFolderAsksFirst) {
         const bool backedUp = QFileInfo::exists(site + QStringLiteral("/Backup_of_site.zrd"));
         if (loads) {
             // Loaded as stored: the items lie where the project folder says.
-            const QString folder = c.pathVirtual == QLatin1String("1")
-                                       ? QFileInfo(path).absolutePath() + QLatin1Char('/')
-                                       : AddSlash(rootDir);
             ASSERT_EQ(CurProject->Num_Roots(), 3);
+            EXPECT_EQ(CurProject->GetRootDir(), folder);
             EXPECT_EQ(CurProject->GetUnit(0, 0)->FilePath, folder + QStringLiteral("www/index.html"));
             EXPECT_EQ(host.events.size(), 4);
             EXPECT_TRUE(backedUp);

@@ -326,13 +326,25 @@ TEST_F(ProjectModel, PathsAndAliasesCompareWithCase) {
 
 TEST_F(ProjectModel, NamesArePlainNamesAndItemFilesStayInTheirRoot) {
     const std::pair<QString, bool> names[] = {
-        {"index.html", true}, {"Картинки", true},
-        {".htaccess", true},  {"...", true},
-        {"a b", true},        {"", false},
-        {".", false},         {"..", false},
-        {"a/b", false},       {"/etc", false},
-        {"a\\b", false},      {"a\nb", false},
-        {"a\rb", false},      {QString("a") + QChar(0) + "b", false},
+        {"index.html", true},
+        {"Картинки", true},
+        {".htaccess", true},
+        {"...", true},
+        {"a b", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"/etc", false},
+        {"a\\b", false},
+        {"a\nb", false},
+        {"a\rb", false},
+        {QString("a") + QChar(0) + "b", false},
+        // At most 255 bytes, counted as the name is stored on disk (UTF-8).
+        {QString(255, 'a'), true},
+        {QString(256, 'a'), false},
+        {QString(127, QChar(0x044F)), true},
+        {QString(128, QChar(0x044F)), false},
     };
     for (const auto &[name, ok] : names) EXPECT_EQ(IsValidProjectName(name), ok) << qPrintable(name);
 

@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 class PromptService : public ::testing::Test {
@@ -251,4 +253,34 @@ TEST(QtPrompt, MessageBoxesAreBuiltWithTheirButtonsAndAnswers) {
     all->hide();
     EXPECT_FALSE(
         QtPrompt::MakeMessageBox(nullptr, "t", "", MsgIcon::None, MsgButtons::Ok)->testAttribute(Qt::WA_Moved));
+}
+
+// A question may have its No as the default: the real box presses it on
+// Enter, and the scripted service records the default asked for while its
+// unscripted answer stays the first button's.
+TEST_F(PromptService, AQuestionMayHaveAnotherDefaultButton) {
+    EXPECT_EQ(Prompt().MessageWithDefault("Load?", "", MsgIcon::Warning, MsgButtons::YesNo, MsgResult::No),
+              MsgResult::Yes);
+    AskYesNo("plain");
+    ASSERT_EQ(script->History().size(), 2);
+    EXPECT_EQ(script->History()[0].defaultButton, MsgResult::No);
+    EXPECT_EQ(script->History()[0].buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(script->History()[1].defaultButton.has_value());
+
+    using SB = QMessageBox::StandardButton;
+    auto box = QtPrompt::MakeMessageBox(nullptr, "Load?", "", MsgIcon::Warning, MsgButtons::YesNoCancel, std::nullopt,
+                                        MsgResult::No);
+    EXPECT_EQ(static_cast<QAbstractButton *>(box->defaultButton()), box->button(SB::No));
+
+    // Enter in the shown box answers No.
+    QtPrompt real;
+    bool pressed = false;
+    QTimer::singleShot(0, [&pressed] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        QTest::keyClick(modal, Qt::Key_Return);
+        pressed = true;
+    });
+    EXPECT_EQ(real.MessageWithDefault("Load?", "", MsgIcon::Warning, MsgButtons::YesNo, MsgResult::No), MsgResult::No);
+    EXPECT_TRUE(pressed);
 }

@@ -78,7 +78,8 @@ QString QtPrompt::QtFilter(const QString &windowsFilter) {
 }
 
 std::unique_ptr<QMessageBox> QtPrompt::MakeMessageBox(QWidget *parent, const QString &text, const QString &caption,
-                                                      MsgIcon icon, MsgButtons buttons, std::optional<QPoint> at) {
+                                                      MsgIcon icon, MsgButtons buttons, std::optional<QPoint> at,
+                                                      std::optional<MsgResult> defaultButton) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(titleOr(caption));
     box->setTextFormat(Qt::PlainText);   // file names and markup are shown as they are
@@ -95,6 +96,8 @@ std::unique_ptr<QMessageBox> QtPrompt::MakeMessageBox(QWidget *parent, const QSt
     for (const auto &b : list) set |= b.first;
     box->setStandardButtons(set);
     box->setDefaultButton(list.front().first);
+    for (const auto &b : list)
+        if (b.second == defaultButton) box->setDefaultButton(b.first);
     for (const auto &b : list)
         if (b.second == escapeResult(buttons)) box->setEscapeButton(b.first);
     if (QAbstractButton *all = box->button(QMessageBox::YesToAll)) all->setText(QObject::tr("&All"));
@@ -122,6 +125,13 @@ MsgResult QtPrompt::Message(const QString &text, const QString &caption, MsgIcon
 MsgResult QtPrompt::MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
                               QPoint at) {
     auto box = MakeMessageBox(owner(), text, caption, icon, buttons, at);
+    box->exec();
+    return ResultOf(*box, buttons);
+}
+
+MsgResult QtPrompt::MessageWithDefault(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                       MsgResult defaultButton) {
+    auto box = MakeMessageBox(owner(), text, caption, icon, buttons, std::nullopt, defaultButton);
     box->exec();
     return ResultOf(*box, buttons);
 }

@@ -15,6 +15,8 @@ public:
     MsgResult Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) override;
     MsgResult MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
                         QPoint at) override;
+    MsgResult MessageWithDefault(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                                 MsgResult defaultButton) override;
     QStringList OpenFiles(const FileDialogOptions &opts) override;
     QString SaveFile(const FileDialogOptions &opts) override;
     QString ChooseFolder(const QString &title, const QString &folder) override;
@@ -25,11 +27,13 @@ public:
     static QString QtFilter(const QString &windowsFilter);
 
     // The pieces Message and the file dialogs are made of (built, not shown):
-    // a box with its icon, buttons (the first one the default), caption
-    // (the application's name when empty) and place (when given), ...
+    // a box with its icon, buttons (the default one the button answering
+    // defaultButton, else the first), caption (the application's name when
+    // empty) and place (when given), ...
     static std::unique_ptr<QMessageBox> MakeMessageBox(QWidget *parent, const QString &text, const QString &caption,
                                                        MsgIcon icon, MsgButtons buttons,
-                                                       std::optional<QPoint> at = std::nullopt);
+                                                       std::optional<QPoint> at = std::nullopt,
+                                                       std::optional<MsgResult> defaultButton = std::nullopt);
     // ... the answer for the button pressed (nullptr: the box was closed,
     // which answers Cancel, No or the only button, as Escape does) ...
     static MsgResult ResultOf(const QMessageBox &box, MsgButtons buttons);
