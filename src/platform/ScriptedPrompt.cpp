@@ -40,7 +40,7 @@ void ScriptedPrompt::Clear() {
 }
 
 MsgResult ScriptedPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
-    history_.append({QStringLiteral("message"), text, caption, icon, buttons, {}});
+    history_.append({QStringLiteral("message"), text, caption, icon, buttons, {}, {}});
     MsgResult r;
     return take(answers_, r) ? r : firstButton(buttons);
 }
@@ -53,7 +53,7 @@ MsgResult ScriptedPrompt::MessageAt(const QString &text, const QString &caption,
 }
 
 QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
+    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}, opts.filter});
     QStringList files;
     take(files_, files);
     if (!opts.multiSelect && files.size() > 1) files = files.mid(0, 1);
@@ -61,7 +61,7 @@ QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
 }
 
 QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
+    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}, opts.filter});
     QStringList files;
     take(files_, files);
     return files.isEmpty() ? QString() : files.first();
@@ -69,14 +69,14 @@ QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
 
 QString ScriptedPrompt::ChooseFolder(const QString &title, const QString &folder) {
     Q_UNUSED(folder);
-    history_.append({QStringLiteral("folder"), title, QString(), MsgIcon::None, MsgButtons::Ok, {}});
+    history_.append({QStringLiteral("folder"), title, QString(), MsgIcon::None, MsgButtons::Ok, {}, {}});
     QString chosen;
     take(folders_, chosen);
     return chosen;
 }
 
 bool ScriptedPrompt::ChooseColor(QColor &color) {
-    history_.append({QStringLiteral("colour"), QString(), QString(), MsgIcon::None, MsgButtons::Ok, {}});
+    history_.append({QStringLiteral("colour"), QString(), QString(), MsgIcon::None, MsgButtons::Ok, {}, {}});
     QColor c;
     if (!take(colors_, c) || !c.isValid()) return false;
     color = c;
@@ -84,7 +84,7 @@ bool ScriptedPrompt::ChooseColor(QColor &color) {
 }
 
 bool ScriptedPrompt::InputText(const QString &caption, const QString &label, QString &value) {
-    history_.append({QStringLiteral("input"), label, caption, MsgIcon::None, MsgButtons::Ok, {}});
+    history_.append({QStringLiteral("input"), label, caption, MsgIcon::None, MsgButtons::Ok, {}, {}});
     std::pair<QString, bool> answer;
     if (!take(inputs_, answer) || !answer.second) return false;
     value = answer.first;

@@ -15,6 +15,7 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         std::optional<QPoint> at;   // where a message box was asked to stand (MessageAt)
+        QString filter;   // open and save dialogs: their filter ("Name|*.x|...")
     };
 
     // Answers to messages, taken in order; when none is left the first
