@@ -107,8 +107,7 @@ void InstallDiskTree(TMainForm &form) {
         if (menu && LangIni) ApplyLanguage({menu}, LangIni.get());
     };
     SetItemPropTexts([](const QString &key, const QString &fallback) {
-        const QString section = QStringLiteral("ShellItemProperties");
-        return LangIni ? LangIni->ReadString(section, section + u'.' + key, fallback) : fallback;
+        return LangText(QStringLiteral("ShellItemProperties"), key, fallback);
     });
     form.SetDiskTree(tree);
 }

@@ -151,8 +151,9 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
     auto *rows = new QVBoxLayout(SizeGrp);
     auto *size = new QHBoxLayout;
     rows->addLayout(size);
-    auto spin = [this, size](QSpinBox *&s, const char *name, const QString &label, int max) {
+    auto spin = [this, size](QSpinBox *&s, const char *name, const char *labelName, const QString &label, int max) {
         auto *l = new QLabel(label, SizeGrp);
+        l->setObjectName(QString::fromLatin1(labelName));
         size->addWidget(l);
         s = new QSpinBox(SizeGrp);
         s->setObjectName(QString::fromLatin1(name));
@@ -160,8 +161,8 @@ TIEForm::TIEForm(QWidget *parent) : QMainWindow(parent, Qt::Window) {
         l->setBuddy(s);
         size->addWidget(s);
     };
-    spin(WSpn, "WSpn", QStringLiteral("Width"), MaxWidth);
-    spin(HSpn, "HSpn", QStringLiteral("Height"), MaxHeight);
+    spin(WSpn, "WSpn", "WLbl", QStringLiteral("Width"), MaxWidth);
+    spin(HSpn, "HSpn", "HLbl", QStringLiteral("Height"), MaxHeight);
     DefChk = new QCheckBox(QStringLiteral("use this size as default"), SizeGrp);
     DefChk->setObjectName(QStringLiteral("DefChk"));
     DefChk->setChecked(true);

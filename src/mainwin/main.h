@@ -305,6 +305,10 @@ public:
     void BuildCommandPalette();
     // Frees the pages, the Commands menu's items and AllCmd.
     void ClearCommandPalette();
+    // Captions the pages and the Commands sub-menus with their packages'
+    // names as the language file gives them (section "Packages", keyed by
+    // the name); without the file or an entry, the names themselves.
+    void ShowPackageNames();
     // A palette button's or Commands menu item's command runs in the console.
     void RunCommand(QObject *sender);
 

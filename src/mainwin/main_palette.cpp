@@ -7,6 +7,7 @@
 #include "model/Packages.h"
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
+#include "utilities/IniLang.h"
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <QAction>
@@ -23,6 +24,9 @@ constexpr int kBtnGap = 1;
 constexpr int kGlyphSize = 20;
 
 const QString kLoadError = QStringLiteral("Ошибка при загрузке коллекции ");
+// The property of a palette page and a Commands sub-menu that holds its
+// package's name.
+constexpr const char *kPackName = "kestovaPackage";
 
 // A page of absolutely placed buttons: as large as its buttons need.
 class PalettePage : public QWidget {
@@ -78,8 +82,10 @@ void TMainForm::BuildCommandPalette() {
             continue;
         }
         auto *page = new PalettePage;
+        page->setProperty(kPackName, AllCmd->GetPackName(i));
         MenuPages->addTab(page, AllCmd->GetPackName(i));
         QMenu *sub = CommandMPM->addMenu(AllCmd->GetPackName(i));
+        sub->setProperty(kPackName, AllCmd->GetPackName(i));
         int x = kBtnGap;
         for (int k = first; k < first + count; ++k) {
             const TMyCmd &cmd = *AllCmd->Command(k);
@@ -116,8 +122,19 @@ void TMainForm::BuildCommandPalette() {
         }
         page->setMinimumSize(x, kBtnHeight);
     }
-    MenuPages->adjustSize();
+    ShowPackageNames();
     for (int i = 0; i < EditorCount(); ++i) ApplyPaletteKeys(GetEditor(i));
+}
+
+void TMainForm::ShowPackageNames() {
+    const auto shown = [](const QObject *o) {
+        const QString name = o->property(kPackName).toString();
+        return LangText(QStringLiteral("Packages"), name, name);
+    };
+    for (int i = 0; i < MenuPages->count(); ++i) MenuPages->setTabText(i, shown(MenuPages->widget(i)));
+    for (QMenu *sub : CommandMPM->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        if (sub->property(kPackName).isValid()) sub->setTitle(shown(sub));
+    MenuPages->adjustSize();
 }
 
 void TMainForm::ClearCommandPalette() {

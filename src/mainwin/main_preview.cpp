@@ -254,6 +254,7 @@ void TMainForm::N10Click() {
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
     UseQtTranslations(LangIni != nullptr);
     ApplyLanguage({this, PrefForm, SrcViewForm, IEForm}, LangIni.get());
+    ShowPackageNames();
     Test1->menuAction()->setVisible(false);
 }
 

@@ -156,6 +156,7 @@ void TMainForm::FormShow() {
     LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
     UseQtTranslations(LangIni != nullptr);
     if (LangIni) ApplyLanguage({this, PrefForm, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
+    ShowPackageNames();
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);
 

@@ -7,6 +7,7 @@
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
+#include "utilities/IniLang.h"
 #include "utilities/qorStr.h"
 #include <Qsci/qsciprinter.h>
 #include <QAction>
@@ -343,7 +344,7 @@ void TMainForm::Newblank1Click() {
 
 void TMainForm::Open1Click() {
     FileDialogOptions opts;
-    opts.title = tr("Open file");
+    opts.title = LangText(QStringLiteral("Texts"), QStringLiteral("OpenFile"), QStringLiteral("Open file"));
     opts.filter = DialogFilter;
     opts.folder = DialogFolder;
     const QStringList files = Prompt().OpenFiles(opts);

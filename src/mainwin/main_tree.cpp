@@ -7,6 +7,7 @@
 #include "platform/DateTime.h"
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
+#include "utilities/IniLang.h"
 #include "utilities/qorStr.h"
 #include "utilities/sysprocs.h"
 #include <QAction>
@@ -24,7 +25,11 @@ const QString kNoProject = QStringLiteral("В настоящий момент в
 const QString kProjectLoaded =
     QStringLiteral("В настоящий момент проект уже загружен.\nНевозможно загрузить более одного проекта\nодновременно.");
 const QString kChooseFirst = QStringLiteral("Сначала выберите один из вариантов");
-const QString kProjectFilter = QStringLiteral("Kestova project|*.zrd|All|*.*");
+// The project dialogs' filter, its name as the language file gives it.
+QString ProjectFilter() {
+    return LangText(QStringLiteral("Texts"), QStringLiteral("ProjectFiles"), QStringLiteral("Kestova project")) +
+           QStringLiteral("|*.zrd|All|*.*");
+}
 
 bool AskQuestion(const QString &text, MsgIcon icon) {
     return Prompt().Message(text, QString(), icon, MsgButtons::YesNo) == MsgResult::Yes;
@@ -366,9 +371,9 @@ void TMainForm::OpenProject1Click() {
         return;
     }
     FileDialogOptions opts;
-    opts.title = tr("Open project");
+    opts.title = LangText(QStringLiteral("Texts"), QStringLiteral("OpenProject"), QStringLiteral("Open project"));
     opts.folder = DialogFolder;
-    opts.filter = kProjectFilter;
+    opts.filter = ProjectFilter();
     opts.filterIndex = 1;
     opts.defaultExt = QStringLiteral("zrd");
     const QStringList files = Prompt().OpenFiles(opts);
@@ -381,10 +386,10 @@ void TMainForm::SaveProjectAs1Click() {
         return;
     }
     FileDialogOptions opts;
-    opts.title = tr("Save project as");
+    opts.title = LangText(QStringLiteral("Texts"), QStringLiteral("SaveProjectAs"), QStringLiteral("Save project as"));
     opts.folder = QFileInfo(CurProject->FileName).absolutePath();
     opts.fileName = CurProject->FileName;
-    opts.filter = kProjectFilter;
+    opts.filter = ProjectFilter();
     opts.defaultExt = QStringLiteral("zrd");
     const QString name = Prompt().SaveFile(opts);
     if (name.isEmpty()) return;

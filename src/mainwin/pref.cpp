@@ -7,6 +7,7 @@
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
+#include "utilities/ui/LangApply.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -251,7 +252,7 @@ void TPrefForm::FillSyntaxData() {
     for (const auto &b : kSyntaxBoxes) (this->*b.box)->setChecked(o.*b.flag);
     CharsetNameBox->setCurrentText(o.Charset);
     DoctypeBox->setCurrentText(o.DoctypeStr);
-    LangBox->setCurrentText(o.LangName);
+    SetBoxValue(LangBox, o.LangName);
     // Last, so that its rule holds for the loaded options too.
     UseXHTMLChk->setChecked(o.UseXHTML);
     UseXHTMLChkClick();
@@ -339,7 +340,7 @@ void TPrefForm::ReadPagesIntoWork() {
     for (const auto &b : kSyntaxBoxes) s.*b.flag = (this->*b.box)->isChecked();
     s.Charset = CharsetNameBox->currentText();
     s.DoctypeStr = DoctypeBox->currentText();
-    s.LangName = LangBox->currentText();
+    s.LangName = BoxValue(LangBox);
 
     for (const auto &b : kWindowBoxes) user.MainWindowOpt.*b.flag = (this->*b.box)->isChecked();
 

@@ -8,6 +8,7 @@
 #include "model/znclasses.h"
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
+#include "utilities/IniLang.h"
 #include "utilities/sysprocs.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,13 @@ void TPrefForm::LoadOwnPackages() {
         if (ownCmds_->IsPackInUse(i)) ownCmds_->LoadPackage(ownCmds_->GetPackFileName(i));
 }
 
+namespace {
+// A package's name as the palette shows it.
+QString PackageShownName(const TAllCmd &cmds, int i) {
+    return LangText(QStringLiteral("Packages"), cmds.GetPackName(i), cmds.GetPackName(i));
+}
+}   // namespace
+
 void TPrefForm::EnumeratePK() {
     if (!AllCmd) LoadOwnPackages();
     const TAllCmd &cmds = Packages();
@@ -106,7 +114,7 @@ void TPrefForm::EnumeratePK() {
         const QSignalBlocker block(PackChkBox);
         PackChkBox->clear();
         for (int i = 0; i < cmds.PackCount; ++i) {
-            auto *item = new QListWidgetItem(cmds.GetPackName(i), PackChkBox);
+            auto *item = new QListWidgetItem(PackageShownName(cmds, i), PackChkBox);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(cmds.IsPackInUse(i) ? Qt::Checked : Qt::Unchecked);
         }
@@ -145,7 +153,7 @@ void TPrefForm::AddPkBtnClick() {
     if (i < 0) return;
     {
         const QSignalBlocker block(PackChkBox);
-        auto *item = new QListWidgetItem(cmds.GetPackName(i), PackChkBox);
+        auto *item = new QListWidgetItem(PackageShownName(cmds, i), PackChkBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -193,10 +201,11 @@ void TPrefForm::PackListBoxClick() {
         const QSignalBlocker block(CompsList);
         CompsList->clear();
         CmdIndex.clear();
-        if (QListWidgetItem *pack = PackListBox->currentItem()) {
-            const TAllCmd &cmds = Packages();
-            for (int index : CommandsOfPackage(cmds, pack->text())) {
-                CompsList->addItem(cmds.Command(index)->ShortName);
+        // The lists hold the packages in the package list's order.
+        const TAllCmd &cmds = Packages();
+        if (const int pack = PackListBox->currentRow(); pack >= 0 && pack < cmds.PackCount) {
+            for (int index : CommandsOfPackage(cmds, cmds.GetPackName(pack))) {
+                CompsList->addItem(WithoutMnemonic(cmds.Command(index)->ShortName));
                 CmdIndex.append(QString::number(index));
             }
         }
@@ -228,7 +237,7 @@ void TPrefForm::CompModBtnClick() {
     const WriteFailureLog log;
     if (!SaveCommandEdit(cmds, index, ShortNameEd->text(), LongNameEd->text(), hotKey, MacroMemo->toPlainText()))
         ShowError(SaveErrorMessage(cmd->PackFile, log.Of(cmd->PackFile)));
-    CompsList->item(row)->setText(cmd->ShortName);
+    CompsList->item(row)->setText(WithoutMnemonic(cmd->ShortName));
     PackagesChanged = true;
 }
 

@@ -4,7 +4,9 @@
 #include "mainwin/MyEdit.h"
 #include "mainwin/pref.h"
 #include "mainwin/pref_colorbox.h"
+#include "model/EditorOpts.h"
 #include "platform/Prompt.h"
+#include "utilities/ui/LangApply.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,7 +243,7 @@ QWidget *TPrefForm::BuildSyntaxPage() {
                           "-//W3C//DTD XHTML 1.0 Strict//EN", "-//W3C//DTD XHTML 1.1 //EN"});
     LangBox = named(new QComboBox, "LangBox");
     LangBox->setEditable(true);
-    LangBox->addItems({"English", "French", "German", "Italian", "Russian", "Spanish"});
+    AddValueItems(LangBox, LanguageNames());
 
     auto *grid = new QGridLayout;
     const QList<QCheckBox *> boxes = {UseXHTMLChk, LowercaseChk,   MostCSSChk,     CopyObjChk,   InsDocTypeChk,

@@ -10,6 +10,7 @@
 // keep what they read and never throw, savers write into the INI object and
 // the owner of the file flushes it.
 #include <QString>
+#include <QStringList>
 
 class IniFile;
 
@@ -88,6 +89,14 @@ public:
     void Save(IniFile &ini, const QString &section, const QString &prefix) const;
     bool operator==(const TEditorOpt &) const = default;
 };
+
+// The languages a page can be written in, as the dialogs list them; the
+// stored language name is one of these (or a name the user typed).
+inline const QStringList &LanguageNames() {
+    static const QStringList names{QStringLiteral("English"), QStringLiteral("French"),  QStringLiteral("German"),
+                                   QStringLiteral("Italian"), QStringLiteral("Russian"), QStringLiteral("Spanish")};
+    return names;
+}
 
 class TSyntaxOpt {
 public:

@@ -31,6 +31,12 @@ constexpr int FirstBinaryUnitType = 11;
 // Root kinds: 0 WWW (HTML), 1 FTP, 2 CGI, 3 Images, 4 the template root.
 constexpr int TemplateRootType = 4;
 constexpr int MaxRootType = 4;
+// The names of the kinds a user chooses from (0 to 3), as the dialogs list them.
+inline const QStringList &RootKindNames() {
+    static const QStringList names{QStringLiteral("WWW (HTML)"), QStringLiteral("FTP"), QStringLiteral("CGI"),
+                                   QStringLiteral("Images")};
+    return names;
+}
 
 // Raised by TProject::AddUnit when the project already holds MaxProjectUnits
 // items (after the message has been shown).

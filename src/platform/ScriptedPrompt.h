@@ -16,6 +16,7 @@ public:
         MsgButtons buttons = MsgButtons::Ok;
         std::optional<QPoint> at;   // where a message box was asked to stand (MessageAt)
         std::optional<MsgResult> defaultButton;   // the button Enter presses (MessageWithDefault); none: the first
+        QString filter;   // open and save dialogs: their filter ("Name|*.x|...")
     };
 
     // Answers to messages, taken in order; when none is left the first

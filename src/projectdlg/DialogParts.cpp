@@ -5,6 +5,8 @@
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
 #include "utilities/qorStr.h"
+#include "utilities/ui/LangApply.h"
+#include "model/EditorOpts.h"
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -80,8 +82,7 @@ void TPageDefaultBoxes::BuildPageDefaultBoxes(QWidget *parent, const QStringList
     LocalBox = Named(new QGroupBox(QStringLiteral("Localization"), parent), "LocalBox");
     LangBox = Named(new QComboBox(LocalBox), "LangBox");
     LangBox->setEditable(true);
-    LangBox->addItems({QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German"),
-                       QStringLiteral("Italian"), QStringLiteral("Russian"), QStringLiteral("Spanish")});
+    AddValueItems(LangBox, LanguageNames());
     CharsetNameBox = Named(new QComboBox(LocalBox), "CharsetNameBox");
     CharsetNameBox->setEditable(true);
     CharsetNameBox->addItems(charsets);

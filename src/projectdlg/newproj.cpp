@@ -3,6 +3,7 @@
 #include "mainwin/Launchers.h"
 #include "mainwin/DialogHost.h"
 #include "model/Users.h"
+#include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/Launch.h"
@@ -144,7 +145,7 @@ TNewProjForm::TNewProjForm(IDialogHost *host, QWidget *parent) : QDialog(parent)
     g2->addWidget(label("DefRootLbl", "Main root:"), 0, 0);
     g2->addWidget(DefRootNameEd = Named(new QLineEdit(QStringLiteral("MainRoot"), p2), "DefRootNameEd"), 0, 1);
     g2->addWidget(DefRootTypeBox = Named(new QComboBox(p2), "DefRootTypeBox"), 0, 2);
-    DefRootTypeBox->addItems({"WWW (HTML)", "FTP", "CGI", "Images"});
+    DefRootTypeBox->addItems(RootKindNames());
     g2->addWidget(SingleDomainR =
                       Named(new QRadioButton(QStringLiteral("This site host in single domain"), p2), "SingleDomainR"),
                   1, 0, 1, 3);
@@ -217,7 +218,7 @@ TNewProjForm::TNewProjForm(IDialogHost *host, QWidget *parent) : QDialog(parent)
     const TSyntaxOpt opt = CurrentUser ? CurrentUser->SyntaxOpt : TSyntaxOpt();
     KeyChk->setChecked(opt.InsKeyWords);
     DescrChk->setChecked(opt.InsDescript);
-    LangBox->setCurrentText(opt.LangName);
+    SetBoxValue(LangBox, opt.LangName);
     CharsetNameBox->setCurrentText(opt.Charset);
     const QString templates = AppDir() + QStringLiteral("templates/");
     for (const auto &pair : {std::pair{ToHeadFnEd, ToHeadChk}, {ToBodyFnEd, ToBodyChk}}) {
@@ -465,7 +466,7 @@ TNewProjectSpec TNewProjForm::Spec() const {
     s.HeadFile = ToHeadFnEd->text();
     s.ToBody = ToBodyChk->isChecked();
     s.BodyFile = ToBodyFnEd->text();
-    s.LangName = LangBox->currentText();
+    s.LangName = BoxValue(LangBox);
     s.Charset = CharsetNameBox->currentText();
     s.AddCharset = AddCharsetChk->isChecked();
     s.CharsetOnFtp = CharsetOnFtpR->isChecked();

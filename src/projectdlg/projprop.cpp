@@ -92,7 +92,7 @@ void TProjPropForm::FormCreate() {
     // The insert files live in the template root's folder.
     if (const TProjectRoot *tmpl = CurProject->GetRoot(CurProject->TemplateRootId))
         for (TFileNameEdit *edit : {ToHeadFnEd, ToBodyFnEd}) edit->InitialDir = tmpl->FullFolder;
-    LangBox->setCurrentText(v.Language);
+    SetBoxValue(LangBox, v.Language);
     CharsetNameBox->setCurrentText(v.CharsetName);
     AddCharsetChk->setChecked(v.AddCharsetChk);
     (v.CharsetOnCreate ? CharsetOnCreateR : CharsetOnFtpR)->setChecked(true);
@@ -146,7 +146,7 @@ void TProjPropForm::SaveToProject() {
     v.Keywords = KeyEd->text();
     v.DescrChk = DescrChk->isChecked();
     v.Description = DescrEd->text();
-    v.Language = LangBox->currentText();
+    v.Language = BoxValue(LangBox);
     v.CharsetName = CharsetNameBox->currentText();
     v.AddCharsetChk = AddCharsetChk->isChecked();
     v.CharsetOnCreate = CharsetOnCreateR->isChecked();

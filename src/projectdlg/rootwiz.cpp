@@ -79,8 +79,7 @@ void TNewRootForm::BuildFirstPage() {
 
     DefRootNameEd = Named(new QLineEdit(QStringLiteral("Root"), First), "DefRootNameEd");
     DefRootTypeBox = Named(new QComboBox(First), "DefRootTypeBox");
-    DefRootTypeBox->addItems(
-        {QStringLiteral("WWW (HTML)"), QStringLiteral("FTP"), QStringLiteral("CGI"), QStringLiteral("Images")});
+    DefRootTypeBox->addItems(RootKindNames());
     WWWEd = Named(new QLineEdit(First), "WWWEd");
     RootDirNameEd = Named(new QLineEdit(QStringLiteral("Root"), First), "RootDirNameEd");
     UploadChk = Named(new QCheckBox(QStringLiteral("Upload to site"), First), "UploadChk");
@@ -190,7 +189,7 @@ void TNewRootForm::LoadPageTexts(const TDecoration &deco, bool russianForKoi8) {
     DescrEd->setText(deco.Description);
     ToHeadChk->setChecked(!deco.HeadIns.isEmpty());
     ToBodyChk->setChecked(!deco.BodyIns.isEmpty());
-    if (deco.CodePage == 1251 || (russianForKoi8 && deco.CodePage == 8)) LangBox->setCurrentText(RussianLanguageName);
+    if (deco.CodePage == 1251 || (russianForKoi8 && deco.CodePage == 8)) SetBoxValue(LangBox, RussianLanguageName);
     CharsetNameBox->setCurrentText(deco.CodePageName);
     AddCharsetChk->setChecked(deco.AddCharset > 0);
     if (deco.AddCharset == 1) CharsetOnCreateR->setChecked(true);

@@ -15,3 +15,9 @@ std::unique_ptr<IniFile> OpenLanguageFile(const QString &fileName) {
     // holds a CR or LF.
     return IniFile::FromText(DecodeOwnFile(bytes));
 }
+
+QString LangText(const QString &section, const QString &key, const QString &fallback) {
+    if (!LangIni) return fallback;
+    const QString text = LangIni->ReadString(section, section + u'.' + key, QString());
+    return text.isEmpty() ? fallback : text;
+}

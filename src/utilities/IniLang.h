@@ -14,3 +14,9 @@ extern std::unique_ptr<IniFile> LangIni;
 // in-memory INI object (CR LF, CR and LF all end a line); null when the file
 // does not exist or cannot be read.
 std::unique_ptr<IniFile> OpenLanguageFile(const QString &fileName);
+
+// A text of the program's own that is no component's caption (a dialog
+// title, a filter's name, a package's name): the value of "<section>.<key>"
+// in the section <section> of the open language file; fallback, the text in
+// the code, when there is no file or no such entry or its value is empty.
+QString LangText(const QString &section, const QString &key, const QString &fallback);

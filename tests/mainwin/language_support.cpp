@@ -30,7 +30,8 @@ QTabWidget *TabWidgetOf(const QWidget *w) {
     return qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
 }
 
-// The text a component shows as its caption; empty when it has none.
+}   // namespace
+
 QString CaptionOf(const QObject *c) {
     if (auto *a = qobject_cast<const QAction *>(c)) return a->text();
     if (auto *m = qobject_cast<const QMenu *>(c)) return m->title();
@@ -44,6 +45,7 @@ QString CaptionOf(const QObject *c) {
     return QString();
 }
 
+namespace {
 // The hint a component shows; a command (action) always has one to show,
 // in its menu's status line and on its tool-bar button.
 QString HintOf(const QObject *c) {

@@ -6,8 +6,12 @@
 #include <memory>
 
 class IniFile;
+class QObject;
 class QWidget;
 
+// The text a component shows in the role of its caption (what "Caption"
+// sets); empty when it has none.
+QString CaptionOf(const QObject *c);
 // The language file in the source tree.
 QString ShippedLanguageFile();
 // The shipped file as the program reads it from its folder home (the

@@ -14,11 +14,15 @@
 #include "platform/Codec.h"
 #include "platform/IniFile.h"
 #include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -96,4 +100,17 @@ TEST_F(MainWinTest, ShippedLanguageFileTurnsTheMainWindowRussian) {
         }
     }
     EXPECT_GT(commands, 10);
+}
+
+// The preview's size group names its two sizes in the file's language.
+TEST_F(MainWinTest, ShippedLanguageFileNamesThePreviewsSizes) {
+    std::unique_ptr<IniFile> lang = ShippedLanguage(Home());
+    ASSERT_NE(lang, nullptr);
+    TIEForm preview;
+    ApplyLanguage({&preview}, lang.get());
+    QStringList names;
+    for (QSpinBox *size : {preview.WSpn, preview.HSpn})
+        for (QLabel *label : preview.SizeGrp->findChildren<QLabel *>())
+            if (label->buddy() == size) names << label->text();
+    EXPECT_EQ(names, QStringList({"Ширина", "Высота"}));
 }

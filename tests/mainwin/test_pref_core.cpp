@@ -91,6 +91,23 @@ TEST(PrefColours, DefaultAndNoneShowTheLooksOwnColours) {
     EXPECT_EQ(ColorBoxIndexOf(clWindowText), -1);
 }
 
+// The command list shows a menu name as its menu shows it.
+TEST(PrefCommands, ListedNamesLoseTheirMnemonicSign) {
+    const struct {
+        const char *caption, *shown;
+    } cases[] = {
+        {"&Bold", "Bold"},
+        {"Save &as...", "Save as..."},
+        {"&Links && lists", "Links & lists"},
+        {"R&&D", "R&D"},
+        {"&&&Tag", "&Tag"},
+        {"Plain", "Plain"},
+        {"trailing&", "trailing"},
+        {"", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(WithoutMnemonic(c.caption), c.shown) << c.caption;
+}
+
 TEST(PrefToolBars, BarsOfOneTopShareARowOrderedByLeft) {
     const struct {
         QList<TBandPos> bands;

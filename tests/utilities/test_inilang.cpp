@@ -408,3 +408,48 @@ TEST(LangApply, ToolBarCaptionIsItsTitle) {
     ApplyLanguage({&form}, lang.get());
     EXPECT_EQ(bar->windowTitle(), U("Файл"));
 }
+
+// A text that is no caption comes from its own section; without the file,
+// an entry or a value, the code's text stays.
+TEST(IniLang, LangTextReadsItsSectionOrKeepsTheCodesText) {
+    LangIni.reset();
+    EXPECT_EQ(LangText("Texts", "OpenFile", "Open file"), "Open file");
+    LangIni = IniFile::FromText(U("[Texts]\nTexts.OpenFile=Открыть файл\nTexts.Empty=\n"
+                                  "[Other]\nTexts.OpenProject=Открыть проект\n"));
+    EXPECT_EQ(LangText("Texts", "OpenFile", "Open file"), U("Открыть файл"));
+    EXPECT_EQ(LangText("Texts", "Empty", "Empty"), "Empty");
+    // The key names its own section: an entry in another section is not it.
+    EXPECT_EQ(LangText("Texts", "OpenProject", "Open project"), "Open project");
+    LangIni.reset();
+}
+
+// A list of values that the file renames: choosing by value or by the shown
+// name selects the item, whichever runs first, and reading gives the value
+// back; a typed text that names no item stays as typed.
+TEST(LangApply, ValueBoxesShowTheFilesNamesAndKeepTheirValues) {
+    auto lang = IniFile::FromText(U("[F]\nF.Box.items[1]=Русский\n"));
+    for (bool applyFirst : {false, true}) {
+        SCOPED_TRACE(applyFirst);
+        QWidget form;
+        form.setObjectName("F");
+        auto *box = make<QComboBox>(&form, "Box");
+        box->setEditable(true);
+        AddValueItems(box, {"English", "Russian"});
+        if (applyFirst) ApplyLanguage({&form}, lang.get());
+        SetBoxValue(box, "Russian");
+        if (!applyFirst) ApplyLanguage({&form}, lang.get());
+        EXPECT_EQ(box->currentText(), U("Русский"));
+        EXPECT_EQ(BoxValue(box), "Russian");
+        // The shown name chooses the item too, as does the value in another case.
+        SetBoxValue(box, "english");
+        EXPECT_EQ(box->currentText(), "English");
+        SetBoxValue(box, U("Русский"));
+        EXPECT_EQ(box->currentIndex(), 1);
+        EXPECT_EQ(BoxValue(box), "Russian");
+        SetBoxValue(box, "Esperanto");
+        EXPECT_EQ(box->currentText(), "Esperanto");
+        EXPECT_EQ(BoxValue(box), "Esperanto");
+        box->setEditText(U("русский"));
+        EXPECT_EQ(BoxValue(box), "Russian");
+    }
+}

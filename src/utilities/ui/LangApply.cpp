@@ -252,6 +252,42 @@ void SetStrPropByName(QObject *component, const QString &propertyName, const QSt
     }
 }
 
+void AddValueItems(QComboBox *box, const QStringList &values) {
+    for (const QString &value : values) box->addItem(value, value);
+}
+
+namespace {
+// The item whose value or shown text is text; -1 when none is.
+int valueItem(const QComboBox *box, const QString &text) {
+    for (int i = 0; i < box->count(); ++i) {
+        const QString value = box->itemData(i).toString();
+        if (value.compare(text, Qt::CaseInsensitive) == 0 || box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+}   // namespace
+
+void SetBoxValue(QComboBox *box, const QString &value) {
+    const int i = valueItem(box, value);
+    // An editable box shows its current item's text and follows it when the
+    // language file renames the item; a typed text belongs to no item.
+    if (i >= 0) {
+        box->setCurrentIndex(i);
+    } else if (box->isEditable()) {
+        box->setCurrentIndex(-1);
+        box->setEditText(value);
+    }
+}
+
+QString BoxValue(const QComboBox *box) {
+    const QString text = box->currentText();
+    const int i = valueItem(box, text);
+    if (i < 0) return text;
+    const QString value = box->itemData(i).toString();
+    return value.isEmpty() ? box->itemText(i) : value;
+}
+
 bool UseQtTranslations(bool russian) {
     static QTranslator *translator = nullptr;
     if (!russian) {

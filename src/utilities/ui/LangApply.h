@@ -15,8 +15,10 @@
 // items and columns are touched, so applying twice gives the same texts.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class IniFile;
+class QComboBox;
 class QObject;
 class QWidget;
 
@@ -35,6 +37,18 @@ void ApplyLanguage(const QList<QWidget *> &forms, IniFile *lang);
 // a writable string property of that name. Does nothing for an empty value or
 // a component without such a property.
 void SetStrPropByName(QObject *component, const QString &propertyName, const QString &value);
+
+// Drop-down lists of values that the language file shows under names of its
+// own (the item "Russian" as "Русский"): each item keeps its value, the
+// layout's text, as its data while the file replaces the text it shows.
+void AddValueItems(QComboBox *box, const QStringList &values);
+// Chooses the item whose value or shown text is value (case aside); an
+// editable box that has no such item shows value as typed text, another box
+// keeps its choice.
+void SetBoxValue(QComboBox *box, const QString &value);
+// The value of the item whose text the box shows (case aside); for a typed
+// text that names no item, the text itself.
+QString BoxValue(const QComboBox *box);
 
 // Qt's own texts (standard buttons, file and colour dialogs) in Russian, as
 // the language file's: Qt's translations ("qtbase_ru") from Qt's folder are

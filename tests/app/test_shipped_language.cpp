@@ -1,0 +1,184 @@
+// The program's own texts in the shipped language (data/Russian.loc): the
+// palette, the open dialogs and the command list of the preferences read in
+// Russian; a value that several dialogs list
+// (a root's kind, a page's language) has one name in all of them; and no
+// swept dialog shows a layout text where the language file has its entry.
+#include "dialog_sweep.h"
+#include "language_support.h"
+#include "app/StartUp.h"
+#include "mainwin/main.h"
+#include "mainwin/pref.h"
+#include "mainwin_support.h"
+#include "model/Users.h"
+#include "model/znPclasses.h"
+#include "model/znclasses.h"
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
+#include <QAction>
+#include <QComboBox>
+#include <QSet>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+QStringList Items(const QComboBox *box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+QStringList Rows(const QListWidget *list) {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    return rows;
+}
+
+// Labels that show a value after their text, the text in the form's own
+// words; the language file's entry is their caption before a value is there.
+const QSet<QString> kValueLabels{
+    "FilePropForm.CreatedLbl.Caption",    "FilePropForm.ModifiedLbl.Caption", "FilePropForm.SendedLbl.Caption",
+    "FilePropForm.ItselfSizeLbl.Caption", "FilePropForm.Time28Lbl.Caption",   "FilePropForm.Time56Lbl.Caption",
+    "FilePropForm.FullSizeLbl.Caption",   "FilePropForm.LocationLbl.Caption", "FilePropForm.ModifiedSysLbl.Caption",
+};
+
+// The shown captions and drop-down items of a form that differ from the
+// language file's entry for them, each as "key: shown".
+QStringList TextsNotAsTheFileGivesThem(QWidget &form, IniFile &lang) {
+    QStringList wrong;
+    const QString section = form.objectName();
+    if (section.isEmpty() || !lang.SectionExists(section)) return wrong;
+    for (QObject *c : LanguageComponents(&form)) {
+        auto *w = qobject_cast<QWidget *>(c);
+        if (!w || !w->isVisibleTo(&form)) continue;
+        const QString prefix = section + '.' + c->objectName() + '.';
+        const QString caption = lang.ReadString(section, prefix + "Caption", QString());
+        if (!caption.isEmpty() && CaptionOf(c) != caption && !kValueLabels.contains(prefix + "Caption"))
+            wrong << prefix + "Caption: " + CaptionOf(c);
+        if (auto *box = qobject_cast<QComboBox *>(c))
+            for (int i = 0; i < box->count(); ++i) {
+                const QString key = prefix + QStringLiteral("items[%1]").arg(i);
+                const QString item = lang.ReadString(section, key, QString());
+                if (!item.isEmpty() && box->itemText(i) != item) wrong << key + ": " + box->itemText(i);
+            }
+    }
+    return wrong;
+}
+
+// The program as it starts with its shipped data (the language file and the
+// command packages among them) in its folder; with args, those files open.
+class ShippedLanguageTest : public MainWinTest {
+protected:
+    void Start(const QStringList &args) {
+        RegisterSetup();
+        // Nothing to do at start: no welcome screen to answer.
+        SetProfileValue(QStringLiteral("DoOnStart"), QStringLiteral("0"));
+        ASSERT_TRUE(SeedFolder(QStringLiteral(KESTOVA_SOURCE_DIR "/data"), Home()));
+        MakeForm(args, false);
+        RegisterDialogs(Form());
+        CreateStartUpForms(Form());
+        Form().FormShow();
+        ASSERT_NE(LangIni, nullptr);
+        Prompts().Clear();
+    }
+};
+
+}   // namespace
+
+TEST_F(ShippedLanguageTest, TheProgramsOwnTextsReadInRussian) {
+    Start({});
+    TMainForm &f = Form();
+
+    // The palette's page and the Commands menu name the macro package as
+    // the language file does; a package without an entry keeps its name.
+    QStringList tabs;
+    for (int i = 0; i < f.MenuPages->count(); ++i) tabs << f.MenuPages->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"HTML", "Макросы"}));
+    QStringList menus;
+    for (QMenu *sub : f.CommandMPM->findChildren<QMenu *>(Qt::FindDirectChildrenOnly)) menus << sub->title();
+    EXPECT_EQ(menus, tabs);
+
+    // The open dialogs: their titles and the project filter's name.
+    f.Open1->trigger();
+    f.OpenProject1->trigger();
+    const QList<ScriptedPrompt::Asked> &asked = Prompts().History();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].kind, "open");
+    EXPECT_EQ(asked[0].text, "Открыть файл");
+    EXPECT_EQ(asked[1].kind, "open");
+    EXPECT_EQ(asked[1].text, "Открыть проект");
+    EXPECT_TRUE(asked[1].filter.startsWith("Проект Kestova|*.zrd|")) << asked[1].filter.toStdString();
+
+    // Preferences: the package lists name the packages as the palette does;
+    // the command list shows menu names without their mnemonic sign.
+    ASSERT_NE(PrefForm, nullptr);
+    EXPECT_EQ(Rows(PrefForm->PackChkBox), tabs);
+    EXPECT_EQ(Rows(PrefForm->PackListBox), tabs);
+    PrefForm->PackListBox->setCurrentRow(0);
+    const QStringList commands = Rows(PrefForm->CompsList);
+    EXPECT_TRUE(commands.contains("Bold")) << commands.join(", ").toStdString();
+    const QStringList withSign = commands.filter(QStringLiteral("&"));
+    EXPECT_TRUE(withSign.isEmpty()) << withSign.join(", ").toStdString();
+    // The edit field keeps the name as the package stores it.
+    PrefForm->CompsList->setCurrentRow(int(commands.indexOf("Bold")));
+    EXPECT_EQ(PrefForm->ShortNameEd->text(), "&Bold");
+    // The other package's commands come with its (renamed) row.
+    PrefForm->PackListBox->setCurrentRow(1);
+    EXPECT_TRUE(Rows(PrefForm->CompsList).contains("Comment")) << Rows(PrefForm->CompsList).join(", ").toStdString();
+
+    // The language lists the language by its shown name but stores the
+    // name pages are written with ("Russian" gives lang="ru").
+    EXPECT_EQ(PrefForm->LangBox->currentText(), "Русский");
+    PrefForm->ApplyBtnClick();
+    EXPECT_EQ(CurrentUser->SyntaxOpt.LangName, "Russian");
+}
+
+// Every dialog, page by page, with the fixture site open: the dialogs that
+// list root kinds list them alike, so do those that list languages, a
+// project in code page 1251 and a profile in "Russian" both show the
+// language by the one name, and no shown caption or item differs from its
+// entry in the language file.
+TEST_F(ShippedLanguageTest, DialogsNameOneValueOneWayAndShowTheFilesTexts) {
+    ASSERT_TRUE(SeedFolder(testsupport::DataDir() + "mainwin/site", Dir() + "site"));
+    Start({Dir() + "site/site.zrd", Dir() + "site/www/index.html"});
+    ASSERT_NE(CurProject, nullptr);
+
+    QMap<QString, QStringList> kinds, languages;
+    QMap<QString, QString> language;
+    QStringList wrong;
+    const QStringList missing = SweepDialogs(Form(), [&](const QString &name, QWidget &dialog) {
+        for (const QString &w : TextsNotAsTheFileGivesThem(dialog, *LangIni)) wrong << name + ": " + w;
+        if (auto *box = dialog.findChild<QComboBox *>("DefRootTypeBox")) kinds.insert(name, Items(box));
+        if (auto *box = dialog.findChild<QComboBox *>("LangBox")) {
+            languages.insert(name, Items(box));
+            language.insert(name, box->currentText());
+        }
+    });
+    EXPECT_EQ(missing, QStringList());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+
+    // The project's save dialog names itself and its filter as the open one does.
+    Prompts().Clear();
+    Form().SaveProjectAs1->trigger();
+    ASSERT_EQ(Prompts().History().size(), 1);
+    EXPECT_EQ(Prompts().History()[0].text, "Сохранить проект как");
+    EXPECT_TRUE(Prompts().History()[0].filter.startsWith("Проект Kestova|*.zrd|"));
+
+    const QStringList kindNames{"WWW (HTML)", "FTP", "CGI", "Изображения"};
+    for (const char *dialog : {"new-project", "root", "root-properties"}) {
+        SCOPED_TRACE(dialog);
+        ASSERT_TRUE(kinds.contains(dialog));
+        EXPECT_EQ(kinds[dialog], kindNames);
+    }
+    const QStringList languageNames{"Английский", "Французский", "Немецкий", "Итальянский", "Русский", "Испанский"};
+    for (const char *dialog : {"new-project", "root", "root-properties", "project-properties", "preferences"}) {
+        SCOPED_TRACE(dialog);
+        ASSERT_TRUE(languages.contains(dialog));
+        EXPECT_EQ(languages[dialog], languageNames);
+        EXPECT_EQ(language[dialog], "Русский");
+    }
+}
