@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 #include "mainwin/main.h"
+#include "mainwin/browser_start_core.h"
 #include "publish/PublishCommands.h"
 #include "shelltree/ItemProp.h"
 #include "shelltree/ShellTree.h"
@@ -122,8 +123,8 @@ int RunKestova(int argc, char **argv) {
     // form reads from it.
     AppDir();
 
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
+    // The arguments from --webEngineArgs on are the browser engine's.
+    QStringList files = ProgramOwnArguments(QApplication::arguments());
     for (QString &f : files) f = QFileInfo(f).absoluteFilePath();
 
     // The forms of the whole run, in their order; the main window shows the

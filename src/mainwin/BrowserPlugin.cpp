@@ -4,16 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 #include <cstdio>
-
-#ifndef KESTOVA_PLUGIN_SUBDIR
-#define KESTOVA_PLUGIN_SUBDIR "lib/kestova"
-#endif
-#ifndef KESTOVA_PLUGIN_BUILD_DIR
-#define KESTOVA_PLUGIN_BUILD_DIR ""
-#endif
+#include <dlfcn.h>
 
 namespace {
 QtMessageHandler previousHandler = nullptr;
@@ -31,22 +26,24 @@ void quietEngine(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (previousHandler) previousHandler(type, context, message);
     else fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
+
+// A function of this library's own, whose address lies in it.
+void libraryAnchor() {}
 }   // namespace
 
 QString BrowserPluginFileName() { return QStringLiteral("libkestova_webview.so"); }
 
-QStringList BrowserPluginPaths(const QString &appDirPath) {
+QString BrowserLibraryDir() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&libraryAnchor), &info) == 0 || !info.dli_fname) return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+QStringList BrowserPluginPaths(const QString &libraryDir) {
+    if (libraryDir.isEmpty()) return {};
     const QString file = BrowserPluginFileName();
-    QStringList paths;
-    auto add = [&](const QString &folder) {
-        if (folder.isEmpty()) return;
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + file);
-        if (!paths.contains(path)) paths << path;
-    };
-    add(appDirPath + QStringLiteral("/../") + QStringLiteral(KESTOVA_PLUGIN_SUBDIR));
-    add(appDirPath + QStringLiteral("/plugins"));
-    add(QStringLiteral(KESTOVA_PLUGIN_BUILD_DIR));
-    return paths;
+    return {QDir::cleanPath(libraryDir + QLatin1Char('/') + file),
+            QDir::cleanPath(libraryDir + QStringLiteral("/plugins/") + file)};
 }
 
 TBrowserFactory *BrowserFactory(QString *error) {
@@ -63,7 +60,7 @@ TBrowserFactory *BrowserFactory(QString *error) {
         return true;
     }();
     (void)quiet;
-    for (const QString &path : BrowserPluginPaths(QCoreApplication::applicationDirPath())) {
+    for (const QString &path : BrowserPluginPaths(BrowserLibraryDir())) {
         if (!QFileInfo(path).isFile()) continue;
         // The loader stays for the whole run: the engine is never unloaded.
         auto *loader = new QPluginLoader(path, QCoreApplication::instance());

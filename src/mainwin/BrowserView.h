@@ -51,11 +51,14 @@ public:
 #define TBrowserFactory_iid "org.kestova.BrowserFactory/1"
 Q_DECLARE_INTERFACE(TBrowserFactory, TBrowserFactory_iid)
 
-// The plugin's file name and the places it is looked for beside a program
-// in appDirPath: an install's lib/.../kestova/ beside bin/, the program's
-// own plugins/ folder (a build tree), the build tree this was built in.
+// The plugin's file name; the folder this library was loaded from (found at
+// run time, so that a moved install or build tree still finds its own); the
+// places the plugin is looked for beside the library in libraryDir, and
+// nowhere else: beside it (an install's lib/.../kestova/), then in its
+// plugins/ folder (a build tree).
 QString BrowserPluginFileName();
-QStringList BrowserPluginPaths(const QString &appDirPath);
+QString BrowserLibraryDir();
+QStringList BrowserPluginPaths(const QString &libraryDir);
 // The browser factory of the first plugin that loads (kept loaded for the
 // rest of the run); nullptr with the reason in error when the engine could
 // not start in this process (browser_start_core.h: nothing is loaded then)

@@ -1,41 +1,80 @@
 #include "mainwin/browser_start_core.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <unistd.h>
 
 namespace {
 const QString kDisableSandbox = QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX");
 const QString kChromiumFlags = QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS");
+// Written exactly so: the engine matches it with case.
+const QString kEngineArguments = QStringLiteral("--webEngineArgs");
 
-// Whether the engine's switch list turns its sandbox off. A switch starts
-// with "--" or "-" and may carry a value after "="; a lone "--" ends the
-// switches.
-bool hasNoSandboxSwitch(const QStringList &switches) {
-    for (const QString &s : switches) {
+// The engine's split of its flags variable into switches: a switch ends at
+// the space character only (a tab, a line break or a no-break space stays in
+// it); a double quote opens or closes a stretch whose spaces belong to the
+// switch, and is itself dropped.
+QStringList splitFlags(const QString &value) {
+    QStringList switches;
+    QString current;
+    bool inSwitch = false, quoted = false;
+    for (const QChar c : value) {
+        if (c == u'"') {
+            quoted = !quoted;
+            inSwitch = true;
+        } else if (c == u' ' && !quoted) {
+            if (inSwitch) switches << current;
+            current.clear();
+            inSwitch = false;
+        } else {
+            current += c;
+            inSwitch = true;
+        }
+    }
+    if (!current.isEmpty()) switches << current;
+    return switches;
+}
+
+// Chromium's ASCII white space, the only kind it trims from an argument.
+bool isAsciiSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r'; }
+
+// Whether the engine's arguments turn its sandbox off. Each loses ASCII
+// white space at both ends; a lone "--" ends the switches; a switch starts
+// with "--" or else "-", and its name, matched with case, runs to the first
+// "=".
+bool hasNoSandboxSwitch(const QStringList &engineArguments) {
+    for (const QString &argument : engineArguments) {
+        QStringView s(argument);
+        while (!s.isEmpty() && isAsciiSpace(s.front())) s = s.mid(1);
+        while (!s.isEmpty() && isAsciiSpace(s.back())) s.chop(1);
         if (s == QLatin1String("--")) break;
-        QStringView name(s);
-        if (name.startsWith(QLatin1String("--"))) name = name.mid(2);
-        else if (name.startsWith(QLatin1Char('-'))) name = name.mid(1);
-        else continue;
-        if (name.left(name.indexOf(QLatin1Char('='))) == QLatin1String("no-sandbox")) return true;
+        const qsizetype prefix = s.startsWith(QLatin1String("--")) ? 2 : s.startsWith(u'-') ? 1 : 0;
+        if (prefix == 0) continue;
+        const QStringView name = s.mid(prefix);
+        if (name.left(name.indexOf(u'=')) == QLatin1String("no-sandbox")) return true;
     }
     return false;
 }
 
-// The switches the engine reads: those of QTWEBENGINE_CHROMIUM_FLAGS when it
-// is set, otherwise the program's arguments after --webEngineArgs.
-QStringList engineSwitches(const QProcessEnvironment &environment, const QStringList &arguments) {
-    if (environment.contains(kChromiumFlags)) return QProcess::splitCommand(environment.value(kChromiumFlags));
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (arguments[i].compare(QLatin1String("--webEngineArgs"), Qt::CaseInsensitive) == 0)
-            return arguments.mid(i + 1);
-    return {};
+// The arguments the engine reads: the switches of its flags variable when
+// that is set, otherwise the program's arguments after --webEngineArgs.
+QStringList engineArguments(const QProcessEnvironment &environment, const QStringList &arguments) {
+    if (environment.contains(kChromiumFlags)) return splitFlags(environment.value(kChromiumFlags));
+    const qsizetype at = arguments.indexOf(kEngineArguments);
+    return at < 0 ? QStringList() : arguments.mid(at + 1);
+}
+
+// The engine's own test of its user: anything but one user other than root
+// in all three user ids, and one group in all three group ids.
+bool engineSeesRoot() {
+    uid_t ruid, euid, suid;
+    gid_t rgid, egid, sgid;
+    if (getresuid(&ruid, &euid, &suid) != 0 || getresgid(&rgid, &egid, &sgid) != 0) return true;
+    return ruid == 0 || ruid != euid || ruid != suid || rgid != egid || rgid != sgid;
 }
 }   // namespace
 
 QString BrowserStartRefusal(bool asRoot, const QProcessEnvironment &environment, const QStringList &arguments) {
-    if (!asRoot || environment.contains(kDisableSandbox) || hasNoSandboxSwitch(engineSwitches(environment, arguments)))
+    if (!asRoot || environment.contains(kDisableSandbox) || hasNoSandboxSwitch(engineArguments(environment, arguments)))
         return {};
     return QStringLiteral("программа работает от имени root, а браузерный движок Qt WebEngine под root "
                           "запускается только с отключённой песочницей. Чтобы разрешить это, запустите "
@@ -44,9 +83,12 @@ QString BrowserStartRefusal(bool asRoot, const QProcessEnvironment &environment,
 }
 
 QString BrowserStartRefusal() {
-    // The engine looks at the user the process runs as; either the real or
-    // the effective user being root counts.
-    const bool asRoot = getuid() == 0 || geteuid() == 0;
-    return BrowserStartRefusal(asRoot, QProcessEnvironment::systemEnvironment(),
+    return BrowserStartRefusal(engineSeesRoot(), QProcessEnvironment::systemEnvironment(),
                                QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
+}
+
+QStringList ProgramOwnArguments(const QStringList &arguments) {
+    const qsizetype at = arguments.indexOf(kEngineArguments);
+    if (at == 0) return {};
+    return arguments.mid(1, at < 0 ? -1 : at - 1);
 }

@@ -1,9 +1,13 @@
-// The preview's browser plugin: the program does not link the engine, and
-// the plugin is found both in the build tree and where `cmake --install`
-// puts it beside an installed program.
+// The preview's browser plugin: the program does not link the engine; the
+// plugin is found beside the main-window library, in the build tree's
+// plugins/ folder there and beside the installed libraries once `cmake
+// --install` has put them in a prefix. An installed program looks nowhere
+// else, and no installed file names the build tree.
 #include "TestSupport.h"
 #include "mainwin/BrowserView.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
@@ -12,13 +16,37 @@
 using namespace testsupport;
 
 namespace {
+// The output of a program run to its end.
+QString Output(const QString &program, const QStringList &args,
+               QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
+    // In the sanitizer build: what the engine keeps is the engine's.
+    env.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
 // Every library a program loads at start, its own and theirs, each with the
 // file it resolves to (or "not found").
-QString NeededLibraries(const QString &program) {
-    QProcess p;
-    p.start(QStringLiteral("ldd"), {program});
-    p.waitForFinished(30000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+QString NeededLibraries(const QString &program) { return Output(QStringLiteral("ldd"), {program}); }
+
+// A fresh install of the build tree into a new prefix.
+QString Install() {
+    const QString prefix = NewTempDir() + "prefix";
+    QProcess install;
+    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(KESTOVA_BINARY_DIR),
+                                            QStringLiteral("--prefix"), prefix});
+    EXPECT_TRUE(install.waitForFinished(120000));
+    EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    return prefix;
+}
+
+// The folder of an install that holds the program's libraries.
+QString InstalledLibraryDir(const QString &prefix) {
+    QDirIterator it(prefix, {QStringLiteral("libkestova_mainwin.so")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? QFileInfo(it.next()).absolutePath() : QString();
 }
 }   // namespace
 
@@ -29,18 +57,20 @@ TEST(BrowserPlugin, TheProgramStartsWithoutTheEngineAndTheBuildTreeHasThePlugin)
     ASSERT_TRUE(needed.contains("libQt6Widgets")) << needed.toStdString();
     EXPECT_FALSE(needed.contains("WebEngine")) << needed.toStdString();
 
+    // The build tree's library looks in the build tree's plugins/ folder,
+    // and the plugin loads from there.
+    EXPECT_EQ(QDir(BrowserLibraryDir()).canonicalPath(), QDir(KESTOVA_BINARY_DIR).canonicalPath());
     QString error;
     TBrowserFactory *factory = BrowserFactory(&error);
     ASSERT_NE(factory, nullptr) << error.toStdString();
+    const QString loaded = Output(QCoreApplication::applicationDirPath() + "/mainwin_plugin_probe", {});
+    EXPECT_TRUE(
+        loaded.contains("plugin " + QDir(KESTOVA_BINARY_DIR).canonicalPath() + "/plugins/" + BrowserPluginFileName()))
+        << loaded.toStdString();
 }
 
 TEST(BrowserPlugin, AnInstalledProgramFindsThePluginBesideIt) {
-    const QString prefix = NewTempDir() + "prefix";
-    QProcess install;
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(KESTOVA_BINARY_DIR),
-                                            QStringLiteral("--prefix"), prefix});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString prefix = Install();
     const QString bin = prefix + "/bin";
     ASSERT_TRUE(QFileInfo(bin + "/kestova").isExecutable());
 
@@ -56,11 +86,56 @@ TEST(BrowserPlugin, AnInstalledProgramFindsThePluginBesideIt) {
     }
     EXPECT_GT(own, 0) << needed.toStdString();
 
-    // The first place looked in is the install's own, and the plugin is there.
-    const QStringList paths = BrowserPluginPaths(bin);
+    // Its library looks beside itself first, and the plugin is there.
+    const QString libraryDir = InstalledLibraryDir(prefix);
+    ASSERT_FALSE(libraryDir.isEmpty());
+    const QStringList paths = BrowserPluginPaths(libraryDir);
     ASSERT_FALSE(paths.isEmpty());
-    EXPECT_TRUE(paths.first().startsWith(prefix + "/")) << paths.first().toStdString();
+    for (const QString &path : paths) EXPECT_TRUE(path.startsWith(prefix + "/")) << path.toStdString();
     ASSERT_TRUE(QFileInfo(paths.first()).isFile()) << paths.first().toStdString();
     QPluginLoader loader(paths.first());
     EXPECT_NE(qobject_cast<TBrowserFactory *>(loader.instance()), nullptr) << loader.errorString().toStdString();
+}
+
+TEST(BrowserPlugin, AnInstalledLibraryWithoutItsPluginLoadsNoneFromTheBuildTree) {
+    const QString prefix = Install();
+    const QString libraryDir = InstalledLibraryDir(prefix);
+    ASSERT_FALSE(libraryDir.isEmpty());
+    ASSERT_TRUE(QFile::remove(libraryDir + "/" + BrowserPluginFileName()));
+    ASSERT_TRUE(QFileInfo::exists(KESTOVA_BINARY_DIR "/plugins/" + BrowserPluginFileName()));
+
+    // The probe, given the installed libraries in place of the build tree's,
+    // asks the installed library for the plugin.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_LIBRARY_PATH", libraryDir);
+    const QString loaded = Output(QCoreApplication::applicationDirPath() + "/mainwin_plugin_probe", {}, env);
+    ASSERT_TRUE(loaded.contains("library " + libraryDir + "/libkestova_mainwin.so")) << loaded.toStdString();
+    EXPECT_TRUE(loaded.contains("plugin none")) << loaded.toStdString();
+}
+
+TEST(BrowserPlugin, NoInstalledFileNamesTheBuildTree) {
+    const QString prefix = Install();
+    const QByteArray buildTree = QDir(KESTOVA_BINARY_DIR).canonicalPath().toUtf8();
+    const QByteArray sourceTree = QDir(KESTOVA_SOURCE_DIR).canonicalPath().toUtf8();
+    int files = 0;
+    QDirIterator it(prefix, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++files;
+        const QByteArray bytes = ReadBytes(path);
+        EXPECT_FALSE(bytes.contains(buildTree)) << path.toStdString();
+        EXPECT_FALSE(bytes.contains(sourceTree)) << path.toStdString();
+        // A program or library finds its libraries relative to itself.
+        if (!bytes.startsWith("\x7f"
+                              "ELF"))
+            continue;
+        const QString dynamic = Output(QStringLiteral("readelf"), {"-d", path});
+        for (const QString &line : dynamic.split('\n')) {
+            if (!line.contains("(RUNPATH)") && !line.contains("(RPATH)")) continue;
+            const QString list = line.section('[', 1).section(']', 0, 0);
+            for (const QString &entry : list.split(':'))
+                EXPECT_TRUE(entry.startsWith("$ORIGIN")) << path.toStdString() << ": " << line.toStdString();
+        }
+    }
+    EXPECT_GT(files, 2);
 }
