@@ -60,7 +60,8 @@ MsgResult ScriptedPrompt::MessageWithDefault(const QString &text, const QString 
 }
 
 QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}, {}, opts.filter});
+    history_.append(
+        {QStringLiteral("open"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}, {}, opts.filter});
     QStringList files;
     take(files_, files);
     if (!opts.multiSelect && files.size() > 1) files = files.mid(0, 1);
@@ -68,7 +69,8 @@ QStringList ScriptedPrompt::OpenFiles(const FileDialogOptions &opts) {
 }
 
 QString ScriptedPrompt::SaveFile(const FileDialogOptions &opts) {
-    history_.append({QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}, {}, opts.filter});
+    history_.append(
+        {QStringLiteral("save"), opts.title, QString(), MsgIcon::None, MsgButtons::Ok, {}, {}, opts.filter});
     QStringList files;
     take(files_, files);
     return files.isEmpty() ? QString() : files.first();
