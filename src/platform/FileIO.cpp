@@ -150,21 +150,24 @@ QString newKeptCopy(const QString &cache) {
 // replace without losing something: its second name, its owner, or a
 // folder that takes no new file. The old bytes are kept in the cache folder
 // first, and put back when the write fails; a run killed meanwhile leaves
-// them there for the next start to name (LeftKeptCopies).
-WriteFailure writeInPlace(const QString &target, const QByteArray &bytes) {
+// them there for the next start to name (LeftKeptCopies). Without a kept
+// copy nothing is written: the failure is the folder's own when it is the
+// folder that took no new file (notReplaced), else the cache folder's.
+WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const WriteFailure &notReplaced = {}) {
     QByteArray old;
     if (!ReadWholeFile(target, old)) return {WriteStep::ReadSource, 0, target};
     const QString cache = CacheDir();
     const QString kept = newKeptCopy(cache);
-    if (kept.isEmpty()) return {WriteStep::CreateTemp, EEXIST, cache};
+    auto noCopy = [&notReplaced](const WriteFailure &why) { return notReplaced.Failed() ? notReplaced : why; };
+    if (kept.isEmpty()) return noCopy({WriteStep::CreateTemp, EEXIST, cache});
     {
         // Which file the copy belongs to comes first: a copy is never
         // without it.
         const WriteFailureLog log;
-        if (!WriteWholeFile(kept + kKeptFor, QFile::encodeName(target))) return log.Of(kept + kKeptFor);
+        if (!WriteWholeFile(kept + kKeptFor, QFile::encodeName(target))) return noCopy(log.Of(kept + kKeptFor));
         if (!WriteWholeFile(kept + kKeptBytes, old)) {
             QFile::remove(kept + kKeptFor);
-            return log.Of(kept + kKeptBytes);
+            return noCopy(log.Of(kept + kKeptBytes));
         }
     }
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
@@ -205,7 +208,8 @@ WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes) {
         fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno == EEXIST) continue;
         // A folder that takes no new file: the file itself may be written.
-        if (exists && (errno == EACCES || errno == EPERM)) return writeInPlace(target, bytes);
+        if (exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace(target, bytes, {WriteStep::CreateTemp, errno, folder});
         return {WriteStep::CreateTemp, errno, folder};
     }
     if (fd < 0) return {WriteStep::CreateTemp, EEXIST, folder};

@@ -422,6 +422,38 @@ TEST(FileIO, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     EXPECT_EQ(KeptFiles(), QStringList());
 }
 
+// Where no copy of the old bytes can be kept (a home folder the user has
+// none of), the file in a read-only folder is not written at all, and the
+// reason named is the folder's.
+TEST(FileIO, WithoutAPlaceForTheOldBytesAReadOnlyFolderRefusesTheSave) {
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "locked/page.html", "old text"));
+    ASSERT_TRUE(WriteBytes(dir + "plain-file", "not a folder"));
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir + "plain-file/cache"));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly));
+    bool written = true;
+    WriteFailure failure;
+    bool binds = true;
+    {
+        const PermissionBitsBind bind;
+        binds = !PermissionBitsBind::MayWrite(QFile::encodeName(dir + "locked").constData());
+        if (binds) {
+            const WriteFailureLog log;
+            written = WriteWholeFile(dir + "locked/page.html", "new text\n");
+            failure = log.Of(dir + "locked/page.html");
+        }
+    }
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly | QFile::WriteOwner));
+    if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(failure.error, EACCES);
+    EXPECT_EQ(failure.place, dir + "locked");
+    EXPECT_EQ(ReadBytes(dir + "locked/page.html"), "old text");
+}
+
 // A kept copy that a killed run left is named with its file; one whose run
 // still writes is not, and a note whose copy never came is dropped.
 TEST(FileIO, KeptCopiesLeftByKilledRunsAreNamed) {
