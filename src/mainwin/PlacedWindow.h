@@ -5,6 +5,7 @@
 // of a window that dialogs open while they run modally.
 #include "model/SysUser.h"
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -42,6 +43,27 @@ inline void CentreOnOwner(QWidget &w, const QWidget &owner) {
         frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
     }
     w.move(frame.topLeft());
+}
+
+// Keeps the shown top-level window w, frame included, within its screen's
+// free area: one larger than that shrinks (not below its least size), one
+// that stands out of it moves in; centred tells it to stand in the middle.
+inline void KeepOnScreen(QWidget &w, bool centred) {
+    const QScreen *screen = w.screen();
+    if (!screen || !w.isVisible() || w.isMaximized() || w.isFullScreen()) return;
+    // The least size the layout sets follows texts changed since it last ran.
+    if (w.layout()) w.layout()->activate();
+    const QRect room = screen->availableGeometry();
+    const QRect f = w.frameGeometry(), g = w.geometry();
+    const QSize frame = f.size() - g.size();
+    const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+    const QSize fits = w.size().boundedTo(room.size() - frame).expandedTo(least);
+    if (fits != w.size()) w.resize(fits);
+    QRect want(f.topLeft(), fits + frame);
+    if (centred) want.moveCenter(room.center());
+    want.moveLeft(qMax(room.left(), qMin(want.left(), room.right() + 1 - want.width())));
+    want.moveTop(qMax(room.top(), qMin(want.top(), room.bottom() + 1 - want.height())));
+    if (want.topLeft() != f.topLeft()) w.move(want.topLeft());
 }
 
 // Shows the top-level window w in front. While a modal dialog runs, w is

@@ -233,11 +233,15 @@ void TMainForm::BuildToolBars() {
     FileTB->addActions({Newblank1, Open1, Save1, SaveAll1, Close1});
     ProjTB = makeBar("ProjTB", tr("Project"));
     ProjTB->addActions({OpenProject1});
+    // The bars stand as a user's stored places put them by default, the
+    // palette on the first row and the edit and browse bars on the second,
+    // so the window shows at the width it keeps.
+    BuildPalette();
+    addToolBarBreak(Qt::TopToolBarArea);
     EditTB = makeBar("EditTB", tr("Edit"));
     EditTB->addActions({Undo1, Redo1});
     // The browser commands join this bar with the preview.
     BrowseTB = makeBar("BrowseTB", tr("Browse"));
-    BuildPalette();
 }
 
 void TMainForm::BuildPanes() {

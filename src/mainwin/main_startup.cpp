@@ -170,6 +170,10 @@ void TMainForm::FormShow() {
     if (PrefForm) PrefForm->InitOptions();
     ApplyUserOptions();
     UpdateProjectEnv();
+    // The window showed with the layout's captions; in the language file's
+    // it may need less room: it keeps within the screen, a first run's in
+    // the middle.
+    KeepOnScreen(*this, FirstRun);
 
     if (!args_.isEmpty()) {
         for (const QString &arg : args_) OpenFile(QFileInfo(arg).absoluteFilePath());

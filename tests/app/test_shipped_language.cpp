@@ -182,3 +182,25 @@ TEST_F(ShippedLanguageTest, DialogsNameOneValueOneWayAndShowTheFilesTexts) {
         EXPECT_EQ(language[dialog], "Русский");
     }
 }
+
+// The main window with its shipped palette fits a 1024x768 screen with its
+// frame: shown as start-up shows it (before the language file applies), it
+// ends no wider than that, and its least size fits too.
+TEST_F(ShippedLanguageTest, TheMainWindowFitsASmallScreen) {
+    RegisterSetup();
+    SetProfileValue(QStringLiteral("DoOnStart"), QStringLiteral("0"));
+    ASSERT_TRUE(SeedFolder(QStringLiteral(KESTOVA_SOURCE_DIR "/data"), Home()));
+    MakeForm({}, false);
+    RegisterDialogs(Form());
+    CreateStartUpForms(Form());
+    TMainForm &f = Form();
+    f.show();
+    f.FormShow();
+    QCoreApplication::processEvents();
+    const QSize frame(2 * 6, 32 + 6);
+    const QSize least = f.minimumSizeHint().expandedTo(f.minimumSize());
+    EXPECT_LE(least.width() + frame.width(), 1024) << least.width();
+    EXPECT_LE(least.height() + frame.height(), 768) << least.height();
+    EXPECT_LE(f.width() + frame.width(), 1024) << f.width();
+    EXPECT_LE(f.height() + frame.height(), 768) << f.height();
+}
