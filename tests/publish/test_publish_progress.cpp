@@ -152,8 +152,9 @@ TEST(PublishProgress, BarsMoveAndTheWindowStaysResponsiveDuringTheRun) {
     for (const Sample &s : watch.samples) {
         EXPECT_EQ(s.totalMax, total);
         totals.push_back(s.total);
-        // (Once the large file is done its bar empties under the same label.)
-        if (s.current.contains("big.bin") && (s.total < bigEnd || s.file > 0)) {
+        // (Once the large file is done its bar empties under the same label;
+        // before its transfer announces the size, the label says "/0".)
+        if (s.current.contains("big.bin") && !s.current.endsWith("/0") && (s.total < bigEnd || s.file > 0)) {
             EXPECT_EQ(s.fileMax, 12 << 20);
             bigFile.push_back(s.file);
         }
