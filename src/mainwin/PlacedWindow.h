@@ -25,6 +25,14 @@ private:
     QString name_;
 };
 
+// The frame rectangle moved as little as it takes to lie within room (its
+// top-left corner within it, where the frame is larger).
+inline QRect WithinRoom(QRect frame, const QRect &room) {
+    frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width())));
+    frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
+    return frame;
+}
+
 // Moves the top-level window w, frame included, to the middle of the owner's
 // window, kept within the owner's screen. A window not yet shown has no frame
 // of its own yet: it will have the owner's.
@@ -37,11 +45,7 @@ inline void CentreOnOwner(QWidget &w, const QWidget &owner) {
     const QMargins own = margins(w);
     QRect frame(QPoint(), w.size().grownBy(own.isNull() ? margins(*top) : own));
     frame.moveCenter(top->frameGeometry().center());
-    if (const QScreen *screen = top->screen()) {
-        const QRect room = screen->availableGeometry();
-        frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width())));
-        frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
-    }
+    if (const QScreen *screen = top->screen()) frame = WithinRoom(frame, screen->availableGeometry());
     w.move(frame.topLeft());
 }
 
@@ -61,8 +65,7 @@ inline void KeepOnScreen(QWidget &w, bool centred) {
     if (fits != w.size()) w.resize(fits);
     QRect want(f.topLeft(), fits + frame);
     if (centred) want.moveCenter(room.center());
-    want.moveLeft(qMax(room.left(), qMin(want.left(), room.right() + 1 - want.width())));
-    want.moveTop(qMax(room.top(), qMin(want.top(), room.bottom() + 1 - want.height())));
+    want = WithinRoom(want, room);
     if (want.topLeft() != f.topLeft()) w.move(want.topLeft());
 }
 
