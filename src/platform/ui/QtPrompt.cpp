@@ -116,24 +116,25 @@ MsgResult QtPrompt::ResultOf(const QMessageBox &box, MsgButtons buttons) {
     return escapeResult(buttons);
 }
 
-MsgResult QtPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
-    auto box = MakeMessageBox(owner(), text, caption, icon, buttons);
+MsgResult QtPrompt::Ask(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                        std::optional<QPoint> at, std::optional<MsgResult> defaultButton) {
+    auto box = MakeMessageBox(owner(), text, caption, icon, buttons, at, defaultButton);
     box->exec();
     return ResultOf(*box, buttons);
+}
+
+MsgResult QtPrompt::Message(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons) {
+    return Ask(text, caption, icon, buttons, std::nullopt, std::nullopt);
 }
 
 MsgResult QtPrompt::MessageAt(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
                               QPoint at) {
-    auto box = MakeMessageBox(owner(), text, caption, icon, buttons, at);
-    box->exec();
-    return ResultOf(*box, buttons);
+    return Ask(text, caption, icon, buttons, at, std::nullopt);
 }
 
 MsgResult QtPrompt::MessageWithDefault(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
                                        MsgResult defaultButton) {
-    auto box = MakeMessageBox(owner(), text, caption, icon, buttons, std::nullopt, defaultButton);
-    box->exec();
-    return ResultOf(*box, buttons);
+    return Ask(text, caption, icon, buttons, std::nullopt, defaultButton);
 }
 
 void QtPrompt::SetUpFileDialog(QFileDialog &dialog, const FileDialogOptions &opts, bool save) {

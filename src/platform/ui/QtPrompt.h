@@ -39,4 +39,10 @@ public:
     static MsgResult ResultOf(const QMessageBox &box, MsgButtons buttons);
     // ... and a file dialog set up from the options (save: a save dialog).
     static void SetUpFileDialog(QFileDialog &dialog, const FileDialogOptions &opts, bool save);
+
+private:
+    // A message box shown until it is answered: the three message calls are
+    // this one with or without a place and a default button.
+    static MsgResult Ask(const QString &text, const QString &caption, MsgIcon icon, MsgButtons buttons,
+                         std::optional<QPoint> at, std::optional<MsgResult> defaultButton);
 };
