@@ -8,6 +8,7 @@
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
+#include "utilities/qorStr.h"
 #include "utilities/ui/LangApply.h"
 
 #include <QAction>
@@ -55,8 +56,7 @@ public:
     using QToolButton::QToolButton;
     QSize sizeHint() const override {
         const QSize full = QToolButton::sizeHint();
-        QString caption = text();
-        caption.remove(QLatin1Char('&'));
+        const QString caption = WithoutMnemonic(text());
         return {qMin(full.width(), fontMetrics().horizontalAdvance(caption) + 10), full.height()};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }

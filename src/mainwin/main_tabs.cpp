@@ -405,8 +405,7 @@ namespace {
 // The save dialog's title: the name of the Save As command as the menu shows
 // it, without its mnemonic sign and its dots.
 QString SaveDialogTitle(const QAction &command) {
-    QString title = command.text();
-    title.remove(QLatin1Char('&'));
+    QString title = WithoutMnemonic(command.text());
     if (title.endsWith(QLatin1String("..."))) title.chop(3);
     return title.trimmed();
 }

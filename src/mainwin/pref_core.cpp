@@ -287,16 +287,3 @@ QList<int> CommandsOfPackage(const TAllCmd &cmds, const QString &packName) {
         if (cmds.Command(i)->PackName == packName) found.append(i);
     return found;
 }
-
-QString WithoutMnemonic(const QString &caption) {
-    QString shown;
-    shown.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (i + 1 >= caption.size()) break;
-            ++i;
-        }
-        shown += caption[i];
-    }
-    return shown;
-}

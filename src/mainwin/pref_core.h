@@ -165,6 +165,3 @@ bool SaveCommandEdit(TAllCmd &cmds, int index, const QString &shortName, const Q
                      const QKeySequence &hotKey, const QString &macro);
 // The indices of the commands whose package name is the name given.
 QList<int> CommandsOfPackage(const TAllCmd &cmds, const QString &packName);
-// A menu caption as a list shows it: without its mnemonic sign ("&Bold"
-// reads "Bold"); "&&", the way a caption writes an ampersand, reads "&".
-QString WithoutMnemonic(const QString &caption);

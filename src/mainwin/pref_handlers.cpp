@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
+#include "utilities/qorStr.h"
 #include "utilities/sysprocs.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -285,3 +285,16 @@ int CharsetNameToCode(const QString &name) {
     if ((lower.contains(u"dos") || lower.contains(u"alt")) && lower.contains(u"866")) code = 866;
     return code;
 }
+
+QString WithoutMnemonic(const QString &caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 >= caption.size()) break;
+            ++i;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}

@@ -2,7 +2,8 @@
 // Small text helpers used all over the program: trailing separators of paths
 // and URLs, URL schemes, the Edit menu's text tools (tags, tag case,
 // capitalisation, spaces, entities), replace-all, HTML colours, splitting and
-// joining lists, file-name pieces, a file's date, quotes and charset names.
+// joining lists, file-name pieces, a file's date, quotes, charset names and menu captions
+// without their mnemonic sign.
 //
 // None keeps state or shows a message; every routine accepts the empty string.
 // Paths use "/" as the separator.
@@ -72,6 +73,10 @@ QString HTMLToSymbols(const QString &text);
 QString SymbolsToHTML(const QString &text);
 // Without one leading and one trailing double quote.
 QString Dequote(const QString &text);
+// A menu caption as a list or a title shows it: without its mnemonic sign
+// ("&Bold" reads "Bold"); "&&", the way a caption writes an ampersand,
+// reads "&".
+QString WithoutMnemonic(const QString &caption);
 
 // A charset name as a code-page number for ConvertCodePage (RStrLib.h):
 // "koi8-r" 8, "koi8-u" 88, "iso-8859-1".."iso-8859-7" 591..597,

@@ -9,6 +9,7 @@
 #include "model/znclasses.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPrompt.h"
+#include "utilities/qorStr.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
