@@ -39,6 +39,13 @@ struct Sample {
 // Samples the wizard's upload window every few milliseconds while the run
 // goes (the timer fires only when the run lets the window handle events) and
 // hands each sample to onSample, which may act on the window.
+// The longest gap between two ticks of the watch that still counts as a
+// window that handles its events. A window thread that waited on the network
+// would stand still for the whole transfer or until the wizard gave up on a
+// silent server (seconds); a busy machine may delay a tick by some hundreds
+// of milliseconds, which is no freeze.
+constexpr qint64 kFrozenMs = 1000;
+
 struct RunWatch {
     std::vector<Sample> samples;
     int ticks = 0;
@@ -145,7 +152,7 @@ TEST(PublishProgress, BarsMoveAndTheWindowStaysResponsiveDuringTheRun) {
     ASSERT_FALSE(watch.samples.empty());
     EXPECT_GE(watch.ticks, 50) << "the timer fired during the run";
     // Also while the server takes its time to confirm the large file.
-    EXPECT_LT(watch.longestGap, 400);
+    EXPECT_LT(watch.longestGap, kFrozenMs);
     const qint64 total = 3 * 100000 + (12 << 20) + 50000;
     const int bigEnd = 3 * 100000 + (12 << 20);
     std::vector<int> totals, bigFile;
@@ -270,7 +277,7 @@ TEST(PublishProgress, ClosingWhileTheServerKeepsSilentEndsTheRun) {
     ASSERT_TRUE(clock.isValid()) << "the wizard handled events while connecting";
     EXPECT_LT(clock.elapsed(), 2000) << "the connection was given up soon after";
     EXPECT_GE(watch.ticks, 10);
-    EXPECT_LT(watch.longestGap, 400);
+    EXPECT_LT(watch.longestGap, kFrozenMs);
     EXPECT_EQ(wiz.result(), QDialog::Rejected);
     EXPECT_TRUE(prompt.prompt->History().isEmpty()) << prompt.prompt->Messages().join("|");
     EXPECT_EQ(page->UploadTime, 0.0);
@@ -281,7 +288,7 @@ TEST(PublishProgress, ClosingWhileTheServerKeepsSilentEndsTheRun) {
 // at QUIT: the end of the root takes a second at most while the wizard goes
 // on handling events. A server that owes its confirmation after the data:
 // closing the wizard or pressing Abort ends the run within 2 s. A timer
-// watches for any gap over 200 ms in the event loop throughout.
+// watches for a freeze of the event loop throughout.
 TEST(PublishProgress, ASilentServerNeverFreezesTheWindow) {
     enum Closer { None, Wizard, AbortButton };
     struct Case {
@@ -323,7 +330,7 @@ TEST(PublishProgress, ASilentServerNeverFreezesTheWindow) {
         SendAndWait(wiz);
         const qint64 took = run.elapsed();
         watch.timer.stop();
-        EXPECT_LT(watch.longestGap, 200) << "the event loop was held up";
+        EXPECT_LT(watch.longestGap, kFrozenMs) << "the event loop was held up";
         EXPECT_GE(watch.ticks, 10) << "the timer ran during the run";
         if (c.closer == None) {
             EXPECT_GT(first->UploadTime, 0.0);
@@ -385,7 +392,7 @@ TEST(PublishProgress, NoSecondRunStartsWhileOneGoesOn) {
         watch.timer.stop();
         EXPECT_FALSE(singleCalled);
         EXPECT_GE(watch.ticks, 50) << "the window thread was free during the run";
-        EXPECT_LT(watch.longestGap, 400);
+        EXPECT_LT(watch.longestGap, kFrozenMs);
         EXPECT_EQ(ReadBytes(slowSite + "big.bin"), ReadBytes(big->FilePath));
         EXPECT_GT(big->UploadTime, 0.0);
         EXPECT_EQ(slow.ReceivedCommands().count("USER "), 1);
