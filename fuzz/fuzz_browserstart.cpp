@@ -1,21 +1,35 @@
-// The check before the browser engine starts, on arbitrary switches, against
-// a reading of the engine's rule written out again here on bytes. The first
-// byte says whether the process runs as root (1), whether the flags variable
-// is set (2), whether the sandbox variable is set (4) and whether the
-// program's name comes from the input (8); the rest, split at zero bytes, is
-// the flags variable's value and then the program's arguments.
+// The check before the browser engine starts, on arbitrary environments and
+// switches, against a reading of the engine's rule written out again here on
+// bytes. The first byte says whether the process runs as root (1) and
+// whether the program's name comes from the input (2); the second, how many
+// of the parts that follow are environment entries. The rest, split at zero
+// bytes, is those entries and then the program's arguments. An entry's first
+// byte names it: 'F' the flags variable, 'D' the sandbox variable (each
+// followed by "=" and the rest as its value), anything else the entry as it
+// is, so that a name may come twice, without "=", or spelled otherwise.
 #include "mainwin/browser_start_core.h"
 #include <cstdint>
 #include <cstdlib>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+const std::string kFlags = "QTWEBENGINE_CHROMIUM_FLAGS", kDisable = "QTWEBENGINE_DISABLE_SANDBOX";
+
+// getenv's rule: the value of the first entry that begins with the name and
+// "=".
+std::optional<std::string> referenceVariable(const std::vector<std::string> &environment, const std::string &name) {
+    for (const std::string &entry : environment)
+        if (entry.rfind(name + "=", 0) == 0) return entry.substr(name.size() + 1);
+    return std::nullopt;
+}
+
 // The engine's rule: the flags variable is cut at spaces outside double
 // quotes, the quotes dropped; every argument loses the bytes of " \t\n\v\f\r"
-// at both ends; "--" ends the switches; --no-sandbox and -no-sandbox, alone
-// or with "=" and a value, turn the sandbox off.
+// at both ends; "--" ends the switches; --name and -name, alone or with "="
+// and a value, are the switch.
 std::vector<std::string> referenceWords(const std::string &value) {
     std::vector<std::string> words(1);
     bool quoted = false;
@@ -27,14 +41,14 @@ std::vector<std::string> referenceWords(const std::string &value) {
     return words;   // empty words are no switches and do not end them
 }
 
-bool referenceNoSandbox(const std::vector<std::string> &arguments) {
+bool referenceHas(const std::vector<std::string> &arguments, const std::string &name) {
     const std::string space = " \t\n\v\f\r";
     for (const std::string &raw : arguments) {
         const size_t first = raw.find_first_not_of(space);
         const std::string a =
             first == std::string::npos ? "" : raw.substr(first, raw.find_last_not_of(space) - first + 1);
         if (a == "--") return false;
-        for (const std::string form : {"--no-sandbox", "-no-sandbox"})
+        for (const std::string &form : {"--" + name, "-" + name})
             if (a == form || a.rfind(form + "=", 0) == 0) return true;
     }
     return false;
@@ -48,31 +62,41 @@ std::vector<std::string> utf8(const QStringList &list) {
 }   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size == 0) return 0;
-    const bool root = data[0] & 1, flagsSet = data[0] & 2, disableSet = data[0] & 4, ownName = data[0] & 8;
+    if (size < 2) return 0;
+    const bool root = data[0] & 1, ownName = data[0] & 2;
     QStringList parts;
-    for (const QByteArray &part : QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split('\0'))
+    for (const QByteArray &part : QByteArray(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2)).split('\0'))
         parts << QString::fromUtf8(part);
-    const QString flags = parts.takeFirst();
+    QStringList environment;
+    for (int i = 0; i < data[1] && !parts.isEmpty(); ++i) {
+        QString entry = parts.takeFirst();
+        if (entry.startsWith(u'F')) entry = QString::fromStdString(kFlags) + u'=' + entry.mid(1);
+        else if (entry.startsWith(u'D')) entry = QString::fromStdString(kDisable) + u'=' + entry.mid(1);
+        environment << entry;
+    }
     const QStringList args = ownName ? parts : QStringList{QStringLiteral("kestova")} + parts;
     if (args.isEmpty()) return 0;
-    QProcessEnvironment env;
-    if (flagsSet) env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
-    if (disableSet) env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), flags);
 
     // The engine's own arguments follow the first exact --webEngineArgs,
     // the program's name included; the program keeps those between.
-    const std::vector<std::string> all = utf8(args);
+    const std::vector<std::string> all = utf8(args), env = utf8(environment);
     size_t marker = 0;
     while (marker < all.size() && all[marker] != "--webEngineArgs") ++marker;
     const std::vector<std::string> engineArgs(all.begin() + std::min(marker + 1, all.size()), all.end());
     const std::vector<std::string> ownArgs(all.begin() + std::min<size_t>(1, marker), all.begin() + marker);
-    const bool sandboxOff =
-        disableSet || referenceNoSandbox(flagsSet ? referenceWords(flags.toStdString()) : engineArgs);
+    const std::optional<std::string> flags = referenceVariable(env, kFlags);
+    const std::vector<std::string> switches = flags ? referenceWords(*flags) : engineArgs;
+    const bool sandboxOff = referenceVariable(env, kDisable) || referenceHas(switches, "no-sandbox");
+    const bool noZygote = referenceHas(switches, "no-zygote");
 
-    const QString why = BrowserStartRefusal(root, env, args);
-    if (why.isEmpty() != (!root || sandboxOff)) std::abort();
-    if (!why.isEmpty() && !why.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1"))) std::abort();
+    const QString why = BrowserStartRefusal(root, environment, args);
+    if (why.isEmpty() != (sandboxOff || (!root && !noZygote))) std::abort();
+    if (!why.isEmpty()) {
+        // The cause the engine would end the process for, and the way out.
+        if (!why.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1"))) std::abort();
+        if (why.contains(QLatin1String("root")) != root) std::abort();
+        if (!root && !why.contains(QLatin1String("--no-zygote"))) std::abort();
+    }
     if (utf8(ProgramOwnArguments(args)) != ownArgs) std::abort();
     return 0;
 }

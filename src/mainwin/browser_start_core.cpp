@@ -1,6 +1,7 @@
 #include "mainwin/browser_start_core.h"
 
 #include <QCoreApplication>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -37,11 +38,12 @@ QStringList splitFlags(const QString &value) {
 // Chromium's ASCII white space, the only kind it trims from an argument.
 bool isAsciiSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r'; }
 
-// Whether the engine's arguments turn its sandbox off. Each loses ASCII
-// white space at both ends; a lone "--" ends the switches; a switch starts
-// with "--" or else "-", and its name, matched with case, runs to the first
-// "=".
-bool hasNoSandboxSwitch(const QStringList &engineArguments) {
+// The names of the engine's switches among its arguments. Each argument
+// loses ASCII white space at both ends; a lone "--" ends the switches; a
+// switch starts with "--" or else "-", and its name, matched with case, runs
+// to the first "=".
+QStringList switchNames(const QStringList &engineArguments) {
+    QStringList names;
     for (const QString &argument : engineArguments) {
         QStringView s(argument);
         while (!s.isEmpty() && isAsciiSpace(s.front())) s = s.mid(1);
@@ -50,17 +52,33 @@ bool hasNoSandboxSwitch(const QStringList &engineArguments) {
         const qsizetype prefix = s.startsWith(QLatin1String("--")) ? 2 : s.startsWith(u'-') ? 1 : 0;
         if (prefix == 0) continue;
         const QStringView name = s.mid(prefix);
-        if (name.left(name.indexOf(u'=')) == QLatin1String("no-sandbox")) return true;
+        names << name.left(name.indexOf(u'=')).toString();
     }
-    return false;
+    return names;
+}
+
+// A variable's value as getenv gives it: that of the first entry named so
+// exactly (an entry without "=" names nothing); nothing when none is.
+std::optional<QString> variable(const QStringList &environment, QStringView name) {
+    for (const QString &entry : environment)
+        if (entry.size() > name.size() && entry.startsWith(name) && entry.at(name.size()) == u'=')
+            return entry.mid(name.size() + 1);
+    return std::nullopt;
 }
 
 // The arguments the engine reads: the switches of its flags variable when
 // that is set, otherwise the program's arguments after --webEngineArgs.
-QStringList engineArguments(const QProcessEnvironment &environment, const QStringList &arguments) {
-    if (environment.contains(kChromiumFlags)) return splitFlags(environment.value(kChromiumFlags));
+QStringList engineArguments(const QStringList &environment, const QStringList &arguments) {
+    if (const std::optional<QString> flags = variable(environment, kChromiumFlags)) return splitFlags(*flags);
     const qsizetype at = arguments.indexOf(kEngineArguments);
     return at < 0 ? QStringList() : arguments.mid(at + 1);
+}
+
+// This process's environment as the C library holds it.
+QStringList processEnvironment() {
+    QStringList entries;
+    for (char **entry = environ; entry && *entry; ++entry) entries << QString::fromLocal8Bit(*entry);
+    return entries;
 }
 
 // The engine's own test of its user: anything but one user other than root
@@ -73,17 +91,25 @@ bool engineSeesRoot() {
 }
 }   // namespace
 
-QString BrowserStartRefusal(bool asRoot, const QProcessEnvironment &environment, const QStringList &arguments) {
-    if (!asRoot || environment.contains(kDisableSandbox) || hasNoSandboxSwitch(engineArguments(environment, arguments)))
-        return {};
-    return QStringLiteral("программа работает от имени root, а браузерный движок Qt WebEngine под root "
-                          "запускается только с отключённой песочницей. Чтобы разрешить это, запустите "
-                          "программу с переменной окружения %1=1.")
-        .arg(kDisableSandbox);
+QString BrowserStartRefusal(bool asRoot, const QStringList &environment, const QStringList &arguments) {
+    const QStringList switches = switchNames(engineArguments(environment, arguments));
+    if (variable(environment, kDisableSandbox) || switches.contains(QLatin1String("no-sandbox"))) return {};
+    // As root the sandbox must go whatever else is asked for: that cause first.
+    if (asRoot)
+        return QStringLiteral("программа работает от имени root, а браузерный движок Qt WebEngine под root "
+                              "запускается только с отключённой песочницей. Чтобы разрешить это, запустите "
+                              "программу с переменной окружения %1=1.")
+            .arg(kDisableSandbox);
+    if (switches.contains(QLatin1String("no-zygote")))
+        return QStringLiteral("среди ключей браузерного движка Qt WebEngine есть --no-zygote, а с ним движок "
+                              "запускается только с отключённой песочницей. Чтобы разрешить это, уберите ключ "
+                              "--no-zygote или запустите программу с переменной окружения %1=1.")
+            .arg(kDisableSandbox);
+    return {};
 }
 
 QString BrowserStartRefusal() {
-    return BrowserStartRefusal(engineSeesRoot(), QProcessEnvironment::systemEnvironment(),
+    return BrowserStartRefusal(engineSeesRoot(), processEnvironment(),
                                QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
 }
 

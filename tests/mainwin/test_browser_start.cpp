@@ -1,17 +1,22 @@
 // Whether the preview's browser engine may start, judged before it is
-// loaded: as root the engine ends the process unless its sandbox is turned
+// loaded: the engine ends the process as root unless its sandbox is turned
 // off (its environment variable, or --no-sandbox in its flags variable or
-// after --webEngineArgs), so such a start is refused with the reason. The
-// check must read the switches exactly as the engine does: the table below
-// is the engine's own verdict, which a root run confirms by starting the
-// engine with every line of it.
+// after --webEngineArgs), and for any user when --no-zygote is among its
+// switches with the sandbox on, so such a start is refused with the reason.
+// The check must read the environment and the switches exactly as the
+// engine does: the table below is the engine's own verdict, which runs as
+// root and as a plain user confirm by starting the engine with every line
+// of it.
 #include "TestSupport.h"
 #include "mainwin/BrowserView.h"
 #include "mainwin/browser_start_core.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,13 +26,18 @@ namespace {
 const QString kFlags = QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS");
 const QString kDisable = QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX");
 
-// One way of starting the program as root: its environment ("NAME=value",
-// a value may be empty), its arguments after its name, and whether the
-// engine then starts (true) or ends the process (false).
+const uid_t kNobody = 65534;
+
+// One way of starting the program: its environment ("NAME=value" entries in
+// the process's order, a value may be empty, a name may come twice), its
+// arguments after its name, and whether the engine then starts (true) or
+// ends the process (false) as root, and as a plain user (unless written, it
+// starts).
 struct EngineCase {
     QStringList env;
     QStringList args;
-    bool starts;
+    bool asRoot;
+    bool asUser = true;
 };
 
 const EngineCase kEngineCases[] = {
@@ -92,18 +102,120 @@ const EngineCase kEngineCases[] = {
     {{}, {"--webEngineArgsX", "--no-sandbox"}, false},
     {{}, {"--no-sandbox", "--webEngineArgs"}, false},
     {{}, {"--no-sandbox"}, false},
+    // A name twice in the environment, as a program that makes its child's
+    // environment by hand may pass it: the engine reads the first entry
+    // named exactly so, as getenv does; an entry without "=" names nothing.
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu", "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, {}, false},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox", "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"}, {}, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=", "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, {}, false},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, {}, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu", "QTWEBENGINE_CHROMIUM_FLAGS="},
+     {"--webEngineArgs", "--no-sandbox"},
+     false},
+    {{"QTWEBENGINE_DISABLE_SANDBOX"}, {}, false},
+    {{"QTWEBENGINE_DISABLE_SANDBOX_=1"}, {}, false},
+    {{"qtwebengine_disable_sandbox=1"}, {}, false},
+    // --no-zygote ends the process for any user unless the sandbox is off;
+    // it is read as every other switch.
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote"}, {}, false, false},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu -no-zygote=0"}, {}, false, false},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote --no-sandbox"}, {}, true, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote", "QTWEBENGINE_DISABLE_SANDBOX="}, {}, true, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote", "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, {}, false, false},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox", "QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote"}, {}, true, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote\t--no-sandbox"}, {}, false, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=x -- --no-zygote"}, {}, false, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--NO-ZYGOTE"}, {}, false, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote-sandbox"}, {}, false, true},
+    {{}, {"--webEngineArgs", "--no-zygote"}, false, false},
+    {{}, {"--webEngineArgs", "--no-zygote", "--no-sandbox"}, true, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS="}, {"--webEngineArgs", "--no-zygote"}, false, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, {"--webEngineArgs", "--no-zygote"}, true, true},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote"}, {"--webEngineArgs", "--no-sandbox"}, false, false},
 };
 
-QProcessEnvironment Env(const QStringList &assignments) {
-    QProcessEnvironment env;
-    for (const QString &a : assignments) env.insert(a.section('=', 0, 0), a.section('=', 1));
-    return env;
-}
-
 std::string Label(const EngineCase &c) {
-    QString label = c.env.join(' ') + " | " + c.args.join(' ');
+    QString label = c.env.join(" & ") + " | " + c.args.join(' ');
     label.replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r").replace(QChar(0xa0), "<nbsp>");
     return label.toStdString();
+}
+
+// How the probe program ended: whether it printed that the engine started
+// and exited 0, and whether the engine ended it with its own message.
+struct ProbeRun {
+    bool started = false;
+    bool ended = false;
+    QByteArray output;
+};
+
+// Runs the engine probe with exactly that environment (in its order, a name
+// perhaps twice, which no QProcess can pass) and those arguments, as root
+// or as a plain user.
+ProbeRun RunProbe(const QString &probe, const QStringList &env, const QStringList &args, bool asUser) {
+    QTemporaryFile out, err;
+    if (!out.open() || !err.open()) return {};
+    // Everything the child needs is made before it is forked.
+    std::vector<QByteArray> bytes;
+    for (const QString &s : QStringList{probe} + args + env) bytes.push_back(s.toLocal8Bit());
+    std::vector<char *> argv, envp;
+    for (qsizetype i = 0; i < 1 + args.size(); ++i) argv.push_back(bytes[i].data());
+    argv.push_back(nullptr);
+    for (size_t i = 1 + args.size(); i < bytes.size(); ++i) envp.push_back(bytes[i].data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        if (dup2(out.handle(), 1) < 0 || dup2(err.handle(), 2) < 0) _exit(120);
+        if (asUser && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                       setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(121);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(122);
+    }
+    int status = 0;
+    bool finished = false;
+    for (int waited = 0; waited < 90000 && !finished; waited += 20) {
+        finished = waitpid(pid, &status, WNOHANG) == pid;
+        if (!finished) QThread::msleep(20);
+    }
+    if (!finished) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ProbeRun run;
+    // The child moved the files' shared offsets: they are read anew.
+    run.output = testsupport::ReadBytes(out.fileName()) + testsupport::ReadBytes(err.fileName());
+    run.started = finished && WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.output.contains("started");
+    run.ended = run.output.contains("Running as root without --no-sandbox is not supported") ||
+                run.output.contains("Zygote cannot be disabled if sandbox is enabled");
+    return run;
+}
+
+// The engine's verdict on every line of the table, as root or as a plain
+// user, against the line's own.
+void ExpectTheEnginesVerdict(bool asUser) {
+    const QString probe = QCoreApplication::applicationDirPath() + "/mainwin_engine_probe";
+    ASSERT_TRUE(QFile::exists(probe)) << probe.toStdString();
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    base.remove(kFlags);
+    base.remove(kDisable);
+    base.insert("QT_QPA_PLATFORM", "offscreen");
+    // In the sanitizer build: what the engine keeps, and frees through a base
+    // type of another size, is the engine's (as in every test program).
+    base.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
+    if (asUser) {
+        // The plain user's engine runs with its sandbox on, which needs the
+        // system to let a plain user make namespaces, and the probe to be
+        // within that user's reach.
+        const ProbeRun plain = RunProbe(probe, base.toStringList(), {}, true);
+        if (!plain.started)
+            GTEST_SKIP() << "the engine does not start as a plain user here:\n" << plain.output.toStdString();
+    }
+    for (const EngineCase &c : kEngineCases) {
+        const ProbeRun run = RunProbe(probe, c.env + base.toStringList(), c.args, asUser);
+        ASSERT_NE(run.started, run.ended) << Label(c) << "\n" << run.output.toStdString();
+        EXPECT_EQ(run.started, asUser ? c.asUser : c.asRoot) << Label(c);
+    }
 }
 
 // Whether the browser plugin is mapped into this process.
@@ -117,15 +229,47 @@ bool PluginLoaded() {
 TEST(BrowserStart, TheCheckReadsTheSwitchesAsTheEngineDoes) {
     const QStringList program{"/usr/bin/kestova"};
     for (const EngineCase &c : kEngineCases) {
-        const QString why = BrowserStartRefusal(true, Env(c.env), program + c.args);
-        EXPECT_EQ(why.isEmpty(), c.starts) << Label(c);
-        if (!why.isEmpty()) {
-            // The reason names the cause and the variable that allows the engine.
-            EXPECT_TRUE(why.contains("root")) << why.toStdString();
-            EXPECT_TRUE(why.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << why.toStdString();
+        const QString asRoot = BrowserStartRefusal(true, c.env, program + c.args);
+        EXPECT_EQ(asRoot.isEmpty(), c.asRoot) << "as root: " << Label(c);
+        // The reason names the cause and the variable that allows the engine.
+        if (!asRoot.isEmpty()) {
+            EXPECT_TRUE(asRoot.contains("root")) << asRoot.toStdString();
+            EXPECT_TRUE(asRoot.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << asRoot.toStdString();
         }
-        // A process not running as root is never refused.
-        EXPECT_TRUE(BrowserStartRefusal(false, Env(c.env), program + c.args).isEmpty()) << Label(c);
+        const QString asUser = BrowserStartRefusal(false, c.env, program + c.args);
+        EXPECT_EQ(asUser.isEmpty(), c.asUser) << "as a plain user: " << Label(c);
+        if (!asUser.isEmpty()) {
+            EXPECT_TRUE(asUser.contains("--no-zygote")) << asUser.toStdString();
+            EXPECT_TRUE(asUser.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << asUser.toStdString();
+        }
+    }
+}
+
+// The check for this process reads the environment as the process holds it,
+// a name twice included, and takes the first entry as getenv does.
+TEST(BrowserStart, ThisProcessIsJudgedOnTheFirstOfTwoEntries) {
+    const struct {
+        std::vector<const char *> entries;
+        const char *engineReads;   // what getenv gives, and so the engine
+        bool refused;
+    } cases[] = {
+        {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote", "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, "--no-zygote", true},
+        {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox", "QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote"}, "--no-sandbox", false},
+        {{"QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --no-zygote"},
+         "--no-sandbox --no-zygote",
+         false},
+    };
+    for (const auto &c : cases) {
+        std::vector<char *> entries;
+        for (const char *e : c.entries) entries.push_back(const_cast<char *>(e));
+        entries.push_back(nullptr);
+        char **const own = environ;
+        environ = entries.data();
+        const char *seen = getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const QString why = BrowserStartRefusal();
+        environ = own;
+        ASSERT_STREQ(seen, c.engineReads);
+        EXPECT_EQ(!why.isEmpty(), c.refused) << c.entries[0] << " & " << c.entries[1];
     }
 }
 
@@ -149,30 +293,13 @@ TEST(BrowserStart, TheProgramsOwnArgumentsEndWhereTheEnginesBegin) {
 }
 
 TEST(BrowserStart, TheTableIsTheEnginesOwnVerdict) {
-    if (geteuid() != 0) GTEST_SKIP() << "the engine refuses only a start as root";
-    const QString probe = QCoreApplication::applicationDirPath() + "/mainwin_engine_probe";
-    ASSERT_TRUE(QFile::exists(probe)) << probe.toStdString();
-    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
-    base.remove(kFlags);
-    base.remove(kDisable);
-    base.insert("QT_QPA_PLATFORM", "offscreen");
-    // In the sanitizer build: what the engine keeps, and frees through a base
-    // type of another size, is the engine's (as in every test program).
-    base.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
-    for (const EngineCase &c : kEngineCases) {
-        QProcessEnvironment env = base;
-        const QProcessEnvironment own = Env(c.env);
-        for (const QString &name : own.keys()) env.insert(name, own.value(name));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(probe, c.args);
-        ASSERT_TRUE(p.waitForFinished(90000)) << Label(c);
-        const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
-        const bool started = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && out.contains("started");
-        const bool ended = err.contains("Running as root without --no-sandbox is not supported");
-        ASSERT_NE(started, ended) << Label(c) << "\n" << out.toStdString() << err.toStdString();
-        EXPECT_EQ(started, c.starts) << Label(c);
-    }
+    if (geteuid() != 0) GTEST_SKIP() << "the engine's start as root needs root";
+    ExpectTheEnginesVerdict(false);
+}
+
+TEST(BrowserStart, TheTableIsTheEnginesOwnVerdictForAPlainUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "starting the engine as another user needs root";
+    ExpectTheEnginesVerdict(true);
 }
 
 TEST(BrowserStart, TheEngineTakesMixedUserOrGroupIdsForRoot) {
@@ -185,7 +312,7 @@ TEST(BrowserStart, TheEngineTakesMixedUserOrGroupIdsForRoot) {
         gid_t rgid, egid, sgid;
         bool refused;
     };
-    const uid_t nobody = 65534;
+    const uid_t nobody = kNobody;
     const Ids cases[] = {
         {nobody, nobody, nobody, nobody, nobody, nobody, false},
         {nobody, nobody, nobody, 0, 0, 0, false},
