@@ -120,15 +120,16 @@ TEST_F(ShippedLanguageTest, TheProgramsOwnTextsReadInRussian) {
     EXPECT_EQ(Rows(PrefForm->PackListBox), tabs);
     PrefForm->PackListBox->setCurrentRow(0);
     const QStringList commands = Rows(PrefForm->CompsList);
-    EXPECT_TRUE(commands.contains("Bold")) << commands.join(", ").toStdString();
+    EXPECT_TRUE(commands.contains("Полужирный")) << commands.join(", ").toStdString();
     const QStringList withSign = commands.filter(QStringLiteral("&"));
     EXPECT_TRUE(withSign.isEmpty()) << withSign.join(", ").toStdString();
     // The edit field keeps the name as the package stores it.
-    PrefForm->CompsList->setCurrentRow(int(commands.indexOf("Bold")));
-    EXPECT_EQ(PrefForm->ShortNameEd->text(), "&Bold");
+    PrefForm->CompsList->setCurrentRow(int(commands.indexOf("Полужирный")));
+    EXPECT_EQ(PrefForm->ShortNameEd->text(), "&Полужирный");
     // The other package's commands come with its (renamed) row.
     PrefForm->PackListBox->setCurrentRow(1);
-    EXPECT_TRUE(Rows(PrefForm->CompsList).contains("Comment")) << Rows(PrefForm->CompsList).join(", ").toStdString();
+    EXPECT_TRUE(Rows(PrefForm->CompsList).contains("Комментарий"))
+        << Rows(PrefForm->CompsList).join(", ").toStdString();
 
     // The language lists the language by its shown name but stores the
     // name pages are written with ("Russian" gives lang="ru").
