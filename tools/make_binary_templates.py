@@ -57,6 +57,6 @@ def silence_wav(seconds=0.5, rate=8000):
 
 
 if __name__ == "__main__":
-    write("Image", "Spacer.gif", spacer_gif())
-    write("Image", "Bullet.png", bullet_png())
-    write("Sound", "Silence.wav", silence_wav())
+    write("Image", "Прозрачная точка.gif", spacer_gif())
+    write("Image", "Маркер списка.png", bullet_png())
+    write("Sound", "Тишина.wav", silence_wav())

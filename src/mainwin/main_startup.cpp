@@ -44,6 +44,16 @@ template <typename F> void Step(F &&f) {
     } catch (const std::exception &) {}
 }
 
+const QString kLanguageFile = QStringLiteral("Russian.loc");
+
+QString LanguageFileNotCopied(const SeedFailure &failed) {
+    QString text = QStringLiteral("Не удалось скопировать файл языка ") + AppDir() + failed.name +
+                   QStringLiteral(", окна программы показаны без перевода.");
+    const QString reason = WriteFailureText(failed.failure);
+    if (!reason.isEmpty()) text += QLatin1Char(' ') + reason;
+    return text;
+}
+
 void WriteDefault(RegHive hive, const QString &key, const QString &value) {
     try {
         TRegistry reg(hive);
@@ -153,9 +163,14 @@ void TMainForm::FormShow() {
     // The window painted before the language file and the rest load.
     repaint();
 
-    LangIni = OpenLanguageFile(QStringLiteral("Russian.loc"));
+    LangIni = OpenLanguageFile(kLanguageFile);
     UseQtTranslations(LangIni != nullptr);
     if (LangIni) ApplyLanguage({this, PrefForm, FindForm, SrcViewForm, WelcomeForm}, LangIni.get());
+    // A first run that could not copy the language file into the program
+    // folder shows the layout's English texts: the pane says why.
+    if (!LangIni)
+        for (const SeedFailure &failed : ProgramFolderSeedFailures())
+            if (failed.name == kLanguageFile) AddMessageLine(LanguageFileNotCopied(failed), 0, 0, {});
     ShowPackageNames();
     Roots1->menuAction()->setVisible(false);
     Doctor1->setVisible(false);

@@ -9,6 +9,8 @@
 #include "platform/Prompt.h"
 #include "markupdlg/copy_core.h"
 #include "projectdlg/formkit.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 #include "projectdlg/offerfile.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -184,6 +186,8 @@ TJSMasterForm::TJSMasterForm(IDialogHost *host) : QDialog(HostWindow(host)), hos
 }
 
 void TJSMasterForm::showEvent(QShowEvent *event) {
+    // The window title in the language file's words, as every dialog's.
+    if (LangIni) ApplyLanguage({this}, LangIni.get());
     Pages->setCurrentWidget(WhatMake);
     const bool projectItem = host_ && host_->DocumentItem();
     CopyChk->setVisible(!projectItem);

@@ -8,6 +8,8 @@
 #include "platform/Prompt.h"
 #include "markupdlg/copy_core.h"
 #include "projectdlg/formkit.h"
+#include "utilities/IniLang.h"
+#include "utilities/ui/LangApply.h"
 #include "projectdlg/offerfile.h"
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -338,6 +340,8 @@ TCSSBForm::TCSSBForm(IDialogHost *host) : QDialog(HostWindow(host)), host_(host)
 }
 
 void TCSSBForm::showEvent(QShowEvent *event) {
+    // The window title in the language file's words, as every dialog's.
+    if (LangIni) ApplyLanguage({this}, LangIni.get());
     if (CloseWhenBuilt) {
         Pages->setCurrentWidget(Inline);
         NextBtn->setText(QStringLiteral("&Готово"));

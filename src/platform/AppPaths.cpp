@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
 QString g_appDir;   // resolved program folder, empty until first asked
 bool g_seedRest = false;   // the program folder was seeded without what start-up does not read
+QList<SeedFailure> g_seedFailures;   // what this run's seeding could not copy
 
 // What start-up reads from the program folder: everything but the help
 // pages and the templates, which only commands open.
@@ -24,6 +26,23 @@ QString withSlash(const QString &path) {
     QString p = QDir::cleanPath(QDir(path).absolutePath());
     if (!p.endsWith(u'/')) p += u'/';
     return p;
+}
+
+// Makes the folder with the folders above it; why it could not be made:
+// the first folder on the way that takes no new folder, and the system's
+// error there.
+WriteFailure folderFailure(const QString &folder) {
+    if (QFileInfo(folder).isDir()) return {};
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder) {
+        const WriteFailure above = folderFailure(parent);
+        if (above.Failed()) return above;
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST) {
+        if (QFileInfo(folder).isDir()) return {};
+        return {WriteStep::Target, ENOTDIR, folder};
+    }
+    return {WriteStep::CreateTemp, errno, parent};
 }
 
 bool holdsInit(const QString &dir) { return QFileInfo(dir + QStringLiteral("init")).isDir(); }
@@ -49,7 +68,8 @@ QString resolveAppDir() {
     // Fill the user's program folder from the installed data: on the first
     // run, later only what a newer version ships. What start-up reads comes
     // now; the rest once the main window shows (SeedProgramFolderRest).
-    SeedFolder(InstalledDataDir(), data, data + QStringLiteral("init/seeded.lst"), readAtStartUp);
+    g_seedFailures.clear();
+    SeedFolder(InstalledDataDir(), data, data + QStringLiteral("init/seeded.lst"), readAtStartUp, &g_seedFailures);
     g_seedRest = true;
     return data;
 }
@@ -112,16 +132,20 @@ QString InstalledDataDir() {
 void SeedProgramFolderRest() {
     if (!g_seedRest) return;
     g_seedRest = false;
-    SeedFolder(InstalledDataDir(), g_appDir, g_appDir + QStringLiteral("init/seeded.lst"));
+    SeedFolder(InstalledDataDir(), g_appDir, g_appDir + QStringLiteral("init/seeded.lst"), {}, &g_seedFailures);
 }
 
-bool SeedFolder(const QString &source, const QString &target, const QString &manifest, const SeedFilter &which) {
+QList<SeedFailure> ProgramFolderSeedFailures() { return g_seedFailures; }
+
+bool SeedFolder(const QString &source, const QString &target, const QString &manifest, const SeedFilter &which,
+                QList<SeedFailure> *failures) {
     const QFileInfo src(source);
     if (!src.isDir()) return false;
     const QString from = withSlash(source);
     const QString to = withSlash(target);
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return true;
-    if (!QDir().mkpath(to)) return false;
+    // A target that cannot be made fails each copy, which says why.
+    const bool madeTarget = QDir().mkpath(to);
     QSet<QString> seededBefore;
     QStringList names;
     if (!manifest.isEmpty()) {
@@ -130,7 +154,8 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
             for (const QByteArray &line : list.readAll().split('\n'))
                 if (!line.isEmpty()) seededBefore.insert(QString::fromUtf8(line));
     }
-    bool ok = true;
+    bool ok = madeTarget;
+    WriteFailureLog log;
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo fi = it.nextFileInfo();
@@ -138,20 +163,26 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
         if (which && !which(rel)) continue;
         const QString dest = to + rel;
         if (fi.isDir()) {
-            if (!QDir().mkpath(dest)) ok = false;
+            if (madeTarget && !QDir().mkpath(dest)) ok = false;
             continue;
         }
         names << rel;
         // An existing entry, file or not, is the user's: never replaced.
         if (QFileInfo::exists(dest) || QFileInfo(dest).isSymLink()) continue;
         if (seededBefore.contains(rel)) continue;   // shipped before, deleted since
-        QDir().mkpath(QFileInfo(dest).absolutePath());
+        const QString folder = QFileInfo(dest).absolutePath();
         // The copy goes through a temporary file, so a failed copy (a full
         // disk, a size limit) leaves no half file that a later seeding would
         // skip.
-        if (!CopyFileOver(fi.absoluteFilePath(), dest)) {
+        WriteFailure failure = folderFailure(folder);
+        if (!failure.Failed() && !CopyFileOver(fi.absoluteFilePath(), dest)) {
+            failure = log.Of(dest);
+            if (!failure.Failed()) failure = {WriteStep::Write, 0, dest};
+        }
+        if (failure.Failed()) {
             ok = false;
             names.removeLast();   // not seeded: tried again next time
+            if (failures) failures->append({rel, failure});
         }
     }
     // Names left out by the filter stay as the manifest had them.
@@ -167,5 +198,6 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
 
 void ResetAppDir() {
     g_appDir.clear();
+    g_seedFailures.clear();
     g_seedRest = false;
 }

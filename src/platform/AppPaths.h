@@ -12,6 +12,8 @@
 //
 // The cache folder, $XDG_CACHE_HOME/kestova (default ~/.cache/kestova), holds
 // the old bytes of a file while it is written in place (FileIO.h).
+#include "platform/FileIO.h"
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -40,12 +42,20 @@ QString InstalledDataDir();
 // rewritten with every name of source. A filter limits the copy to the
 // relative names (files and folders) it accepts; the manifest keeps what it
 // listed of the others.
+// With failures, each file that could not be copied is added to it with why.
 using SeedFilter = std::function<bool(const QString &relativeName)>;
+struct SeedFailure {
+    QString name;   // relative to the folders
+    WriteFailure failure;
+};
 bool SeedFolder(const QString &source, const QString &target, const QString &manifest = QString(),
-                const SeedFilter &which = {});
+                const SeedFilter &which = {}, QList<SeedFailure> *failures = nullptr);
 // The program folder is seeded in two steps: what start-up reads when it is
 // first resolved, the help pages and templates by this call, made once the
 // main window shows. Does nothing when the folder was not seeded in this run.
 void SeedProgramFolderRest();
+// The files this run's seeding of the program folder could not copy (both
+// steps), with why; empty when nothing was seeded or all went well.
+QList<SeedFailure> ProgramFolderSeedFailures();
 // Forget the resolved folders, so the environment is read again (tests).
 void ResetAppDir();

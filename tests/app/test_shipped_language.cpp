@@ -1,11 +1,17 @@
 // The program's own texts in the shipped language (data/Russian.loc): the
 // palette, the open dialogs and the command list of the preferences read in
-// Russian; a value that several dialogs list
+// Russian, and so do the shipped command packages, templates and script
+// samples, the builders' titles and the key names of the menus; a value that
+// several dialogs list
 // (a root's kind, a page's language) has one name in all of them; and no
 // swept dialog shows a layout text where the language file has its entry.
 #include "dialog_sweep.h"
 #include "language_support.h"
 #include "app/StartUp.h"
+#include "markupdlg/JSMaster.h"
+#include "markupdlg/JSMaster_core.h"
+#include "markupdlg/cssb.h"
+#include "mainwin/main_dialoghost.h"
 #include "mainwin/main.h"
 #include "mainwin/pref.h"
 #include "mainwin_support.h"
@@ -13,7 +19,11 @@
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
+#include "platform/Codec.h"
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
+#include "projectdlg/templates_core.h"
+#include "utilities/qorStr.h"
 #include "utilities/IniLang.h"
 #include "utilities/ui/LangApply.h"
 #include <QAction>
@@ -22,6 +32,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -46,12 +58,20 @@ const QSet<QString> kValueLabels{
     "FilePropForm.FullSizeLbl.Caption",   "FilePropForm.LocationLbl.Caption", "FilePropForm.ModifiedSysLbl.Caption",
 };
 
-// The shown captions and drop-down items of a form that differ from the
-// language file's entry for them, each as "key: shown".
+const QSet<QString> kTitledByCommand{"BlockPropForm", "InsObjForm"};
+
+// The title, shown captions and drop-down items of a form that differ from
+// the language file's entry for them, each as "key: shown"; a form without a
+// section in the file is named too.
 QStringList TextsNotAsTheFileGivesThem(QWidget &form, IniFile &lang) {
     QStringList wrong;
     const QString section = form.objectName();
-    if (section.isEmpty() || !lang.SectionExists(section)) return wrong;
+    if (section.isEmpty() || !lang.SectionExists(section)) return {section + ": no section"};
+    // The block and object dialogs are titled by their command with the tag
+    // they make ("Мастер: H").
+    const QString title = lang.ReadString(section, section + ".Caption", QString());
+    if (!title.isEmpty() && form.windowTitle() != title && !kTitledByCommand.contains(section))
+        wrong << section + ".Caption: " + form.windowTitle();
     for (QObject *c : LanguageComponents(&form)) {
         auto *w = qobject_cast<QWidget *>(c);
         if (!w || !w->isVisibleTo(&form)) continue;
@@ -67,6 +87,32 @@ QStringList TextsNotAsTheFileGivesThem(QWidget &form, IniFile &lang) {
             }
     }
     return wrong;
+}
+
+// The Latin words of a text shown to the user that are not markup: tags
+// ("<FONT COLOR>"), entities ("&nbsp;") and attributes ("class=\"x\"") are
+// left out, and so are file names and identifiers ("styled.css",
+// "list-style-image", "onPageLoaded"), words in capitals (tag names, "HTML",
+// "CGI") and the few names that have no Russian form.
+QStringList EnglishWords(const QString &text) {
+    static const QSet<QString> names{"JavaScript", "Kestova", "Pascal", "Perl", "Internet",
+                                     "Explorer",   "Strict",  "main",   "nbsp"};
+    QString plain = text;
+    plain.remove(QRegularExpression(QStringLiteral("<[^>]*>|&[A-Za-z]+;|[A-Za-z-]+=\"[^\"]*\"")));
+    QStringList english;
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z][A-Za-z0-9]*(?:[-.][A-Za-z0-9]+)*\\b"));
+    for (auto it = word.globalMatch(plain); it.hasNext();) {
+        const QString w = it.next().captured();
+        const bool identifier = w.contains(u'-') || w.contains(u'.') || w.mid(1).contains(QRegularExpression("[A-Z]"));
+        if (w == w.toUpper() || identifier || names.contains(w)) continue;
+        english << w;
+    }
+    return english;
+}
+
+// Each text with English words, as "what: text".
+void ExpectRussian(QStringList &wrong, const QString &what, const QString &text) {
+    if (!EnglishWords(text).isEmpty()) wrong << what + ": " + text;
 }
 
 // The program as it starts with its shipped data (the language file and the
@@ -120,15 +166,16 @@ TEST_F(ShippedLanguageTest, TheProgramsOwnTextsReadInRussian) {
     EXPECT_EQ(Rows(PrefForm->PackListBox), tabs);
     PrefForm->PackListBox->setCurrentRow(0);
     const QStringList commands = Rows(PrefForm->CompsList);
-    EXPECT_TRUE(commands.contains("Bold")) << commands.join(", ").toStdString();
+    EXPECT_TRUE(commands.contains("Полужирный")) << commands.join(", ").toStdString();
     const QStringList withSign = commands.filter(QStringLiteral("&"));
     EXPECT_TRUE(withSign.isEmpty()) << withSign.join(", ").toStdString();
     // The edit field keeps the name as the package stores it.
-    PrefForm->CompsList->setCurrentRow(int(commands.indexOf("Bold")));
-    EXPECT_EQ(PrefForm->ShortNameEd->text(), "&Bold");
+    PrefForm->CompsList->setCurrentRow(int(commands.indexOf("Полужирный")));
+    EXPECT_EQ(PrefForm->ShortNameEd->text(), "&Полужирный");
     // The other package's commands come with its (renamed) row.
     PrefForm->PackListBox->setCurrentRow(1);
-    EXPECT_TRUE(Rows(PrefForm->CompsList).contains("Comment")) << Rows(PrefForm->CompsList).join(", ").toStdString();
+    EXPECT_TRUE(Rows(PrefForm->CompsList).contains("Комментарий"))
+        << Rows(PrefForm->CompsList).join(", ").toStdString();
 
     // The language lists the language by its shown name but stores the
     // name pages are written with ("Russian" gives lang="ru").
@@ -137,11 +184,95 @@ TEST_F(ShippedLanguageTest, TheProgramsOwnTextsReadInRussian) {
     EXPECT_EQ(CurrentUser->SyntaxOpt.LangName, "Russian");
 }
 
+// What the shipped data puts in the Russian window reads in Russian: the
+// command packages' names, texts, command names, hints, button captions and
+// groups; every template's caption (its file name) and description and
+// comments, as the new-file dialog lists them; the JavaScript builder's
+// samples and their descriptions; the two builders' titles.
+TEST_F(ShippedLanguageTest, ShippedPackagesTemplatesAndBuildersReadInRussian) {
+    Start({});
+    ASSERT_NE(AllCmd, nullptr);
+    ASSERT_NE(AppOwner, nullptr);
+    QStringList wrong;
+
+    ASSERT_EQ(AllCmd->PackFileNames.size(), 2);
+    for (int i = 0; i < AllCmd->PackFileNames.size(); ++i) {
+        ExpectRussian(wrong, "package name", AllCmd->GetPackName(i));
+        ExpectRussian(wrong, "package text", AllCmd->GetPackInfo(i));
+        const TPackInfo info = TAllCmd::ReadPackInfo(AllCmd->GetPackFileName(i));
+        for (const QString &text : {info.Name, info.Info, info.Description}) ExpectRussian(wrong, "package", text);
+    }
+    int commands = 0;
+    for (const TMyCmd &cmd : AllCmd->Commands()) {
+        if (cmd.IsSeparator()) continue;
+        ++commands;
+        ExpectRussian(wrong, "command", WithoutMnemonic(cmd.ShortName));
+        ExpectRussian(wrong, "hint", cmd.LongName);
+        ExpectRussian(wrong, "button", cmd.Caption);
+        ExpectRussian(wrong, "group", cmd.GroupName);
+        ExpectRussian(wrong, "package of a command", cmd.PackName);
+    }
+    EXPECT_GT(commands, 30);
+
+    int templates = 0;
+    for (int t = 0; t < AppOwner->FilesOpt.Count(); ++t) {
+        const QString dir = TemplateTypeDir(t);
+        for (const TTemplateEntry &e : ListTemplates(dir, AppOwner->FilesOpt.GetExtList(t))) {
+            ++templates;
+            ExpectRussian(wrong, "template", e.Caption);
+            ExpectRussian(wrong, e.Caption + " description", e.Info);
+            ExpectRussian(wrong, e.Caption + " comments", e.Over);
+        }
+    }
+    EXPECT_GT(templates, 15);
+
+    TCSSBForm styles(&Form().DialogHost());
+    styles.show();
+    EXPECT_EQ(styles.windowTitle(), "Мастер стилей");
+    styles.hide();
+    TJSMasterForm scripts(&Form().DialogHost());
+    scripts.show();
+    EXPECT_EQ(scripts.windowTitle(), "Мастер JavaScript");
+    ASSERT_GE(scripts.SamplesList->count(), 4);
+    for (int i = 0; i < scripts.SamplesList->count(); ++i) {
+        QListWidgetItem *item = scripts.SamplesList->item(i);
+        ExpectRussian(wrong, "sample", item->text());
+        scripts.SamplesList->setCurrentItem(item);
+        EXPECT_FALSE(scripts.DescrBox->toPlainText().isEmpty()) << item->text().toStdString();
+        ExpectRussian(wrong, item->text() + " description", scripts.DescrBox->toPlainText());
+    }
+    scripts.hide();
+    EXPECT_TRUE(Prompts().History().isEmpty());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+}
+
+// The menus name every key one way, in the language file's words: a
+// package's Shift+Ctrl+Enter reads as its Shift+Ctrl+Space does, and no
+// shortcut of the main menu or the Commands menu shows an English name that
+// the language file names otherwise.
+TEST_F(ShippedLanguageTest, MenusNameKeysAsTheLanguageFileDoes) {
+    Start({});
+    TMainForm &f = Form();
+    QMap<QString, QString> shown;   // menu name -> its shortcut as the menu shows it
+    QStringList english;
+    const QStringList translated = {"Return", "Enter", "Space", "Left", "Up", "Right", "Down"};
+    for (const QAction *action : f.findChildren<QAction *>()) {
+        if (action->shortcut().isEmpty()) continue;
+        const QString text = action->shortcut().toString(QKeySequence::NativeText);
+        shown.insert(WithoutMnemonic(action->text()), text);
+        for (const QString &part : text.split(u'+'))
+            if (translated.contains(part)) english << WithoutMnemonic(action->text()) + ": " + text;
+    }
+    EXPECT_EQ(shown.value("Разрыв строки"), "Ctrl+Shift+Ввод");
+    EXPECT_EQ(shown.value("Неразрывный пробел"), "Ctrl+Shift+Пробел");
+    EXPECT_TRUE(english.isEmpty()) << english.join(", ").toStdString();
+}
+
 // Every dialog, page by page, with the fixture site open: the dialogs that
 // list root kinds list them alike, so do those that list languages, a
 // project in code page 1251 and a profile in "Russian" both show the
-// language by the one name, and no shown caption or item differs from its
-// entry in the language file.
+// language by the one name, every dialog has its section in the language
+// file, and no title, shown caption or item differs from its entry there.
 TEST_F(ShippedLanguageTest, DialogsNameOneValueOneWayAndShowTheFilesTexts) {
     ASSERT_TRUE(SeedFolder(testsupport::DataDir() + "mainwin/site", Dir() + "site"));
     Start({Dir() + "site/site.zrd", Dir() + "site/www/index.html"});

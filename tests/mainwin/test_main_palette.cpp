@@ -94,11 +94,11 @@ TEST_F(PaletteTest, ShippedPackagesGiveAPageAndASubMenuEach) {
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
     ASSERT_EQ(f.MenuPages->count(), 2);
     EXPECT_EQ(f.MenuPages->tabText(0), "HTML");
-    EXPECT_EQ(f.MenuPages->tabText(1), "Macros");
+    EXPECT_EQ(f.MenuPages->tabText(1), "Макросы");
     const QList<QMenu *> subs = SubMenus(f.CommandMPM);
     ASSERT_EQ(subs.size(), 2);
     EXPECT_EQ(subs[0]->title(), "HTML");
-    EXPECT_EQ(subs[1]->title(), "Macros");
+    EXPECT_EQ(subs[1]->title(), "Макросы");
     EXPECT_TRUE(f.CommandMPM->menuAction()->isVisible());
 
     // Every command has a button, in order, one pixel apart: a picture button
@@ -207,14 +207,14 @@ TEST_F(PaletteTest, ButtonsAndMenuItemsRunTheirMacros) {
     EXPECT_EQ(ShowMarked(ed), "a <B>word</B>| b");
     EXPECT_EQ(f.ConsoleEd->toPlainText(), R"(editor maketag "<B>"{$2,0})");
 
-    QAction *italic = ItemNamed(SubMenus(f.CommandMPM)[0], "&Italic");
+    QAction *italic = ItemNamed(SubMenus(f.CommandMPM)[0], "&Курсив");
     ASSERT_NE(italic, nullptr);
     LoadMarked(ed, "[word]");
     italic->trigger();
     EXPECT_EQ(ShowMarked(ed), "<I>word</I>|");
 
     // A macro of several lines.
-    QAction *page = ItemNamed(SubMenus(f.CommandMPM)[1], "&Page skeleton");
+    QAction *page = ItemNamed(SubMenus(f.CommandMPM)[1], "&Заготовка страницы");
     ASSERT_NE(page, nullptr);
     LoadMarked(ed, "[Title]");
     page->trigger();

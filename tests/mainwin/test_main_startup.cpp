@@ -2,6 +2,7 @@
 // the start actions, the close query and the settings saved on close, and
 // the check for files changed by other programs.
 #include "mainwin_support.h"
+#include "FileSizeLimit.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "mainwin/about.h"
@@ -10,6 +11,7 @@
 #include "model/ProjectEnv.h"
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
+#include "platform/AppPaths.h"
 #include "platform/DateTime.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -22,12 +24,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <QTreeWidget>
 
@@ -154,6 +158,69 @@ TEST_F(MainWinTest, StartUpRemovesStaleTemporariesAndNamesKeptCopies) {
     EXPECT_EQ(lines, QStringList{"Запись файла " + page + " была прервана; его прежнее содержимое сохранено в " +
                                  cache + "kestova/" + dead + "-000009.old"});
     EXPECT_EQ(testsupport::ReadBytes(cache + "kestova/" + dead + "-000009.old"), "old bytes");
+}
+
+// A first run of an installed program copies the language file into the
+// user's program folder; when that copy fails (here: a file-size limit
+// smaller than the file), the window comes up with its layout's texts and
+// the message pane says which file was not copied and why. The next start
+// copies it and says nothing.
+TEST_F(MainWinTest, AFirstStartThatCannotCopyTheLanguageFileSaysWhy) {
+    if (qEnvironmentVariableIsSet("FIRST_START_OUT")) {   // the installed copy: start and report
+        qunsetenv("KESTOVA_HOME");
+        qputenv("XDG_DATA_HOME", qgetenv("FIRST_START_XDG"));
+        ResetAppDir();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (const qlonglong bytes = qEnvironmentVariable("FIRST_START_LIMIT").toLongLong(); bytes > 0)
+                limit.emplace(rlim_t(bytes));
+            AppDir();
+        }
+        TMainForm &f = MakeForm();
+        QStringList report{LangIni ? "language" : "no language"};
+        for (int i = 0; i < f.MessList->count(); ++i) report << f.MessList->item(i)->text();
+        ASSERT_TRUE(testsupport::WriteBytes(qEnvironmentVariable("FIRST_START_OUT"), report.join('\n').toUtf8()));
+        return;
+    }
+    // The program installed in prefix: bin/ and share/kestova/ with the
+    // shipped language file, file types and packages.
+    const QString prefix = testsupport::NewTempDir();
+    const QString exe = prefix + "bin/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QDir().mkpath(prefix + "bin");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), exe));
+    const QString shared = prefix + "share/kestova/";
+    const QString data = QStringLiteral(KESTOVA_SOURCE_DIR "/data/");
+    ASSERT_TRUE(SeedFolder(data + "packages", shared + "packages"));
+    QDir().mkpath(shared + "init");
+    ASSERT_TRUE(QFile::copy(data + "init/ft.ini", shared + "init/ft.ini"));
+    ASSERT_TRUE(QFile::copy(data + "Russian.loc", shared + "Russian.loc"));
+    const qint64 language = QFileInfo(shared + "Russian.loc").size();
+    for (const QString &file : {"packages/html.tlx", "packages/macros.tlx", "init/ft.ini"})
+        ASSERT_LT(QFileInfo(shared + file).size(), language / 2) << file.toStdString();
+    const QString xdg = testsupport::NewTempDir();
+    const auto start = [&](qint64 limit) {
+        const QString out = testsupport::NewTempDir() + "report";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIRST_START_OUT", out);
+        env.insert("FIRST_START_XDG", xdg);
+        env.insert("FIRST_START_LIMIT", QString::number(limit));
+        p.setProcessEnvironment(env);
+        p.start(exe, {"--gtest_filter=MainWinTest.AFirstStartThatCannotCopyTheLanguageFileSaysWhy"});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            return QStringList{"child failed: " + QString::fromUtf8(p.readAllStandardOutput())};
+        return QString::fromUtf8(testsupport::ReadBytes(out)).split('\n');
+    };
+
+    const QStringList first = start(language / 2);
+    EXPECT_EQ(first, QStringList({"no language", "Не удалось скопировать файл языка " + xdg +
+                                                     "kestova/Russian.loc, окна программы показаны без перевода. "
+                                                     "Файл больше, чем разрешено записывать этой программе."}));
+    EXPECT_FALSE(QFileInfo::exists(xdg + "kestova/Russian.loc"));
+    EXPECT_TRUE(QFileInfo::exists(xdg + "kestova/packages/html.tlx"));
+
+    EXPECT_EQ(start(0), QStringList{"language"});
+    EXPECT_EQ(testsupport::ReadBytes(xdg + "kestova/Russian.loc"), testsupport::ReadBytes(shared + "Russian.loc"));
 }
 
 TEST_F(MainWinTest, ShowStepLoadsTheProfileAppliesTheLanguageAndHidesLaterMenus) {

@@ -1,5 +1,5 @@
-// The shipped language file covers the markup dialogs that apply it; the
-// two that do not apply it keep their own texts.
+// The shipped language file covers the markup dialogs' texts; the style
+// builder and the JavaScript wizard take from it what it names of theirs.
 #include "mainwin_support.h"
 #include "platform/IniFile.h"
 #include "language_support.h"
@@ -36,10 +36,10 @@ TEST_F(MainWinTest, ShippedLanguageFileCoversTheMarkupDialogs) {
     ExpectEveryTextHasAnEntry(image, *lang);
 }
 
-// The style builder and the JavaScript wizard keep the texts of their own
-// layout (Russian controls, English window captions) whatever language file
-// is in use.
-TEST_F(MainWinTest, StyleBuilderAndScriptWizardKeepTheirOwnTexts) {
+// The style builder and the JavaScript wizard take the language file as
+// every dialog does (their title and what else it names); a text it does not
+// name keeps the layout's Russian.
+TEST_F(MainWinTest, StyleBuilderAndScriptWizardTakeTheLanguageFile) {
     IDialogHost &main = MakeForm({}, false).DialogHost();
     const QString file = AppDir() + "markuptest.loc";
     ASSERT_TRUE(testsupport::WriteBytes(
@@ -49,13 +49,13 @@ TEST_F(MainWinTest, StyleBuilderAndScriptWizardKeepTheirOwnTexts) {
     ASSERT_NE(LangIni, nullptr);
     TCSSBForm builder(&main);
     builder.show();
-    EXPECT_EQ(builder.windowTitle(), "Style Builder");
-    EXPECT_EQ(builder.CancelBtn->text(), "&Отмена");
+    EXPECT_EQ(builder.windowTitle(), "X");
+    EXPECT_EQ(builder.CancelBtn->text(), "X");
     EXPECT_EQ(builder.CopyChk->text(), "Копировать файл");
     TJSMasterForm script(&main);
     script.show();
-    EXPECT_EQ(script.windowTitle(), "JavaScript Builder");
-    EXPECT_EQ(script.CancelBtn->text(), "&Отмена");
+    EXPECT_EQ(script.windowTitle(), "X");
+    EXPECT_EQ(script.CancelBtn->text(), "X");
     EXPECT_EQ(script.NextBtn->text(), "&Далее >");
     LangIni.reset();
     QFile::remove(file);

@@ -1,6 +1,8 @@
 // Program folders: the order in which the program folder is chosen, the
 // configuration folder, and first-run seeding that never overwrites.
 #include <gtest/gtest.h>
+#include "FileSizeLimit.h"
+#include "PermissionBits.h"
 #include "TestSupport.h"
 #include "platform/AppPaths.h"
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
@@ -200,13 +203,57 @@ TEST_F(AppPaths, SeedingWithAManifestBringsNewFilesAndKeepsDeletions) {
     EXPECT_EQ(ReadBytes(manifest), "init/ft.ini\ninit/ftpres.dll\ntemplates/HTML/old.zlt\n");
 }
 
+// Each file that could not be copied is named with why: a file where its
+// folder should go, a file past the file-size limit.
 TEST_F(AppPaths, ACopyThatFailsIsReported) {
     const QString src = NewTempDir();
     const QString dst = NewTempDir();
     ASSERT_TRUE(WriteBytes(src + "init/a.ini", "a"));
     ASSERT_TRUE(WriteBytes(src + "help/index.html", "h"));
+    ASSERT_TRUE(WriteBytes(src + "Russian.loc", QByteArray(4096, 'x')));
     ASSERT_TRUE(WriteBytes(dst + "help", "a file where the folder should go"));
-    EXPECT_FALSE(SeedFolder(src, dst));
+    QList<SeedFailure> failures;
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_FALSE(SeedFolder(src, dst, QString(), {}, &failures));
+    }
     EXPECT_EQ(ReadBytes(dst + "init/a.ini"), "a");   // the rest is still copied
     EXPECT_EQ(ReadBytes(dst + "help"), "a file where the folder should go");
+    EXPECT_FALSE(QFileInfo::exists(dst + "Russian.loc"));
+    QStringList named;
+    for (const SeedFailure &f : failures) {
+        named << f.name;
+        if (f.name == "help/index.html") {
+            EXPECT_EQ(f.failure.error, ENOTDIR);
+            EXPECT_EQ(f.failure.place, dst + "help");
+        } else {
+            EXPECT_EQ(f.failure.error, EFBIG);
+            EXPECT_EQ(WriteFailureText(f.failure), "Файл больше, чем разрешено записывать этой программе.");
+        }
+    }
+    named.sort();
+    EXPECT_EQ(named, QStringList({"Russian.loc", "help/index.html"}));
+}
+
+// A program folder that cannot be made: each file names the folder above
+// it that takes no new folder.
+TEST_F(AppPaths, ATargetThatCannotBeMadeNamesItsFolder) {
+    const QString src = NewTempDir();
+    const QString locked = NewTempDir() + "locked";
+    ASSERT_TRUE(WriteBytes(src + "Russian.loc", "x"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QList<SeedFailure> failures;
+    bool bound = false;
+    {
+        const PermissionBitsBind binding;
+        bound = !PermissionBitsBind::MayWrite(QFile::encodeName(locked).constData());
+        if (bound) EXPECT_FALSE(SeedFolder(src, locked + "/kestova/data", QString(), {}, &failures));
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!bound) GTEST_SKIP() << "permission bits do not bind";
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].name, "Russian.loc");
+    EXPECT_EQ(failures[0].failure.error, EACCES);
+    EXPECT_EQ(WriteFailureText(failures[0].failure), "Нет прав на запись в каталог " + locked + ".");
 }

@@ -111,7 +111,7 @@ TEST(Templates, ShippedSet) {
     EXPECT_TRUE(withResource);
     EXPECT_TRUE(QFileInfo(root + "forsample.txt").isFile());
     EXPECT_TRUE(QFileInfo(root + "noframes.txt").isFile());
-    EXPECT_TRUE(testsupport::ReadBytes(root + "JavaScript/Empty script.js").startsWith("/*"));
+    EXPECT_TRUE(testsupport::ReadBytes(root + "JavaScript/Пустой сценарий.js").startsWith("/*"));
 }
 
 // The text templates are single-byte text (ASCII or Windows-1251, never
@@ -144,15 +144,15 @@ TEST(Templates, ShippedFilesAreWellFormed) {
             EXPECT_FALSE(utf8Sequence);
         }
     }
-    const QImage spacer(root + "Image/Spacer.gif");
+    const QImage spacer(root + "Image/Прозрачная точка.gif");
     ASSERT_EQ(spacer.size(), QSize(1, 1));
     EXPECT_EQ(qAlpha(spacer.pixel(0, 0)), 0);
-    const QImage bullet(root + "Image/Bullet.png");
+    const QImage bullet(root + "Image/Маркер списка.png");
     ASSERT_EQ(bullet.size(), QSize(9, 9));
     EXPECT_EQ(qAlpha(bullet.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(bullet.pixel(4, 4)), 255);
     // RIFF WAVE, PCM, mono, 8 bits, every sample the silent 0x80.
-    const QByteArray wav = testsupport::ReadBytes(root + "Sound/Silence.wav");
+    const QByteArray wav = testsupport::ReadBytes(root + "Sound/Тишина.wav");
     ASSERT_GT(wav.size(), 44);
     EXPECT_TRUE(wav.startsWith("RIFF"));
     EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");

@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include "platform/IniFile.h"
+#include "utilities/IniLang.h"
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
@@ -288,21 +289,47 @@ QString BoxValue(const QComboBox *box) {
     return value.isEmpty() ? box->itemText(i) : value;
 }
 
+namespace {
+// Key names in shortcuts (menus, the shortcut editor) as the language file's
+// section "Keys" gives them ("Keys.Return=Ввод"), keyed by Qt's English name;
+// a name without an entry is left to Qt's own translation. Installed after
+// Qt's translations, so its names come first: every key reads one way.
+class KeyNameTranslator : public QTranslator {
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override {
+        if (qstrcmp(context, "QShortcut") != 0 || !sourceText) return QString();
+        return LangText(QStringLiteral("Keys"), QString::fromLatin1(sourceText), QString());
+    }
+    bool isEmpty() const override { return false; }
+};
+}   // namespace
+
 bool UseQtTranslations(bool russian) {
     static QTranslator *translator = nullptr;
+    static KeyNameTranslator *keyNames = nullptr;
     if (!russian) {
         if (translator) QCoreApplication::removeTranslator(translator);
+        if (keyNames) QCoreApplication::removeTranslator(keyNames);
         delete translator;
+        delete keyNames;
         translator = nullptr;
+        keyNames = nullptr;
         return true;
     }
-    if (translator) return true;
-    auto *t = new QTranslator;
-    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete t;
-        return false;
+    if (!translator) {
+        auto *t = new QTranslator;
+        if (t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            translator = t;
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete t;
+        }
     }
-    translator = t;
-    QCoreApplication::installTranslator(translator);
-    return true;
+    // The language file's key names, also without Qt's translations; installed
+    // after them, so they come first.
+    if (!keyNames) {
+        keyNames = new KeyNameTranslator;
+        QCoreApplication::installTranslator(keyNames);
+    }
+    return translator != nullptr;
 }

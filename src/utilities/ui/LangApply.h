@@ -52,6 +52,8 @@ QString BoxValue(const QComboBox *box);
 
 // Qt's own texts (standard buttons, file and colour dialogs) in Russian, as
 // the language file's: Qt's translations ("qtbase_ru") from Qt's folder are
-// installed on true and taken away on false. False when they are wanted
-// but not found.
+// installed on true and taken away on false. The names of keys in shortcuts
+// come first from the language file's section "Keys" ("Keys.Return=Ввод"),
+// so a menu names every key one way. False when Qt's translations are
+// wanted but not found.
 bool UseQtTranslations(bool russian);

@@ -1,5 +1,5 @@
 /*
-Opens a page in a small window of its own:
+ќткрывает страницу в собственном небольшом окне:
 openPopup("help.html", 400, 300).
 */
 function openPopup(url, width, height) {

@@ -1,6 +1,6 @@
 /*
-Shows the current time in an element with the id "clock",
-updated every second.
+Показывает текущее время в элементе с id="clock",
+обновляя его каждую секунду.
 */
 function showClock() {
   var now = new Date();

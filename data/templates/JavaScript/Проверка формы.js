@@ -1,6 +1,6 @@
 /*
-Checks that every required field of a form is filled in:
-<FORM onsubmit="return checkForm(this)">, with class="required" on the fields.
+Проверяет, что все обязательные поля формы заполнены:
+<FORM onsubmit="return checkForm(this)">, у полей class="required".
 */
 function checkForm(form) {
   for (var i = 0; i < form.elements.length; i++) {

@@ -1,5 +1,5 @@
 /*
- Empty script: a function called once the page is loaded.
+ Пустой сценарий: функция, вызываемая после загрузки страницы.
 */
 function onPageLoaded() {
 }

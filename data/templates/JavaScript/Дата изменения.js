@@ -1,5 +1,5 @@
 /*
-Writes the date the page was last changed where it is called.
+Пишет в месте вызова дату последнего изменения страницы.
 */
 function writeLastModified() {
   document.write("Last changed: " + document.lastModified);
