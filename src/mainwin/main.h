@@ -156,6 +156,8 @@ public:
     bool OpenFileInTab(const QString &fileName, TUnitPlace place) {
         return OpenFileInTab(fileName, place.Unit, place.Root);
     }
+    // Writes the editor's text to its file; a failure shows the editor's one
+    // box (TMyEdit::SaveToFile) and gives false.
     bool SaveEditor(TMyEdit *editor, bool keepState);
     bool CloseEditor(TMyEdit *editor, bool askSave, bool noSave);
     bool SaveAllFiles(bool projectOnly);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -201,4 +202,23 @@ TEST_F(SaveBoxTest, AProjectFileThatCannotBeWrittenShowsOneBox) {
         << Shown().join(" | ").toStdString();
     EXPECT_EQ(Shown().size(), 1);
     EXPECT_EQ(testsupport::ReadBytes(site.file), before);
+}
+
+// Ctrl+S typed in the page's editor runs Save once: one box.
+TEST_F(SaveBoxTest, CtrlSInTheEditorShowsOneBox) {
+    TMainForm &f = MakeForm();
+    TMyEdit *ed = EditedPage(QStringLiteral("page.html"));
+    ASSERT_NE(ed, nullptr);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ed->setFocus(Qt::OtherFocusReason);
+    Prompts().Clear();
+    {
+        FileSizeLimit limit(10 * 1024);
+        QTest::keyClick(ed, Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Shown(), QStringList{SaveErrorMessage(page_, kTooBig)});
+    EXPECT_TRUE(PageUnchanged());
+    EXPECT_TRUE(ed->isModified());
 }
