@@ -59,7 +59,7 @@ public:
     // Whether a tab shows the item.
     virtual bool IsItemOpen(const TUnit &item) = 0;
     // Saves the item's tab when it has unsaved changes; false when that save
-    // failed (true without a tab or changes).
+    // failed, whose box has said why (true without a tab or changes).
     virtual bool SaveItemTab(const TUnit &item) = 0;
     // Closes the item's tab (when there is one) without saving it.
     virtual void CloseItemTab(const TUnit &item) = 0;

@@ -70,7 +70,8 @@ public:
     // in an HTML document (file type 0); in any other document the save
     // stops with a box naming the character. A write failure shows "Ошибка
     // при сохранении файла " + name and, on a second line, why
-    // (SaveErrorMessage). On failure nothing is written and the document
+    // (SaveErrorMessage). That box is the failed save's only one: the
+    // commands that save add none. On failure nothing is written and the document
     // stays modified. On success TimeStamp := now; unless keepState,
     // the document becomes unmodified and the backup (when one is kept)
     // takes the saved bytes. An empty FileName fails without a box (ask for a

@@ -156,6 +156,8 @@ public:
     bool OpenFileInTab(const QString &fileName, TUnitPlace place) {
         return OpenFileInTab(fileName, place.Unit, place.Root);
     }
+    // Writes the editor's text to its file; a failure shows the editor's one
+    // box (TMyEdit::SaveToFile) and gives false.
     bool SaveEditor(TMyEdit *editor, bool keepState);
     bool CloseEditor(TMyEdit *editor, bool askSave, bool noSave);
     bool SaveAllFiles(bool projectOnly);
@@ -169,7 +171,9 @@ public:
     // Type index of the highlighter for a file outside the project (-1: none).
     int TypeIndexForFile(const QString &fileName) const;
     // Saves the editor (the Save command on that editor, asking for a name
-    // when it has none); false when it was not saved.
+    // when it has none); false when it was not saved. A failed save shows
+    // one box, the editor's own (TMyEdit::SaveToFile): the commands that
+    // save add none.
     bool SaveEditorAsked(TMyEdit *editor);
     bool SaveEditorAs(TMyEdit *editor);
     // Saves the editor under a name: the tab takes the name, its backup
@@ -491,6 +495,15 @@ private:
     void ApplyToolBarLayout();
     void OnApplicationStateChanged(Qt::ApplicationState state);
     bool EditorDrop(TMyEdit *editor, QDropEvent *event);
+    // How closing a tab ended: closed, kept by Cancel on its question, or
+    // kept because its save failed (which has shown its box) or was not
+    // given a name.
+    enum class CloseOutcome { Closed, Cancelled, NotSaved };
+    CloseOutcome closeEditor(TMyEdit *editor, bool askSave, bool noSave);
+    // Saves the open project to fileName. A save that fails shows one box,
+    // "Ошибка при сохранении файла " + fileName with why on its second
+    // line, and the project keeps its file name; false then.
+    bool SaveProjectFile(const QString &fileName);
 
     QStringList args_;
     bool formShown_ = false;

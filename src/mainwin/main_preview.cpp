@@ -265,11 +265,9 @@ bool TMainForm::PreviewPrepare(QString &address) {
         ShowMessage(QStringLiteral("Документ еще не сохранен в файл: сохраните его, чтобы просмотреть."));
         return false;
     }
-    // A failed save has shown its reason; the old file is not shown.
-    if (ed->isModified() && !SaveEditor(ed, true)) {
-        ShowError(QStringLiteral("Документ не сохранен, просмотр отменен."));
-        return false;
-    }
+    // A failed save has shown its reason (its box is the only one); the old
+    // file is not shown.
+    if (ed->isModified() && !SaveEditor(ed, true)) return false;
     FSkipFileCheck = 1;
     bool upload = false;
     address = PreviewAddress(*ed, CurProject, SysUser && SysUser->FastWeb, upload);
@@ -380,11 +378,8 @@ void TMainForm::Sendfile1Click() {
         return;
     }
     // The tab's edits are what the user means to send: saved first, as for
-    // the preview; a failed save (which has shown its reason) sends nothing.
-    if (ed->isModified() && !SaveEditor(ed, true)) {
-        ShowError(QStringLiteral("Документ не сохранен, файл не отправлен."));
-        return;
-    }
+    // the preview; a failed save (whose box says why) sends nothing.
+    if (ed->isModified() && !SaveEditor(ed, true)) return;
     if (!QFileInfo(unit->FilePath).isFile()) {
         ShowError(QStringLiteral("Файл не найден: ") + unit->FilePath);
         return;

@@ -395,10 +395,7 @@ bool TMainForm::SaveEditor(TMyEdit *editor, bool keepState) {
 bool TMainForm::SaveEditorAsked(TMyEdit *editor) {
     if (!editor) return false;
     if (editor->FileName().isEmpty()) return SaveEditorAs(editor);
-    const WriteFailureLog log;
-    if (SaveEditor(editor, false)) return true;
-    ShowError(SaveErrorMessage(editor->FileName(), log.Of(editor->FileName())));
-    return false;
+    return SaveEditor(editor, false);
 }
 
 namespace {
@@ -424,10 +421,7 @@ bool TMainForm::SaveEditorAs(TMyEdit *editor) {
         ShowError(kAlreadyOpen);
         return false;
     }
-    const WriteFailureLog log;
-    if (SaveEditorUnder(editor, newName)) return true;
-    ShowError(SaveErrorMessage(newName, log.Of(newName)));
-    return false;
+    return SaveEditorUnder(editor, newName);
 }
 
 bool TMainForm::HeldByAnotherTab(const TMyEdit *editor, const QString &fileName) const {
@@ -503,33 +497,48 @@ bool TMainForm::SaveAllFiles(bool projectOnly) {
         }
         if (!SaveEditor(ed, false)) return false;
     }
-    if (!CurProject) return true;
-    const WriteFailureLog log;
-    if (CurProject->SaveToFile(CurProject->FileName)) return true;
-    ShowError(SaveErrorMessage(CurProject->FileName, log.Of(CurProject->FileName)));
+    return !CurProject || SaveProjectFile(CurProject->FileName);
+}
+
+bool TMainForm::SaveProjectFile(const QString &fileName) {
+    const QString oldName = CurProject->FileName;
+    QString why;
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = CurProject->SaveToFile(fileName, &why);
+    }
+    if (saved) return true;
+    // The project keeps the file it came from.
+    CurProject->FileName = oldName;
+    ShowError(SaveErrorMessage(fileName, why));
     return false;
 }
 
 // ------------------------------------------------------------- close
 
 bool TMainForm::CloseEditor(TMyEdit *editor, bool askSave, bool noSave) {
-    if (!editor || EditPages->indexOf(editor) < 0) return true;
+    return closeEditor(editor, askSave, noSave) == CloseOutcome::Closed;
+}
+
+TMainForm::CloseOutcome TMainForm::closeEditor(TMyEdit *editor, bool askSave, bool noSave) {
+    if (!editor || EditPages->indexOf(editor) < 0) return CloseOutcome::Closed;
     if (editor->isModified()) {
         if (askSave) {
             const QString name = editor->FileName().isEmpty() ? tabCaption(editor) : editor->FileName();
             const MsgResult r =
                 Prompt().Message(QStringLiteral("Сохранить изменения в файл ") + name + QStringLiteral("?"), QString(),
                                  MsgIcon::Question, MsgButtons::YesNoCancel);
-            if (r == MsgResult::Cancel) return false;
+            if (r == MsgResult::Cancel) return CloseOutcome::Cancelled;
             if (r == MsgResult::Yes) {
                 // The tab being closed is saved; a save that fails or is
                 // cancelled keeps the tab and its text.
-                if (!SaveEditorAsked(editor)) return false;
+                if (!SaveEditorAsked(editor)) return CloseOutcome::NotSaved;
             } else {
                 editor->RestoreBackup();
             }
         } else if (!noSave) {
-            if (!SaveEditorAsked(editor)) return false;
+            if (!SaveEditorAsked(editor)) return CloseOutcome::NotSaved;
         }
     }
     if (CurProject && editor->IsProjectDocument())
@@ -538,7 +547,7 @@ bool TMainForm::CloseEditor(TMyEdit *editor, bool askSave, bool noSave) {
     EditPages->removeTab(EditPages->indexOf(editor));
     delete editor;
     mwCustomEdit1StatusChange();
-    return true;
+    return CloseOutcome::Closed;
 }
 
 void TMainForm::Close1Click() {
@@ -548,22 +557,18 @@ void TMainForm::Close1Click() {
 void TMainForm::CloseAll1Click() {
     if (EditorCount() > 0) EditPages->setCurrentIndex(0);
     while (EditorCount() > 0) {
-        if (!CloseEditor(GetEditor(0), true, false)) {
-            ShowError(QStringLiteral("Ошибка при закрытии файла "));
-            return;
-        }
+        // A save that failed has said why; Cancel is said here.
+        const CloseOutcome closed = closeEditor(GetEditor(0), true, false);
+        if (closed == CloseOutcome::Cancelled) ShowError(QStringLiteral("Ошибка при закрытии файла "));
+        if (closed != CloseOutcome::Closed) return;
     }
     if (!CurProject) return;
     if (!CurProject->IsSaved()) {
         if (Prompt().Message(QStringLiteral("Сохранить изменения?"), QString(), MsgIcon::Question, MsgButtons::YesNo) !=
             MsgResult::Yes)
             return;
-        const WriteFailureLog log;
-        if (!CurProject->SaveToFile(CurProject->FileName)) {
-            // The project stays open with its changes.
-            ShowError(SaveErrorMessage(CurProject->FileName, log.Of(CurProject->FileName)));
-            return;
-        }
+        // A project that is not saved stays open with its changes.
+        if (!SaveProjectFile(CurProject->FileName)) return;
     }
     CloseProject();
 }

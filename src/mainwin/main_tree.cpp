@@ -11,7 +11,6 @@
 #include "utilities/qorStr.h"
 #include "utilities/sysprocs.h"
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,12 +33,6 @@ QString ProjectFilter() {
 bool AskQuestion(const QString &text, MsgIcon icon) {
     return Prompt().Message(text, QString(), icon, MsgButtons::YesNo) == MsgResult::Yes;
 }
-
-// Restores the cursor when it goes out of scope.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The path with its folder resolved through links (the file itself may be a
 // link and need not exist).
@@ -392,19 +385,7 @@ void TMainForm::SaveProjectAs1Click() {
     opts.filter = ProjectFilter();
     opts.defaultExt = QStringLiteral("zrd");
     const QString name = Prompt().SaveFile(opts);
-    if (name.isEmpty()) return;
-    const QString oldName = CurProject->FileName;
-    bool saved = false;
-    const WriteFailureLog log;
-    {
-        WaitCursor wait;
-        saved = CurProject->SaveToFile(name);
-    }
-    if (!saved) {
-        // The project keeps the file it came from.
-        CurProject->FileName = oldName;
-        ShowError(SaveErrorMessage(name, log.Of(name)));
-    }
+    if (!name.isEmpty()) SaveProjectFile(name);
 }
 
 void TMainForm::Statistics1Click() {

@@ -9,7 +9,7 @@
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
 #include "platform/IniFile.h"
-#include "platform/Prompt.h"
+#include "platform/FileIO.h"
 #include "utilities/qorStr.h"
 #include <QFileInfo>
 
@@ -112,20 +112,20 @@ bool TProject::WriteHeader(const QString &fileName) {
     return WriteWholeFile(fileName, EncodeOwnFile(HeaderText()));
 }
 
-bool TProject::SaveToFile(const QString &fileName) {
+bool TProject::SaveToFile(const QString &fileName, QString *why) {
     if (!fileName.isEmpty()) FileName = fileName;
     if (FileName.isEmpty()) return false;
-    const QString writeError = QStringLiteral("Error on write file data");
+    auto fail = [why](const QString &reason) {
+        if (why) *why = reason;
+        return false;
+    };
 
     // An existing file keeps its header and INI part, updated key by key,
     // unless the whole file is to be written again.
     QString base;
     if (!RewriteAll && QFileInfo(FileName).isFile()) {
         QByteArray old;
-        if (!ReadWholeFile(FileName, old)) {
-            ShowError(writeError);
-            return false;
-        }
+        if (!ReadWholeFile(FileName, old)) return fail(WriteFailureText({WriteStep::ReadSource, 0, FileName}));
         // Only a file of the current format is updated; anything else (an old
         // project file, a stranger) is replaced by a complete new file.
         const QStringList lines = ProjectSplitLines(DecodeOwnFile(old));
@@ -137,21 +137,19 @@ bool TProject::SaveToFile(const QString &fileName) {
     }
 
     const QString badName = NameWithLineBreak(*this);
-    if (!badName.isEmpty()) {
-        ShowError(QStringLiteral("Имя в проекте содержит перевод строки и не может быть сохранено:\n") + badName);
-        return false;
-    }
+    if (!badName.isEmpty())
+        return fail(QStringLiteral("Имя в проекте содержит перевод строки и не может быть сохранено:\n") + badName);
 
     const TDateTime oldFinish = Date_Of_Finish;
     const int oldVersion = Project_Version;
     Date_Of_Finish = Now();
     ++Project_Version;
     const QString text = BuildFileText(base);
+    const WriteFailureLog log;
     if (!WriteWholeFile(FileName, EncodeOwnFile(text))) {
         Date_Of_Finish = oldFinish;
         Project_Version = oldVersion;
-        ShowError(writeError);
-        return false;
+        return fail(WriteFailureText(log.Of(FileName)));
     }
     if (IProjectHost *host = ProjectHost()) host->AddMessage(QStringLiteral("Project save - Ok."), QString(), 0, 0, {});
     Modified = false;

@@ -368,7 +368,11 @@ public:
 
     // The project file (ProjectFile.cpp).
     bool WriteHeader(const QString &fileName);
-    bool SaveToFile(const QString &fileName);
+    // Writes the whole file (fileName, or FileName when empty); true on
+    // success. It shows nothing: on failure why (when asked) says what
+    // failed, for the second line of the saving command's box, and the file
+    // is as it was.
+    bool SaveToFile(const QString &fileName, QString *why = nullptr);
     bool LoadFromFile(const QString &fileName);
     // Removes the temporary files a killed or crashed write left beside the
     // project file and in the folders of its roots, folders and items

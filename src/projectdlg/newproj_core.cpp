@@ -415,7 +415,8 @@ QString WriteStartPage(TNewProjectRun &run) {
 QString WriteProjectFile(TNewProjectRun &run) {
     const QString &fileName = run.Spec.FileName;
     CurProject->RewriteAll = true;
-    if (!CurProject->SaveToFile(fileName)) return Fail(SaveErrorMessage(fileName, run.Writes.Of(fileName)));
+    QString why;
+    if (!CurProject->SaveToFile(fileName, &why)) return Fail(SaveErrorMessage(fileName, why));
     return QString();
 }
 }   // namespace

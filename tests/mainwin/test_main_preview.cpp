@@ -56,7 +56,7 @@ TEST_F(MainWinTest, PreviewSavesAModifiedDocumentKeepingItModifiedAndStartsTheBr
     EXPECT_EQ(Programs(Launched()), QStringList{"/opt/browser one " + page});
 }
 
-TEST_F(MainWinTest, PreviewWhoseSaveFailsShowsNothingAndSaysSo) {
+TEST_F(MainWinTest, PreviewWhoseSaveFailsShowsNothingAndSaysWhy) {
     MakeForm();
     const QString page = WriteFile("page.html", "<p>old</p>");
     TMyEdit *ed = OpenTab(page);
@@ -71,8 +71,8 @@ TEST_F(MainWinTest, PreviewWhoseSaveFailsShowsNothingAndSaysSo) {
         (Form().*command)();
         EXPECT_TRUE(Programs(Launched()).isEmpty());
         EXPECT_EQ(IEForm, nullptr);
-        ASSERT_FALSE(Shown().isEmpty());
-        EXPECT_EQ(Shown().last(), "Документ не сохранен, просмотр отменен.");
+        ASSERT_EQ(Shown().size(), 1);   // the save's own box
+        EXPECT_TRUE(Shown()[0].startsWith("Ошибка при сохранении файла " + blocked + "\n")) << Shown()[0].toStdString();
     }
     // A blank tab has no file to show.
     Form().Newblank1Click();
@@ -168,7 +168,7 @@ TEST_F(TreeTest, SendFileRefusesAnItemMissingOnDiskOrOutsideItsRoot) {
 }
 
 // "Send file" on a tab with unsaved edits sends the edits: the tab is saved
-// first; a save that fails sends nothing and says so.
+// first; a save that fails sends nothing and says why.
 TEST_F(TreeTest, SendFileSavesTheTabsEditsFirst) {
     QStringList sent;
     Form().SetLauncher(TDialogCommand::SendFile,
@@ -186,7 +186,8 @@ TEST_F(TreeTest, SendFileSavesTheTabsEditsFirst) {
         Form().Sendfile1Click();
     }
     EXPECT_EQ(sent.size(), 1) << "nothing was sent";
-    EXPECT_TRUE(Shown().contains("Документ не сохранен, файл не отправлен.")) << Shown().join("|").toStdString();
+    EXPECT_EQ(Shown(), QStringList{"Ошибка при сохранении файла " + ed->FileName() +
+                                   "\nФайл больше, чем разрешено записывать этой программе."});
     EXPECT_EQ(ReadAll(Site("www/index.html")), "<html>edited</html>\r\n");
     EXPECT_TRUE(ed->isModified());
 }

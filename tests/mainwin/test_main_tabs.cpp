@@ -412,9 +412,9 @@ TEST_F(MainWinTest, FailedSaveAsKeepsTheOldNameAndBackup) {
     EXPECT_EQ(ed->FileName(), oldName);
 }
 
-// A save that fails says why on a second line, in the editor's box and in
-// the command's: a size limit (as on a full disk) and, for Save As, a folder
-// that may not be written or that is a file. The tab stays modified and the
+// A save that fails says why on a second line of its one box: a size limit
+// (as on a full disk) and, for Save As, a folder that may not be written or
+// that is a file. The tab stays modified and the
 // file as it was.
 TEST_F(MainWinTest, AFailedSaveSaysWhy) {
     TMainForm &f = MakeForm();
@@ -461,7 +461,7 @@ TEST_F(MainWinTest, AFailedSaveSaysWhy) {
         }
         const QString target = c.saveAs.isEmpty() ? c.file : c.saveAs;
         const QString message = "Ошибка при сохранении файла " + target + "\n" + c.reason;
-        EXPECT_EQ(Shown(), QStringList({message, message}));
+        EXPECT_EQ(Shown(), QStringList{message});
         EXPECT_TRUE(ed->isModified());
         EXPECT_EQ(testsupport::ReadBytes(c.file), "<P>old</P>\r\n");
         ASSERT_TRUE(f.CloseEditor(ed, false, true));

@@ -1,6 +1,7 @@
 // The project file: writing, reading, the reader's kept quirks, damaged
 // files, failed writes, tabs and tree nodes of a loaded project.
 #include "FileSizeLimit.h"
+#include "PermissionBits.h"
 #include "project_support.h"
 #include "TestSupport.h"
 #include "model/SiteFence.h"
@@ -12,8 +13,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <sys/resource.h>
 
@@ -933,15 +936,17 @@ TEST_F(ProjectFile, AFailedWriteKeepsTheOldFile) {
     // The file may not grow beyond 1 KB: the complete new file cannot be written.
     AddUnitTo(*p, 0, QStringLiteral("more.html"));
     bool saved = false;
+    QString why;
     {
         FileSizeLimit limit(1024);
-        saved = p->SaveToFile(QString());
+        saved = p->SaveToFile(QString(), &why);
     }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error on write file data")});
-    EXPECT_EQ(prompt->History()[0].icon, MsgIcon::Error);
+    // Why, for the box of the command that saves; the project shows none.
+    EXPECT_EQ(why, QStringLiteral("Файл больше, чем разрешено записывать этой программе."));
+    EXPECT_TRUE(Shown().isEmpty()) << qPrintable(Shown().join(QLatin1Char('|')));
     EXPECT_EQ(p->Project_Version, 1);
     EXPECT_TRUE(p->Modified);
     EXPECT_TRUE(host.messages.isEmpty());
@@ -951,9 +956,26 @@ TEST_F(ProjectFile, AFailedWriteKeepsTheOldFile) {
     prompt->Clear();
     const QString folder = dir + QStringLiteral("folder.zrd");
     QDir().mkpath(folder);
-    EXPECT_FALSE(p->SaveToFile(folder));
+    EXPECT_FALSE(p->SaveToFile(folder, &why));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Error on write file data")});
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    // A file to be updated in place that cannot be read is not written.
+    p->RewriteAll = false;
+    ASSERT_TRUE(QFile(file).setPermissions(QFile::WriteOwner));
+    {
+        const PermissionBitsBind bind;
+        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) == 0) {
+            GTEST_LOG_(INFO) << "the permission bits do not bind here";
+        } else {
+            EXPECT_FALSE(p->SaveToFile(file, &why));
+            EXPECT_EQ(why, QStringLiteral("Не удалось прочитать файл ") + file + QStringLiteral("."));
+            EXPECT_TRUE(Shown().isEmpty());
+        }
+    }
+    ASSERT_TRUE(QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(ReadBytes(file), before);
 
     // The same save succeeds once the disk allows it.
     EXPECT_TRUE(p->SaveToFile(file));
@@ -1277,10 +1299,11 @@ TEST_F(ProjectFile, ANameWithALineBreakIsNotWritten) {
     ASSERT_TRUE(p->SaveToFile(file));
     const QByteArray before = ReadBytes(file);
     p->GetUnit(0, 2)->Name = QStringLiteral("two\nlines.png");
-    EXPECT_FALSE(p->SaveToFile(file));
+    QString why;
+    EXPECT_FALSE(p->SaveToFile(file, &why));
     EXPECT_EQ(ReadBytes(file), before);
-    ASSERT_EQ(Shown().size(), 1);
-    EXPECT_TRUE(Shown()[0].endsWith(QStringLiteral("two\nlines.png")));
+    EXPECT_EQ(why, QStringLiteral("Имя в проекте содержит перевод строки и не может быть сохранено:\ntwo\nlines.png"));
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 TEST_F(ProjectFile, AnExistingFileIsUpdatedInPlace) {

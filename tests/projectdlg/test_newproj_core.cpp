@@ -5,6 +5,7 @@
 #include "mainwin/main.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
+#include "platform/FileIO.h"
 #include "projectdlg/newproj_core.h"
 #include "utilities/qorStr.h"
 
@@ -15,8 +16,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 class NewProjTest : public MainWinTest {
@@ -160,6 +163,18 @@ TEST_F(NewProjTest, SecondRunAfterAFailedStep) {
     ASSERT_EQ(BuildNewProject(s, Maker(s), nullptr), "");
     EXPECT_EQ(CurProject->Num_Roots(), 2);
     EXPECT_EQ(LoadBack(s.FileName)->GetRoot(0)->NumUnits(), 2);
+}
+
+// A project file that cannot be written ends the run with one box, which
+// names the file and says why.
+TEST_F(NewProjTest, AProjectFileThatCannotBeWrittenShowsOneBox) {
+    const QString folder = testsupport::NewTempDir();
+    TNewProjectSpec s = Spec(folder);
+    s.FileName = folder + "locked/site.zrd";
+    ASSERT_TRUE(testsupport::WriteBytes(folder + "locked", "a file where the folder should be"));
+    const QString expected = SaveErrorMessage(s.FileName, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    EXPECT_EQ(BuildNewProject(s, Maker(s), nullptr), expected);
+    EXPECT_EQ(Shown(), QStringList{expected});
 }
 
 TEST_F(NewProjTest, RootNameAndFrameChecks) {
