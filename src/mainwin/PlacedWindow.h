@@ -49,23 +49,28 @@ inline void CentreOnOwner(QWidget &w, const QWidget &owner) {
     w.move(frame.topLeft());
 }
 
-// Keeps the shown top-level window w, frame included, within its screen's
-// free area: one larger than that shrinks (not below its least size), one
-// that stands out of it moves in; centred tells it to stand in the middle.
+// The frame rectangle kept within room: one larger than the room shrinks to
+// it (not below least, the least frame size), one that stands out of it
+// moves in as little as it takes; centred stands it in the middle.
+inline QRect FrameWithinRoom(QRect frame, const QSize &least, const QRect &room, bool centred) {
+    frame.setSize(frame.size().boundedTo(room.size()).expandedTo(least));
+    if (centred) frame.moveCenter(room.center());
+    return WithinRoom(frame, room);
+}
+
+// Keeps the shown top-level window w, frame included, within the free area
+// of the screen that holds it (FrameWithinRoom; the least size is the
+// window's own); centred tells it to stand in the middle.
 inline void KeepOnScreen(QWidget &w, bool centred) {
     const QScreen *screen = w.screen();
     if (!screen || !w.isVisible() || w.isMaximized() || w.isFullScreen()) return;
     // The least size the layout sets follows texts changed since it last ran.
     if (w.layout()) w.layout()->activate();
-    const QRect room = screen->availableGeometry();
-    const QRect f = w.frameGeometry(), g = w.geometry();
-    const QSize frame = f.size() - g.size();
+    const QRect f = w.frameGeometry();
+    const QSize border = f.size() - w.geometry().size();
     const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
-    const QSize fits = w.size().boundedTo(room.size() - frame).expandedTo(least);
-    if (fits != w.size()) w.resize(fits);
-    QRect want(f.topLeft(), fits + frame);
-    if (centred) want.moveCenter(room.center());
-    want = WithinRoom(want, room);
+    const QRect want = FrameWithinRoom(f, least + border, screen->availableGeometry(), centred);
+    if (want.size() != f.size()) w.resize(want.size() - border);
     if (want.topLeft() != f.topLeft()) w.move(want.topLeft());
 }
 

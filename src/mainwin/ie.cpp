@@ -245,6 +245,8 @@ void TIEForm::FormCreate() {
 void TIEForm::FormShow() {
     if (LangIni) ApplyLanguage({this}, LangIni.get());
     StopBtn->setEnabled(true);
+    // The place kept from an earlier run may lie off a smaller screen now.
+    KeepOnScreen(*this, false);
 }
 
 void TIEForm::FormClose() {
@@ -381,6 +383,8 @@ void TIEForm::SetWindowSize(int width, int height) {
     // The frame's share where the window system reports one.
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(qMax(1, width - frame.width()), qMax(1, height - frame.height()));
+    // A shown window stays on its screen: one larger than that shrinks to it.
+    KeepOnScreen(*this, false);
 }
 
 void TIEForm::closeEvent(QCloseEvent *event) {

@@ -64,6 +64,9 @@ public:
     void SubPanMouseMove();
 
     // The whole window's size (frame included where the platform knows it).
+    // A shown window keeps within its screen: it shrinks to a smaller one and
+    // moves in where the size would take it off. So does a window shown at a
+    // place kept from a larger screen.
     void SetWindowSize(int width, int height);
     QSize WindowSize() const;
 

@@ -5,6 +5,7 @@
 #include "utilities/ui/LangApply.h"
 #include <QAction>
 #include <QFontDatabase>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,9 @@ void TSrcViewForm::BuildFindDialog() {
     FindDialog1 = new QDialog(this);
     FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     FindDialog1->setWindowTitle(QStringLiteral("Поиск"));
+    // Modal to its viewer alone: while it shows, the keys are its own, so
+    // Escape closes the box and nothing under it.
+    FindDialog1->setWindowModality(Qt::WindowModal);
     auto *label = new QLabel(QStringLiteral("&Найти:"), FindDialog1);
     label->setObjectName(QStringLiteral("FindLbl"));
     FindEd = new QLineEdit(FindDialog1);
@@ -97,11 +101,18 @@ void TSrcViewForm::Find1Click() {
     FindDialog1->move(frameGeometry().topLeft());
     FindDialog1->show();
     FindDialog1->raise();
+    FindDialog1->activateWindow();
 }
 
 void TSrcViewForm::FindDialog1Find() {}
 
 void TSrcViewForm::Close1Click() { close(); }
+
+void TSrcViewForm::hideEvent(QHideEvent *event) {
+    // The find box goes with its viewer.
+    if (!event->spontaneous()) FindDialog1->hide();
+    QDialog::hideEvent(event);
+}
 
 void TSrcViewForm::showEvent(QShowEvent *event) {
     // The language file translates the menu; the caption and the text are

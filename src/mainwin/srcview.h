@@ -22,7 +22,8 @@ public:
     // Enables copy1 only while Memo1 has selected text (run as the menu opens).
     void PopupMenu1Popup();
     void copy1Click();
-    // Shows the find box at the viewer's top-left screen position.
+    // Shows the find box at the viewer's top-left screen position, modal to
+    // the viewer (its keys go to the box); it closes with the viewer.
     void Find1Click();
     // The find box's find: the viewer does not search.
     void FindDialog1Find();
@@ -38,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void BuildFindDialog();

@@ -5,6 +5,7 @@
 
 #include "mainwin/Launchers.h"
 #include "mainwin/DialogHost.h"
+#include "mainwin/PlacedWindow.h"
 #include "model/ProjectHost.h"
 #include "model/Users.h"
 #include "model/znPclasses.h"
@@ -36,6 +37,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -65,10 +67,9 @@ TNewFileForm::TNewFileForm(IDialogHost *host, QWidget *parent) : QDialog(parent)
                           "Other text", "Images", "Audio", "Java Applet", "Other Objects"})
         FileExtTab->addTab(QString::fromLatin1(t));
     FileExtTab->setExpanding(false);
-    // The kinds' tabs never widen the dialog past a small screen: what does
-    // not fit the dialog's width scrolls.
+    // The dialog widens to show all the kinds' tabs as far as the screen
+    // allows (ShowAllKinds); what a small screen leaves out scrolls.
     FileExtTab->setUsesScrollButtons(true);
-    FileExtTab->setSizePolicy(QSizePolicy::Ignored, FileExtTab->sizePolicy().verticalPolicy());
     l1->addWidget(FileExtTab);
     auto *row = new QHBoxLayout;
     ListView = Named(new QTreeWidget(page1), "ListView");
@@ -211,7 +212,9 @@ void TNewFileForm::showEvent(QShowEvent *event) {
 
 void TNewFileForm::FormShow() {
     shown_ = true;
+    const int shownWidth = width();
     if (LangIni) ApplyLanguage({this}, LangIni.get());
+    ShowAllKinds(shownWidth);
     FileExtTabChange();
     if (!CurProject) return;
     const QSignalBlocker block(RootBox);
@@ -222,6 +225,21 @@ void TNewFileForm::FormShow() {
     if (Dir) DirBox->setCurrentText(Dir->Name);
     DirBoxChange();
     if (!SubDir.isEmpty()) SubDirBox->setCurrentText(SubDir);
+}
+
+void TNewFileForm::ShowAllKinds(int shownWidth) {
+    // The width the tabs want follows the captions of the language file.
+    if (layout()) layout()->activate();
+    const QScreen *screen = this->screen();
+    if (!screen) return;
+    const int border = frameGeometry().width() - geometry().width();
+    const int wide = qMin(sizeHint().width(), screen->availableGeometry().width() - border);
+    if (wide > width()) resize(wide, height());
+    if (!isVisible()) return;
+    // A shown dialog keeps the middle it stood in, within the screen (which
+    // the language file's texts may have widened it past).
+    if (width() != shownWidth) move(x() - (width() - shownWidth) / 2, y());
+    KeepOnScreen(*this, false);
 }
 
 int TNewFileForm::FillTemplateList() {

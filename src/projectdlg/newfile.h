@@ -78,6 +78,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Widens the dialog until every kind's tab shows, no wider than the free
+    // area of its screen (a smaller screen scrolls the rest); shown, it stays
+    // centred where it stood at shownWidth.
+    void ShowAllKinds(int shownWidth);
     const TTemplateEntry *Selected() const;
     // The width of the longest template name in the views' font.
     int WidestCaption() const;

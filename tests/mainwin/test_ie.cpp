@@ -5,6 +5,7 @@
 #include "mainwin/ie.h"
 #include "mainwin/BrowserView.h"
 #include "mainwin/main.h"
+#include "mainwin/PlacedWindow.h"
 #include "language_support.h"
 #include "textfit_support.h"
 #include "utilities/IniLang.h"
@@ -12,6 +13,7 @@
 #include "model/SysUser.h"
 #include "model/Users.h"
 #include "model/znclasses.h"
+#include "ScreenSize.h"
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -309,4 +311,109 @@ TEST_F(IEFormTest, TheWindowOpensCentredOnItsOwnerThenAtItsStoredPlace) {
     g.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(g.pos(), QPoint(30, 40));
+}
+
+// A window's frame kept within the free area of its screen: moved in as
+// little as it takes, shrunk to the room (not below its least size, its
+// top-left corner then on the room's), or stood in the middle.
+TEST(PlacedWindow, TheFrameIsKeptWithinTheRoom) {
+    const QRect small(0, 0, 1024, 768), second(1920, 0, 1280, 1024);
+    struct Case {
+        const char *what;
+        QRect frame;
+        QSize least;
+        QRect room;
+        bool centred;
+        QRect kept;
+    };
+    const Case cases[] = {
+        {"within", {100, 50, 604, 404}, {}, small, false, {100, 50, 604, 404}},
+        {"off the right and the bottom", {1300, 650, 604, 404}, {}, small, false, {420, 364, 604, 404}},
+        {"above and left of the room", {-300, -50, 604, 404}, {}, small, false, {0, 0, 604, 404}},
+        {"larger than the room", {200, 100, 1604, 1004}, {}, small, false, {0, 0, 1024, 768}},
+        {"wider only", {300, 200, 1604, 404}, {}, small, false, {0, 200, 1024, 404}},
+        {"least size wider than the room", {200, 100, 1604, 1004}, {1100, 300}, small, false, {0, 0, 1100, 768}},
+        {"a room not at the origin", {100, 100, 604, 404}, {}, second, false, {1920, 100, 604, 404}},
+        {"centred", {10, 10, 600, 400}, {}, small, true, {212, 184, 600, 400}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect kept = FrameWithinRoom(c.frame, c.least, c.room, c.centred);
+        EXPECT_EQ(kept, c.kept) << kept.x() << "," << kept.y() << " " << kept.width() << "x" << kept.height();
+    }
+}
+
+// On a 1024x768 screen (a laptop without the larger monitor the window was
+// last closed on): a place kept off the screen, and a size larger than it,
+// bring the window back within the screen, its Close button on it; the
+// presets keep it there too.
+TEST_F(IEFormTest, APlaceKeptOffASmallerScreenAndThePresetsStayOnTheScreen) {
+    if (!testsupport::OnScreenOf({1024, 768})) return;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1024, 768));
+    CurrentUser->IEWidth = 0;
+    CurrentUser->IEHeight = 0;
+    const auto onScreen = [&screen](const TIEForm &f) {
+        const QRect close(f.CloseBtn->mapToGlobal(QPoint(0, 0)), f.CloseBtn->size());
+        return screen.contains(f.frameGeometry()) && screen.contains(close);
+    };
+    struct Case {
+        const char *what;
+        QRect kept;   // the client area closed on the larger screen
+        QSize frame;   // the whole window's size back on this one
+    };
+    const QSize border = [] {
+        TIEForm f;
+        f.show();
+        return f.frameGeometry().size() - f.geometry().size();
+    }();
+    const Case cases[] = {
+        {"its place off the screen", {1300, 650, 600, 400}, QSize(600, 400) + border},
+        {"standing out to the right and below", {700, 500, 600, 400}, QSize(600, 400) + border},
+        {"larger than the screen", {200, 100, 1600, 1000}, {1024, 768}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TIEForm f;
+            f.show();
+            f.setGeometry(c.kept);
+            QCoreApplication::processEvents();
+            f.close();
+        }
+        TIEForm g;
+        g.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(onScreen(g)) << g.frameGeometry().x() << "," << g.frameGeometry().y();
+        EXPECT_EQ(g.WindowSize(), c.frame);
+    }
+
+    // A preset at (300,300): the whole window moves in as far as it takes.
+    TIEForm f;
+    f.show();
+    struct Preset {
+        void (TIEForm::*click)();
+        QSize size;
+    };
+    for (const Preset &p : {Preset{&TIEForm::Btn1000Click, {1024, 768}}, Preset{&TIEForm::Btn800Click, {800, 600}},
+                            Preset{&TIEForm::Btn640Click, {640, 480}}}) {
+        f.move(300, 300);
+        (f.*p.click)();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.WindowSize(), p.size);
+        EXPECT_TRUE(onScreen(f)) << f.frameGeometry().x() << "," << f.frameGeometry().y();
+    }
+    // Apply size larger than the screen: as large as the screen.
+    f.CustomSzBtnMouseUp(Qt::ShiftModifier);
+    f.DefChk->setChecked(false);
+    f.WSpn->setValue(1600);
+    f.HSpn->setValue(1200);
+    f.AppyBtnClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.WindowSize(), QSize(1024, 768));
+    EXPECT_TRUE(onScreen(f));
+    if (const QByteArray file = qgetenv("KESTOVA_SCREENSHOT"); !file.isEmpty()) {
+        f.Btn800Click();
+        f.grab().save(QString::fromLocal8Bit(file));
+    }
 }

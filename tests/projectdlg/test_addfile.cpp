@@ -217,6 +217,27 @@ protected:
         }
     }
     QString Target(const QString &relative) { return Site("www/" + relative); }
+    // Shows a file from outside the site with "Source..." while the dialog
+    // runs modally, runs check there over the viewer, and closes both;
+    // returns the file's path.
+    QString OverTheSourceViewer(void (*check)(QDialog &)) {
+        CreateStartUpForms(Form());
+        const QString notes = Outside("notes.txt", "first line\r\nsecond");
+        auto dlg = Open(0);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            if (dlg->SelectFile(notes)) {
+                dlg->SpeedButton1->click();
+                check(*dlg);
+                checked = true;
+            }
+            SrcViewForm->hide();
+            dlg->reject();
+        });
+        dlg->exec();
+        EXPECT_TRUE(checked);
+        return notes;
+    }
 };
 
 TEST_F(AddFileTest, AddsOneFileUnderTheTypedNameAtTheChosenPlace) {
@@ -472,22 +493,15 @@ TEST_F(AddFileTest, ClickingAFileFillsTheBoxesAndDoubleClickingShowsOrOpensIt) {
 // which runs modally: the viewer takes clicks, its menu and Escape, which
 // closes it alone.
 TEST_F(AddFileTest, TheSourceViewerTakesInputOverTheDialog) {
-    CreateStartUpForms(Form());
-    const QString notes = Outside("notes.txt", "first line\r\nsecond");
-    auto dlg = Open(0);
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        if (dlg->SelectFile(notes)) {
-            dlg->SpeedButton1->click();
-            ExpectViewerTakesInputOverDialog(*dlg);
-            checked = true;
-        }
-        SrcViewForm->hide();
-        dlg->reject();
-    });
-    dlg->exec();
-    EXPECT_TRUE(checked);
+    const QString notes = OverTheSourceViewer(ExpectViewerTakesInputOverDialog);
     EXPECT_EQ(SrcViewForm->windowTitle(), "Источник: " + notes);
+}
+
+// The viewer's find box over the same chain: Escape closes the box alone,
+// and the box never stays behind its viewer.
+TEST_F(AddFileTest, TheViewersFindBoxTakesEscapeAndGoesWithTheViewer) {
+    OverTheSourceViewer(ExpectFindBoxTakesEscapeOverViewer);
+    EXPECT_FALSE(SrcViewForm->FindDialog1->isVisible());
 }
 
 TEST_F(AddFileTest, TheTreeFolderFillsTheListAndIsRememberedWithTheFilter) {

@@ -10,6 +10,8 @@
 #include "projectdlg/newfile.h"
 #include "projectdlg/filewiz.h"
 #include "FileSizeLimit.h"
+#include "ScreenSize.h"
+#include "utilities/IniLang.h"
 #include "model/FilesOpt.h"
 #include "model/znclasses.h"
 
@@ -28,6 +30,9 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <cerrno>
 #include <cstring>
 #include "model/Users.h"
@@ -549,4 +554,36 @@ TEST_F(NewFileTest, LongTemplateNamesAndDescriptionsFit) {
     form->LargeIcons1Click();
     EXPECT_GE(form->IconView->gridSize().width(), 180);
     EXPECT_GE(form->IconView->gridSize().height(), 32 + 2 * form->IconView->fontMetrics().lineSpacing());
+}
+
+// Every kind's tab shows, without scroll arrows, where the screen has room:
+// the dialog widens to them within the screen. On a 1024x768 screen it is
+// no wider than the screen, and the arrows show only when the tabs want more
+// than that.
+TEST_F(NewFileTest, EveryKindsTabShowsWhereTheScreenHasRoom) {
+    for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        if (!testsupport::OnScreenOf(size)) continue;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_EQ(screen.size(), size);
+        for (const bool russian : {false, true}) {
+            SCOPED_TRACE(russian ? "in Russian" : "in English");
+            if (russian) LangIni = ShippedLanguage(Home());
+            TNewFileForm form(&Form().DialogHost(), Form().window());
+            form.show();
+            QCoreApplication::processEvents();
+            const QRect frame = form.frameGeometry();
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
+            QTabBar *tabs = form.FileExtTab;
+            const QRect last = tabs->tabRect(tabs->count() - 1);
+            const bool allShow = last.right() < tabs->width() && tabs->tabRect(0).left() >= 0;
+            const auto *arrow = tabs->findChild<QToolButton *>(QStringLiteral("ScrollRightButton"));
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_NE(allShow, arrow->isVisible());
+            if (size.width() >= 1920) EXPECT_TRUE(allShow) << tabs->sizeHint().width() << " in " << tabs->width();
+            else if (!allShow) EXPECT_EQ(frame.width(), screen.width()) << "scrolls while the screen has room";
+            if (const QByteArray file = qgetenv("KESTOVA_SCREENSHOT"); !file.isEmpty() && russian)
+                form.grab().save(QString::fromLocal8Bit(file) + QString::number(size.width()) + ".png");
+            LangIni.reset();
+        }
+    }
 }
