@@ -195,7 +195,7 @@ TEST_F(MainWinTest, AFirstStartThatCannotCopyTheLanguageFileSaysWhy) {
     ASSERT_TRUE(QFile::copy(data + "init/ft.ini", shared + "init/ft.ini"));
     ASSERT_TRUE(QFile::copy(data + "Russian.loc", shared + "Russian.loc"));
     const qint64 language = QFileInfo(shared + "Russian.loc").size();
-    for (const QString &file : {"packages/html.tlx", "packages/macros.tlx", "init/ft.ini"})
+    for (const QString file : {"packages/html.tlx", "packages/macros.tlx", "init/ft.ini"})
         ASSERT_LT(QFileInfo(shared + file).size(), language / 2) << file.toStdString();
     const QString xdg = testsupport::NewTempDir();
     const auto start = [&](qint64 limit) {

@@ -248,7 +248,9 @@ TEST_F(AppPaths, ATargetThatCannotBeMadeNamesItsFolder) {
     {
         const PermissionBitsBind binding;
         bound = !PermissionBitsBind::MayWrite(QFile::encodeName(locked).constData());
-        if (bound) EXPECT_FALSE(SeedFolder(src, locked + "/kestova/data", QString(), {}, &failures));
+        if (bound) {
+            EXPECT_FALSE(SeedFolder(src, locked + "/kestova/data", QString(), {}, &failures));
+        }
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!bound) GTEST_SKIP() << "permission bits do not bind";
