@@ -354,8 +354,8 @@ void giveCopy(int fd, const struct stat &original, bool acl) {
 WriteFailure writeCopy(const QString &original, const QString &copyName, const QByteArray &bytes) {
     if (copyName.isEmpty()) return {WriteStep::Target, ENOENT, copyName};
     const QByteArray originalName = QFile::encodeName(original), name = QFile::encodeName(copyName);
-    struct stat orig {
-    }, old{};
+    struct stat orig {};
+    struct stat old {};
     if (original.isEmpty() || ::stat(originalName.constData(), &orig) != 0) return {WriteStep::ReadSource, 0, original};
     const bool oldCopy = ::lstat(name.constData(), &old) == 0;
     // A copy never replaces its original.

@@ -32,8 +32,9 @@
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes);
 // False when the file could not be written whole; the folder must exist. A
 // file that is a link is written where the link leads (the link stays); an
-// existing file keeps its permissions, owner, group and other names, and one
-// that may not be written is not replaced. Why a write failed goes to the WriteFailureLogs alive on
+// existing file keeps its permissions, owner, group, extended attributes
+// (ACL included) and other names, and one that may not be written is not
+// replaced. Why a write failed goes to the WriteFailureLogs alive on
 // the writing thread.
 bool WriteWholeFile(const QString &fileName, const QByteArray &bytes);
 // As WriteWholeFile, for a file that holds secrets (saved passwords): a new
