@@ -177,13 +177,13 @@ bool TMyEdit::SaveToFile(bool keepState) {
 // Backup copy
 
 bool TMyEdit::writeBackup(const QByteArray &bytes) {
-    return !backupOf_.isEmpty() && WriteWholeFile(DocumentBackupName(backupOf_), bytes);
+    return !backupOf_.isEmpty() && WriteCopyOf(backupOf_, DocumentBackupName(backupOf_), bytes);
 }
 
 bool TMyEdit::MakeBackup() {
     QByteArray bytes;
     if (fileName_.isEmpty() || !ReadWholeFile(fileName_, bytes)) return false;
-    if (!WriteWholeFile(DocumentBackupName(fileName_), bytes)) return false;
+    if (!WriteCopyOf(fileName_, DocumentBackupName(fileName_), bytes)) return false;
     backupOf_ = fileName_;
     return true;
 }

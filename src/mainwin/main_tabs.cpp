@@ -578,7 +578,7 @@ void TMainForm::CloseAll1Click() {
 bool TMainForm::MakeBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0) return GetEditor(i)->MakeBackup();
-    return CopyFileOver(fileName, DocumentBackupName(fileName));
+    return MakeCopyOf(fileName, DocumentBackupName(fileName));
 }
 
 bool TMainForm::DeleteBackup(const QString &fileName) {

@@ -135,9 +135,11 @@ void TUser::SaveStoreFlagToIni(IniFile &ini, const QString &section) const {
 }
 
 namespace {
-// Writes an INI object, creating its folder first.
+// Writes the users INI, creating its folder first. It holds the
+// passwords: a new file is its owner's alone.
 bool FlushIni(IniFile &ini) {
     QDir().mkpath(QFileInfo(ini.FileName()).absolutePath());
+    ini.KeepPrivate();
     return ini.Flush();
 }
 

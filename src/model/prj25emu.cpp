@@ -114,7 +114,7 @@ bool ReadAndKeepBackup(TOldProject &old) {
         return false;
     }
     const QString bak = old.FileName + QStringLiteral(".bak");
-    if (!WriteWholeFile(bak, old.Raw)) {
+    if (!WriteCopyOf(old.FileName, bak, old.Raw)) {
         ShowError(QStringLiteral("Не удалось создать резервную копию \"%1\"; проект не преобразован.").arg(bak));
         return false;
     }

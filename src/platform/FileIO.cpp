@@ -6,13 +6,16 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const QString kTempTag = QStringLiteral(".kestova-");
@@ -158,14 +161,20 @@ WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const 
     if (!ReadWholeFile(target, old)) return {WriteStep::ReadSource, 0, target};
     const QString cache = CacheDir();
     const QString kept = newKeptCopy(cache);
-    auto noCopy = [&notReplaced](const WriteFailure &why) { return notReplaced.Failed() ? notReplaced : why; };
+    // Where the cache folder cannot be had, the folder's refusal is the
+    // reason; a copy that failed on its way (a full disk, a size limit) is.
+    auto noCopy = [&notReplaced](const WriteFailure &why) {
+        const bool noCache = why.step == WriteStep::Target ||
+                             (why.step == WriteStep::CreateTemp && why.error != ENOSPC && why.error != EDQUOT);
+        return notReplaced.Failed() && noCache ? notReplaced : why;
+    };
     if (kept.isEmpty()) return noCopy({WriteStep::CreateTemp, EEXIST, cache});
     {
         // Which file the copy belongs to comes first: a copy is never
         // without it.
         const WriteFailureLog log;
-        if (!WriteWholeFile(kept + kKeptFor, QFile::encodeName(target))) return noCopy(log.Of(kept + kKeptFor));
-        if (!WriteWholeFile(kept + kKeptBytes, old)) {
+        if (!WritePrivateFile(kept + kKeptFor, QFile::encodeName(target))) return noCopy(log.Of(kept + kKeptFor));
+        if (!WritePrivateFile(kept + kKeptBytes, old)) {
             QFile::remove(kept + kKeptFor);
             return noCopy(log.Of(kept + kKeptBytes));
         }
@@ -191,7 +200,204 @@ WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const 
     return why;
 }
 
-WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes) {
+// A new file beside the target, made with the given mode and open for
+// writing; -1 (errno set) when none can be made. temp is its name.
+int openTemp(const QString &target, mode_t mode, QString &temp) {
+    for (int tries = 0; tries < 256; ++tries) {
+        temp = tempNameFor(target);
+        const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes the bytes to the new file, brings them to the disk and gives the
+// new file the target's name. The new file is closed, and removed when this
+// fails.
+WriteFailure commitTemp(int fd, const QString &temp, const QString &target, const QByteArray &bytes) {
+    const QByteArray tempName = QFile::encodeName(temp);
+    WriteFailure why;
+    if (!writeAll(fd, bytes.constData(), bytes.size())) why = {WriteStep::Write, errno, target};
+    // Every byte on the disk before the name changes hands (a file system
+    // that cannot sync says so with EINVAL).
+    if (!why.Failed() && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) why = {WriteStep::Sync, errno, target};
+    if (::close(fd) != 0 && !why.Failed()) why = {WriteStep::Sync, errno, target};
+    if (!why.Failed() && ::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+        why = {WriteStep::Rename, errno, QFileInfo(target).absolutePath()};
+    if (why.Failed()) ::unlink(tempName.constData());
+    return why;
+}
+
+// ------------------------------------------------------------- extended attributes
+
+const char kAccessAcl[] = "system.posix_acl_access";
+
+// The names of a file's extended attributes (an ACL is one of them); false
+// when they cannot be listed (a file system without them has none).
+bool attributeNames(const QByteArray &path, int fd, std::vector<QByteArray> &names) {
+    names.clear();
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(path.constData(), nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        QByteArray list(size, '\0');
+        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), size_t(list.size()))
+                                    : ::listxattr(path.constData(), list.data(), size_t(list.size()));
+        if (got < 0 && errno == ERANGE) continue;   // grew meanwhile
+        if (got < 0) return false;
+        for (const QByteArray &name : list.left(got).split('\0'))
+            if (!name.isEmpty()) names.push_back(name);
+        return true;
+    }
+    return false;
+}
+
+// The value of one attribute; false when it cannot be read (errno set).
+bool attributeValue(const QByteArray &path, int fd, const QByteArray &name, QByteArray &value) {
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, name.constData(), nullptr, 0)
+                                     : ::getxattr(path.constData(), name.constData(), nullptr, 0);
+        if (size < 0) return false;
+        value.resize(size);
+        const ssize_t got = fd >= 0
+                                ? ::fgetxattr(fd, name.constData(), value.data(), size_t(value.size()))
+                                : ::getxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) return false;
+        value.truncate(got);
+        return true;
+    }
+    errno = ERANGE;
+    return false;
+}
+
+// Gives the new file (fd) exactly the extended attributes of the file it
+// replaces, its ACL among them: those it lacks are copied, those it got
+// from its folder and the file has not are removed. False when any cannot
+// be matched.
+bool matchAttributes(const QByteArray &file, int fd) {
+    std::vector<QByteArray> wanted, present;
+    if (!attributeNames(file, -1, wanted) || !attributeNames(QByteArray(), fd, present)) return false;
+    for (const QByteArray &name : present)
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+            ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
+            return false;
+    for (const QByteArray &name : wanted) {
+        QByteArray value, has;
+        if (!attributeValue(file, -1, name, value)) {
+            if (errno == ENODATA) continue;   // removed meanwhile
+            return false;
+        }
+        // One the new file already holds as it is (a security label) is
+        // left alone: setting it may need a right the user lacks.
+        if (attributeValue(QByteArray(), fd, name, has) && has == value) continue;
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0) return false;
+    }
+    return true;
+}
+
+// True when the file's permission bits tell not all: an ACL grants more.
+bool hasAcl(const QByteArray &file) {
+    if (::getxattr(file.constData(), kAccessAcl, nullptr, 0) > 0) return true;
+    return ::getxattr(file.constData(), "system.nfs4_acl", nullptr, 0) > 0;
+}
+
+// Makes the new file (fd) the file's match: its owner, group, extended
+// attributes (ACL included) and permissions. False when this user may not
+// give it all of them.
+bool takeOver(int fd, const struct stat &file, const QByteArray &fileName) {
+    struct stat made {};
+    const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid;
+    if (!owned && ::fchown(fd, file.st_uid, file.st_gid) != 0) return false;
+    if (!matchAttributes(fileName, fd)) return false;
+    // Last: with an ACL in place, the mode's group bits are its mask.
+    return ::fchmod(fd, file.st_mode & 07777) == 0;
+}
+
+// ------------------------------------------------------------- copies
+
+// The permission bits of a copy owned by uid and gid: none that let anyone
+// the original keeps out in. At most the original's read and write bits,
+// its owner's alone where an ACL grants more than they tell; where the copy
+// has another owner or group than the original, its group and others get
+// no more than the original's owner or group would get through them.
+mode_t copyMode(const struct stat &original, bool acl, uid_t uid, gid_t gid) {
+    mode_t mode = original.st_mode & 0666;
+    if (acl) mode &= 0600;
+    const mode_t owner = (mode >> 6) & 7, group = (mode >> 3) & 7;
+    // The original's owner is one of the copy's group or others.
+    if (uid != original.st_uid) mode &= 0700 | owner << 3 | owner;
+    // The original's group is among the copy's others.
+    if (gid != original.st_gid) mode &= 0700 | group;
+    return mode;
+}
+
+// Narrows a copy (fd) to the bits that fit its present owner and group, and
+// removes an ACL it got from its folder. False when it cannot be narrowed.
+bool narrowCopy(int fd, const struct stat &original, bool acl) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+    return ::fchmod(fd, copyMode(original, acl, made.st_uid, made.st_gid)) == 0;
+}
+
+// Gives a narrowed copy (fd) the original's owner and group where this
+// user may (as root), or at least its group, and then the bits that fit.
+// Where neither can be given the copy stays as narrow as it is.
+void giveCopy(int fd, const struct stat &original, bool acl) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || (made.st_uid == original.st_uid && made.st_gid == original.st_gid)) return;
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0 && ::fchown(fd, uid_t(-1), original.st_gid) != 0) return;
+    if (::fstat(fd, &made) == 0) ::fchmod(fd, copyMode(original, acl, made.st_uid, made.st_gid));
+}
+
+WriteFailure writeCopy(const QString &original, const QString &copyName, const QByteArray &bytes) {
+    if (copyName.isEmpty()) return {WriteStep::Target, ENOENT, copyName};
+    const QByteArray originalName = QFile::encodeName(original), name = QFile::encodeName(copyName);
+    struct stat orig {};
+    struct stat old {};
+    if (original.isEmpty() || ::stat(originalName.constData(), &orig) != 0) return {WriteStep::ReadSource, 0, original};
+    const bool oldCopy = ::lstat(name.constData(), &old) == 0;
+    // A copy never replaces its original.
+    if (oldCopy && old.st_dev == orig.st_dev && old.st_ino == orig.st_ino) return {WriteStep::Target, EEXIST, copyName};
+    const bool acl = hasAcl(originalName);
+    QString temp;
+    // Owner-only from the start: never wider than the copy ends up.
+    const int fd = openTemp(copyName, 0600, temp);
+    if (fd < 0) {
+        const WriteFailure refused{WriteStep::CreateTemp, errno, QFileInfo(copyName).absolutePath()};
+        // A folder that takes no new file: an older copy there (not a link)
+        // is narrowed first, then written in place, then given the
+        // original's owner.
+        if (!oldCopy || !S_ISREG(old.st_mode) || old.st_nlink != 1 ||
+            (refused.error != EACCES && refused.error != EPERM))
+            return refused;
+        const int in = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (in < 0) return {WriteStep::Target, errno, copyName};
+        if (!narrowCopy(in, orig, acl)) {
+            const WriteFailure why{WriteStep::Target, errno, copyName};
+            ::close(in);
+            return why;
+        }
+        const WriteFailure why = writeInPlace(copyName, bytes, refused);
+        giveCopy(in, orig, acl);
+        ::close(in);
+        return why;
+    }
+    const BusyTemp busy(temp);
+    if (!narrowCopy(fd, orig, acl)) {
+        const WriteFailure why{WriteStep::CreateTemp, errno, QFileInfo(copyName).absolutePath()};
+        ::close(fd);
+        ::unlink(QFile::encodeName(temp).constData());
+        return why;
+    }
+    giveCopy(fd, orig, acl);
+    return commitTemp(fd, temp, copyName, bytes);
+}
+
+// ------------------------------------------------------------- a whole file
+
+WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes, mode_t newMode) {
     // A file that may not be written is not replaced either.
     if (const WriteFailure check = CheckFileWritable(fileName); check.Failed()) return check;
     const QString target = linkTarget(fileName);
@@ -201,42 +407,24 @@ WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes) {
     const bool exists = ::stat(targetName.constData(), &st) == 0;
     // A new file in its place would leave the file's other names the old text.
     if (exists && st.st_nlink > 1) return writeInPlace(target, bytes);
-    int fd = -1;
     QString temp;
-    for (int tries = 0; fd < 0 && tries < 256; ++tries) {
-        temp = tempNameFor(target);
-        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno == EEXIST) continue;
+    const int fd = openTemp(target, newMode, temp);
+    if (fd < 0) {
         // A folder that takes no new file: the file itself may be written.
         if (exists && (errno == EACCES || errno == EPERM))
             return writeInPlace(target, bytes, {WriteStep::CreateTemp, errno, folder});
         return {WriteStep::CreateTemp, errno, folder};
     }
-    if (fd < 0) return {WriteStep::CreateTemp, EEXIST, folder};
     const BusyTemp busy(temp);
-    const QByteArray tempName = QFile::encodeName(temp);
-    if (exists) {
-        // The new file keeps the owner, group and permissions of the old;
-        // where this user may not give it them, the file is written in place.
-        struct stat made {};
-        const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
-        if (!owned && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            ::close(fd);
-            ::unlink(tempName.constData());
-            return writeInPlace(target, bytes);
-        }
-        ::fchmod(fd, st.st_mode & 07777);
+    // The new file keeps the owner, group, permissions and extended
+    // attributes of the old; where this user may not give it them all, the
+    // file is written in place.
+    if (exists && !takeOver(fd, st, targetName)) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(temp).constData());
+        return writeInPlace(target, bytes);
     }
-    WriteFailure why;
-    if (!writeAll(fd, bytes.constData(), bytes.size())) why = {WriteStep::Write, errno, target};
-    // Every byte on the disk before the name changes hands (a file system
-    // that cannot sync says so with EINVAL).
-    if (!why.Failed() && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) why = {WriteStep::Sync, errno, target};
-    if (::close(fd) != 0 && !why.Failed()) why = {WriteStep::Sync, errno, target};
-    if (!why.Failed() && ::rename(tempName.constData(), targetName.constData()) != 0)
-        why = {WriteStep::Rename, errno, folder};
-    if (why.Failed()) ::unlink(tempName.constData());
-    return why;
+    return commitTemp(fd, temp, target, bytes);
 }
 }   // namespace
 
@@ -252,12 +440,36 @@ void CatchFileSizeSignal() {
     ::sigaction(SIGXFSZ, &caught, nullptr);
 }
 
-bool WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
+namespace {
+// Every write: the file-size signal made harmless first, how it ended noted.
+template <class Write> bool noted(const QString &fileName, Write &&write) {
     static const bool caught = (CatchFileSizeSignal(), true);
     Q_UNUSED(caught);
-    const WriteFailure why = writeWhole(fileName, bytes);
+    const WriteFailure why = write();
     WriteFailureLog::Note(fileName, why);
     return !why.Failed();
+}
+}   // namespace
+
+bool WriteWholeFile(const QString &fileName, const QByteArray &bytes) {
+    return noted(fileName, [&] { return writeWhole(fileName, bytes, 0666); });
+}
+
+bool WritePrivateFile(const QString &fileName, const QByteArray &bytes) {
+    return noted(fileName, [&] { return writeWhole(fileName, bytes, 0600); });
+}
+
+bool WriteCopyOf(const QString &original, const QString &copyName, const QByteArray &bytes) {
+    return noted(copyName, [&] { return writeCopy(original, copyName, bytes); });
+}
+
+bool MakeCopyOf(const QString &original, const QString &copyName) {
+    QByteArray bytes;
+    if (!ReadWholeFile(original, bytes)) {
+        WriteFailureLog::Note(copyName, {WriteStep::ReadSource, 0, original});
+        return false;
+    }
+    return WriteCopyOf(original, copyName, bytes);
 }
 
 QList<KeptCopy> LeftKeptCopies() {

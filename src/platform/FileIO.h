@@ -10,12 +10,16 @@
 // RemoveStaleTempFiles when its folder is next opened, and from the
 // program's own folders at start (RemoveStaleProgramTempFiles, AppPaths.h).
 //
-// Where a new file cannot take the file's place without losing something
-// (the file has a second name, an owner or group this user may not give a
-// new file, or its folder takes no new file), the file is written in place:
+// The new file takes the old one's owner, group, permissions and extended
+// attributes (its ACL among them). Where it cannot without losing something
+// (the file has a second name, an owner, group or attribute this user may
+// not give a new file, or its folder takes no new file), the file is
+// written in place:
 // its old bytes are first kept in the cache folder (CacheDir), and put back
 // when the write fails. A copy a killed run left there is named at the next
-// start (LeftKeptCopies).
+// start (LeftKeptCopies). Where that copy cannot be made (a full disk, a
+// size limit), the failure named is the copy's; only where there is no cache
+// folder to hold it is it the refusing folder's.
 //
 // A write past the file-size limit fails (EFBIG) like one on a full disk:
 // the first write makes the limit's signal harmless (CatchFileSizeSignal).
@@ -28,10 +32,27 @@
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes);
 // False when the file could not be written whole; the folder must exist. A
 // file that is a link is written where the link leads (the link stays); an
-// existing file keeps its permissions, owner, group and other names, and one
-// that may not be written is not replaced. Why a write failed goes to the WriteFailureLogs alive on
+// existing file keeps its permissions, owner, group, extended attributes
+// (ACL included) and other names, and one that may not be written is not
+// replaced. Why a write failed goes to the WriteFailureLogs alive on
 // the writing thread.
 bool WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+// As WriteWholeFile, for a file that holds secrets (saved passwords): a new
+// file is readable and writable by its owner alone; an existing one keeps
+// its permissions.
+bool WritePrivateFile(const QString &fileName, const QByteArray &bytes);
+// Writes a copy of the original (a backup, an upload copy) under copyName,
+// replacing an older copy there (not where a link there leads). The copy
+// is open to no one the original keeps out: made owner-only, it takes at
+// most the original's read and write bits (only its owner's where the
+// original has an ACL), and the original's owner and group where this user
+// may give them (as root); a group it cannot share with the original gets
+// nothing. A replaced copy follows the original as it now is. False when
+// the copy would be the original itself.
+bool WriteCopyOf(const QString &original, const QString &copyName, const QByteArray &bytes);
+// Reads the original and writes its copy (WriteCopyOf); an original that
+// cannot be read is noted as the copy's failure.
+bool MakeCopyOf(const QString &original, const QString &copyName);
 // Makes a write past the file-size limit fail with EFBIG instead of ending
 // the process (SIGXFSZ). The program calls it first thing; a signal handler
 // already set is left alone.

@@ -159,6 +159,7 @@ struct IniFile::Impl {
 
     QString fileName;
     bool readOnly = false;
+    bool secret = false;   // written as a private file
     bool dirty = false;
     bool bom = false;
     QString defaultEol = kCrLf;   // for new lines: LF or CR when the file uses them, else CR LF
@@ -318,6 +319,8 @@ IniFile::~IniFile() {
 QString IniFile::FileName() const { return d->fileName; }
 bool IniFile::IsReadOnly() const { return d->readOnly; }
 
+void IniFile::KeepPrivate() { d->secret = true; }
+
 QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const {
     const Line *l = d->findKey(section, key);
     return l ? l->value : def;
@@ -428,7 +431,7 @@ bool IniFile::Flush() {
     if (d->readOnly || !d->dirty) return true;
     QByteArray bytes = EncodeOwnFile(d->text());
     if (d->bom) bytes.prepend(kBom);
-    if (!WriteWholeFile(d->fileName, bytes)) return false;
+    if (!(d->secret ? WritePrivateFile(d->fileName, bytes) : WriteWholeFile(d->fileName, bytes))) return false;
     d->dirty = false;
     return true;
 }

@@ -81,6 +81,9 @@ public:
 
     QString FileName() const;
     bool IsReadOnly() const;
+    // The file holds secrets (saved passwords): one this object makes new is
+    // readable by its owner alone; an existing file keeps its permissions.
+    void KeepPrivate();
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     void WriteString(const QString &section, const QString &key, const QString &value);

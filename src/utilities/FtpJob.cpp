@@ -2,33 +2,18 @@
 #include "utilities/sysprocs.h"
 #include "platform/IniFile.h"
 #include "platform/Prompt.h"
-#include <QFile>
 #include <QFileInfo>
-
-namespace {
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// Creates the file empty with owner-only rights when it is missing, and
-// takes the rights of an existing one back to owner-only, so the passwords
-// are never readable by others, not even between writes.
-bool restrictToOwner(const QString &fileName) {
-    QFile file(fileName);
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly, kOwnerOnly)) return false;
-        file.close();
-    }
-    return file.setPermissions(kOwnerOnly);
-}
-}   // namespace
 
 QString FtpJobFilePath(const QString &ftpClientPath) {
     return QFileInfo(ftpClientPath).absolutePath() + QLatin1Char('/') + QLatin1String(kFtpJobFileName);
 }
 
 bool WriteFtpClientIni(const TFtpJobInfo &job, const QString &jobFileName) {
-    bool ok = restrictToOwner(jobFileName);
-    if (ok) {
+    bool ok = false;
+    {
         IniFile ini(jobFileName);
+        // The passwords: a new file is its owner's alone, from the start.
+        ini.KeepPrivate();
         const QString app = QStringLiteral("APPLICATION"), main = QStringLiteral("MAIN"),
                       proxy = QStringLiteral("PROXY");
         ini.WriteString(app, QStringLiteral("name"), QStringLiteral("Kestova"));
@@ -55,8 +40,6 @@ bool WriteFtpClientIni(const TFtpJobInfo &job, const QString &jobFileName) {
         ini.WriteInteger(proxy, QStringLiteral("port"), job.proxyPort);
         ok = ini.Flush();
     }
-    // The write may have replaced the file: make sure of its rights again.
-    if (ok) ok = QFile::setPermissions(jobFileName, kOwnerOnly);
     if (!ok) ShowError(QStringLiteral("System error"));
     return ok;
 }

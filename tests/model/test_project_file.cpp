@@ -4,6 +4,7 @@
 #include "PermissionBits.h"
 #include "project_support.h"
 #include "TestSupport.h"
+#include "Umask.h"
 #include "model/SiteFence.h"
 #include "model/ProjectIo.h"
 #include "platform/Codec.h"
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
@@ -1081,6 +1084,39 @@ TEST_F(ProjectFile, ABackupThatCannotBeWrittenWholeKeepsTheOlderCopy) {
     EXPECT_EQ(ReadBytes(backup), QByteArray("older copy"));
     EXPECT_EQ(QDir(site).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"Backup_of_site.zrd", "site.zrd"}));
+}
+
+// The copy holds the saved FTP passwords as the file does: it is open to no
+// one the project file keeps out, also where an older, wider copy was, and
+// as root it is the file's owner's.
+TEST_F(ProjectFile, TheBackupIsOpenToNoOneTheProjectFileKeepsOut) {
+    ProjectEnv().Backups = true;
+    const Umask umask(022);
+    const QString site = NewTempDir();
+    path = site + QStringLiteral("site.zrd");
+    QString text = DemoText();
+    text.replace(QStringLiteral("Path_Virtual=0"), QStringLiteral("Path_Virtual=1"));
+    ASSERT_TRUE(WriteBytes(path, EncodeOwnFile(text)));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const QString backup = site + QStringLiteral("Backup_of_site.zrd");
+    ASSERT_TRUE(WriteBytes(backup, "older copy"));
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0644), 0);
+    const bool loaded = Open().LoadFromFile(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &st), 0);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        EXPECT_TRUE(Open().LoadFromFile(path));
+        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 // A project folder, or a root's folder (links followed), that is not the

@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "project_support.h"
 #include "TestSupport.h"
+#include "Umask.h"
 #include "model/ProjectIo.h"
 #include "model/prj25emu.h"
 #include "platform/Codec.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::NewTempDir;
 using testsupport::ReadBytes;
@@ -186,6 +189,19 @@ TEST_F(ProjectImport, OldProjectConvertsAndLoads) {
     ASSERT_TRUE(Open().LoadFromFile(path));
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_EQ(CurProject->CountAllUnits(), 9);
+}
+
+// The old file holds the saved FTP passwords: its ".bak" copy is no more
+// readable than the file.
+TEST_F(ProjectImport, TheBakCopyIsOpenToNoOneTheOldFileKeepsOut) {
+    const QString path = CopyOldSite();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const Umask umask(022);
+    const bool loaded = Open().LoadFromFile(path);
+    ASSERT_TRUE(loaded) << qPrintable(Shown().join('|'));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path + QStringLiteral(".bak")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(ProjectImport, RefusedConversionTouchesNothing) {

@@ -1,10 +1,13 @@
 // Users, the owner, the current user's profile and password scrambling.
 #include "SettingsFixture.h"
+#include "Umask.h"
 #include "platform/Codec.h"
 #include "platform/Launch.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 QByteArray AllBytes() {
@@ -144,6 +147,53 @@ TEST_F(SettingsTest, CurrentUserRoundTripsThroughTheUsersFile) {
     EXPECT_EQ(ini.ReadString("alice", "BrowseTBTop", "none"), "none");
     EXPECT_TRUE(ini.ValueExists("alice", "MainWindowOpt"));
     EXPECT_EQ(ini.ReadString("alice", "StoreSettings", ""), "0");
+}
+
+// The users file holds the passwords: made new, by whichever of its
+// writers, it is its owner's alone; one that was there keeps its rights.
+TEST_F(SettingsTest, ANewUsersFileIsItsOwnersAlone) {
+    FirstRun = false;
+    const Umask umask(022);
+    auto modeOf = [](const QString &file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+    };
+    const QString dir = Home() + "users/";
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &file)> save;
+    };
+    const Case cases[] = {
+        {"a user's profile",
+         [](const QString &file) {
+             TCurrentUser u(file, "alice");
+             u.Password.SetPassword("secret");
+             return u.Save();
+         }},
+        {"a user's store flag", [](const QString &file) { return TCurrentUser(file, "bob").SaveStoreFlag(); }},
+        {"the owner",
+         [](const QString &file) {
+             TAppOnwer owner;
+             owner.IniFile = file;
+             owner.Password.SetPassword("secret");
+             return owner.Save();
+         }},
+        {"the owner's store flag",
+         [](const QString &file) {
+             TAppOnwer owner;
+             owner.IniFile = file;
+             return owner.SaveStoreFlag();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir + c.name + ".ini";
+        EXPECT_TRUE(c.save(file));
+        EXPECT_EQ(modeOf(file), 0600u);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        EXPECT_TRUE(c.save(file));
+        EXPECT_EQ(modeOf(file), 0640u);
+    }
 }
 
 TEST_F(SettingsTest, AProfileWithoutKeysGivesDefaultsAndLoadingWritesNothing) {

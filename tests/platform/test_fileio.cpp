@@ -2,6 +2,7 @@
 // copy never replaces its own source.
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"
+#include "Umask.h"
 #include <gtest/gtest.h>
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
@@ -275,7 +278,7 @@ void WritePastTheLimit(const QString &dir) {
     const WriteFailureLog log;
     EXPECT_FALSE(WriteWholeFile(dir + "page.html", kBig));
     EXPECT_EQ(WriteFailureText(log.Of(dir + "page.html")), "Файл больше, чем разрешено записывать этой программе.");
-    EXPECT_FALSE(CopyFileOver(dir + "big.html", dir + "big.html.~tmp"));
+    EXPECT_FALSE(MakeCopyOf(dir + "big.html", dir + "big.html.~tmp"));
     EXPECT_FALSE(SeedFolder(dir + "shipped", dir + "seeded", dir + "seeded/seeded.lst"));
     EXPECT_TRUE(WriteWholeFile(dir + "done", "the child went on"));
 }
@@ -475,4 +478,291 @@ TEST(FileIO, KeptCopiesLeftByKilledRunsAreNamed) {
     EXPECT_FALSE(QFile::exists(cache + dead + "-000002.file"));
     EXPECT_TRUE(QFile::exists(cache + alive + "-000001.file"));
     for (const QString &name : QDir(cache).entryList(QDir::Files)) QFile::remove(cache + name);
+}
+
+// Where the old bytes of a file in a read-only folder cannot be kept (here
+// past the file-size limit, as on a full disk), the reason named is that,
+// not the folder.
+TEST(FileIO, WhereTheOldBytesCannotBeKeptTheReasonIsWhatFailed) {
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "locked/page.html", kBig));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly));
+    bool written = true, binds = true;
+    WriteFailure failure;
+    {
+        const PermissionBitsBind bind;
+        binds = !PermissionBitsBind::MayWrite(QFile::encodeName(dir + "locked").constData());
+        if (binds) {
+            const WriteFailureLog log;
+            FileSizeLimit limit(1000);   // the new text fits, the old does not
+            written = WriteWholeFile(dir + "locked/page.html", "new text\n");
+            failure = log.Of(dir + "locked/page.html");
+        }
+    }
+    ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly | QFile::WriteOwner));
+    if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(failure.error, EFBIG);
+    EXPECT_EQ(WriteFailureText(failure), "Файл больше, чем разрешено записывать этой программе.");
+    EXPECT_EQ(ReadBytes(dir + "locked/page.html"), kBig);
+    EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// ------------------------------------------------------------- ACLs, attributes and copies
+
+namespace {
+unsigned ModeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+}
+bool SetMode(const QString &path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+
+// An ACL as the kernel keeps it in "system.posix_acl_access" (and
+// "..._default"): a version, then (tag, permissions, id) entries in the
+// order of their tags.
+const char kAccess[] = "system.posix_acl_access";
+const char kDefault[] = "system.posix_acl_default";
+enum : quint16 { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
+struct AclEntry {
+    quint16 tag, perm;
+    quint32 id = quint32(-1);
+};
+QByteArray Acl(std::initializer_list<AclEntry> entries) {
+    QByteArray blob;
+    auto put = [&blob](auto value) {
+        value = qToLittleEndian(value);
+        blob.append(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    put(quint32(2));
+    for (const AclEntry &e : entries) {
+        put(e.tag);
+        put(e.perm);
+        put(e.id);
+    }
+    return blob;
+}
+// The owner and the web server's user may write, the group only read.
+const QByteArray kWebAcl = Acl({{kUserObj, 6}, {kUser, 6, kNobody}, {kGroupObj, 4}, {kMask, 6}, {kOther, 0}});
+
+std::optional<QByteArray> Attribute(const QString &path, const char *name) {
+    const QByteArray p = QFile::encodeName(path);
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::lgetxattr(p.constData(), name, value.data(), size_t(value.size()));
+    if (n < 0) return std::nullopt;
+    value.truncate(n);
+    return value;
+}
+bool SetAttribute(const QString &path, const char *name, const QByteArray &value) {
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
+}
+
+// Why the folder's file system cannot carry the test's ACL and attribute;
+// empty when it can.
+QString AttributesUnsupported(const QString &dir) {
+    const QString probe = dir + "probe";
+    if (!WriteBytes(probe, "x")) return "no file can be made";
+    QString why;
+    if (!SetAttribute(probe, "user.probe", "x"))
+        why = QStringLiteral("user attributes: ") + QString::fromLocal8Bit(std::strerror(errno));
+    else if (!SetAttribute(probe, kAccess, kWebAcl))
+        why = QStringLiteral("ACLs: ") + QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(probe);
+    return why;
+}
+
+}   // namespace
+
+// A save keeps the file's ACL and extended attributes, and the group gains
+// nothing: with root's powers and bound by the permission bits alike. A
+// folder's default ACL does not come onto a file that had none.
+TEST(FileIO, ASaveKeepsTheFilesAclAndAttributes) {
+    const QString dir = testsupport::NewTempDir();
+    if (const QString why = AttributesUnsupported(dir); !why.isEmpty())
+        GTEST_SKIP() << "the temporary folder's file system takes no " << why.toStdString();
+    const QString page = dir + "page.html";
+    ASSERT_TRUE(WriteBytes(page, "old"));
+    ASSERT_TRUE(SetMode(page, 0640));
+    ASSERT_TRUE(SetAttribute(page, kAccess, kWebAcl));
+    ASSERT_TRUE(SetAttribute(page, "user.origin", "upload 7"));
+    const unsigned mode = ModeOf(page);
+    ASSERT_EQ(mode, 0660u);   // the mask shows in the group's place
+    for (const bool bound : {false, true}) {
+        const QByteArray text = bound ? "saved bound by the bits" : "saved with every power";
+        {
+            std::optional<PermissionBitsBind> bind;
+            if (bound) bind.emplace();
+            ASSERT_TRUE(WriteWholeFile(page, text));
+        }
+        EXPECT_EQ(ReadBytes(page), text);
+        EXPECT_EQ(Attribute(page, kAccess), kWebAcl) << "bound: " << bound;
+        EXPECT_EQ(Attribute(page, "user.origin"), QByteArray("upload 7")) << "bound: " << bound;
+        EXPECT_EQ(ModeOf(page), mode) << "bound: " << bound;
+    }
+    EXPECT_EQ(KeptFiles(), QStringList());
+
+    ASSERT_TRUE(WriteBytes(dir + "shared/plain.html", "old"));
+    ASSERT_TRUE(SetMode(dir + "shared/plain.html", 0640));
+    ASSERT_TRUE(SetAttribute(dir + "shared", kDefault,
+                             Acl({{kUserObj, 7}, {kUser, 7, kNobody}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}})));
+    ASSERT_TRUE(WriteWholeFile(dir + "shared/plain.html", "new"));
+    EXPECT_EQ(ReadBytes(dir + "shared/plain.html"), "new");
+    EXPECT_EQ(Attribute(dir + "shared/plain.html", kAccess), std::nullopt);
+    EXPECT_EQ(ModeOf(dir + "shared/plain.html"), 0640u);
+    EXPECT_EQ(QDir(dir + "shared").entryList(QDir::Files | QDir::Hidden), QStringList({"plain.html"}));
+}
+
+// A copy of a file (a backup, an upload copy) is open to no one the file
+// keeps out: at most the file's read and write bits, only its owner's where
+// an ACL grants more than the bits tell, no ACL of its own; an older copy is
+// replaced and follows the file as it now is.
+TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
+    const QString dir = testsupport::NewTempDir();
+    const bool acls = AttributesUnsupported(dir).isEmpty();
+    const Umask umask(022);
+    struct Case {
+        const char *name;
+        mode_t mode;
+        bool acl;
+        int olderCopy;   // the mode of a copy already there; -1: none
+        unsigned want;
+    };
+    const Case cases[] = {
+        {"a private page", 0600, false, -1, 0600},
+        {"a shared page", 0644, false, -1, 0644},
+        {"a group's page", 0640, false, -1, 0640},
+        {"a read-only page", 0444, false, -1, 0444},
+        {"a script", 0755, false, -1, 0644},
+        {"a private page with an older, wider copy", 0600, false, 0666, 0600},
+        {"a page with an older, narrower copy", 0644, false, 0600, 0644},
+        {"a page with an ACL", 0640, true, -1, 0600},
+    };
+    for (const Case &c : cases) {
+        if (c.acl && !acls) continue;
+        SCOPED_TRACE(c.name);
+        const QString file = dir + c.name + ".html", copy = file + ".~tmp";
+        ASSERT_TRUE(WriteBytes(file, "the page"));
+        ASSERT_TRUE(SetMode(file, c.mode));
+        if (c.acl) ASSERT_TRUE(SetAttribute(file, kAccess, kWebAcl));
+        if (c.olderCopy >= 0) {
+            ASSERT_TRUE(WriteBytes(copy, "an older copy"));
+            ASSERT_TRUE(SetMode(copy, mode_t(c.olderCopy)));
+        }
+        ASSERT_TRUE(WriteCopyOf(file, copy, "the copy"));
+        EXPECT_EQ(ReadBytes(copy), "the copy");
+        EXPECT_EQ(ModeOf(copy), c.want);
+        EXPECT_EQ(Attribute(copy, kAccess), std::nullopt);
+        EXPECT_EQ(IdOf(copy).uid, IdOf(file).uid);
+        EXPECT_EQ(IdOf(copy).gid, IdOf(file).gid);
+    }
+    if (acls) {
+        // A folder's default ACL (the web server's user may read all) does
+        // not open the copy of a file that keeps that user out.
+        ASSERT_TRUE(WriteBytes(dir + "web/config.php", "<?php $password = 'x';"));
+        ASSERT_TRUE(SetMode(dir + "web/config.php", 0640));
+        ASSERT_TRUE(SetAttribute(dir + "web", kDefault,
+                                 Acl({{kUserObj, 7}, {kUser, 5, kNobody}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}})));
+        ASSERT_TRUE(MakeCopyOf(dir + "web/config.php", dir + "web/config.php.~tmp"));
+        EXPECT_EQ(ReadBytes(dir + "web/config.php.~tmp"), "<?php $password = 'x';");
+        EXPECT_EQ(Attribute(dir + "web/config.php.~tmp", kAccess), std::nullopt);
+        EXPECT_EQ(ModeOf(dir + "web/config.php.~tmp"), 0640u);
+    }
+    // What names the copy is replaced, not followed: a link there keeps
+    // what it leads to. The original itself is never its own copy.
+    ASSERT_TRUE(WriteBytes(dir + "elsewhere.txt", "not the copy"));
+    ASSERT_TRUE(QFile::link(dir + "elsewhere.txt", dir + "linked.html.~tmp"));
+    ASSERT_TRUE(WriteBytes(dir + "linked.html", "linked page"));
+    ASSERT_TRUE(MakeCopyOf(dir + "linked.html", dir + "linked.html.~tmp"));
+    EXPECT_FALSE(QFileInfo(dir + "linked.html.~tmp").isSymLink());
+    EXPECT_EQ(ReadBytes(dir + "linked.html.~tmp"), "linked page");
+    EXPECT_EQ(ReadBytes(dir + "elsewhere.txt"), "not the copy");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(dir + "linked.html").constData(), QFile::encodeName(dir + "hard.html").constData()),
+        0);
+    EXPECT_FALSE(WriteCopyOf(dir + "linked.html", dir + "hard.html", "copy"));
+    EXPECT_FALSE(WriteCopyOf(dir + "linked.html", dir + "linked.html", "copy"));
+    EXPECT_EQ(ReadBytes(dir + "linked.html"), "linked page");
+    EXPECT_FALSE(MakeCopyOf(dir + "missing.html", dir + "missing.html.~tmp"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "missing.html.~tmp"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".kestova-"), QStringList());
+}
+
+// As root a copy takes the file's owner and group; without the right to
+// give files away, a group or a class that the copy does not share with the
+// file gets nothing. In a read-only folder an older copy is fitted, then
+// written in place.
+TEST(FileIO, ACopyTakesTheFilesOwnerOrKeepsItsGroupOut) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+    const QString dir = testsupport::NewTempDir();
+    const Umask umask(022);
+    const QString file = dir + "page.html";
+    ASSERT_TRUE(WriteBytes(file, "nobody's page"));
+    ASSERT_TRUE(SetMode(file, 0640));
+    ASSERT_TRUE(GiveTo(file, kNobody, kNobody));
+    ASSERT_TRUE(MakeCopyOf(file, file + ".~tmp"));
+    EXPECT_EQ(IdOf(file + ".~tmp").uid, kNobody);
+    EXPECT_EQ(IdOf(file + ".~tmp").gid, gid_t(kNobody));
+    EXPECT_EQ(ModeOf(file + ".~tmp"), 0640u);
+
+    // Without that right (bound by the permission bits, too): the copy is
+    // root's, in root's group. Neither the file's group, nor its owner when
+    // that is another, gets through the copy's group or others' bits more
+    // than the file gives them.
+    struct Case {
+        uid_t owner;
+        mode_t mode;
+        unsigned want;
+    };
+    const Case cases[] = {{0, 0640, 0600},       {0, 0604, 0600},       {0, 0664, 0604},       {0, 0646, 0604},
+                          {kNobody, 0644, 0604}, {kNobody, 0604, 0600}, {kNobody, 0446, 0404}, {kNobody, 0666, 0606}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE((QString::number(c.owner) + " " + QString::number(c.mode, 8)).toStdString());
+        ASSERT_TRUE(GiveTo(file, c.owner, kNobody));
+        ASSERT_TRUE(SetMode(file, c.mode));
+        {
+            const PermissionBitsBind bind(1u << CAP_CHOWN);
+            ASSERT_TRUE(MakeCopyOf(file, file + ".~ftp"));
+        }
+        EXPECT_EQ(IdOf(file + ".~ftp").uid, ::geteuid());
+        EXPECT_NE(IdOf(file + ".~ftp").gid, gid_t(kNobody));
+        EXPECT_EQ(ModeOf(file + ".~ftp"), c.want);
+    }
+    ASSERT_TRUE(GiveTo(file, kNobody, kNobody));
+
+    // The folder takes no new file: the older copy (root's, wider) is
+    // rewritten where it is, given the file's owner and bits first.
+    ASSERT_TRUE(SetMode(file, 0600));
+    ASSERT_TRUE(WriteBytes(dir + "page.html.~tmp", "older copy"));
+    ASSERT_TRUE(GiveTo(dir + "page.html.~tmp", 0, 0));
+    ASSERT_TRUE(SetMode(dir + "page.html.~tmp", 0644));
+    const ino_t inode = IdOf(dir + "page.html.~tmp").inode;
+    ASSERT_TRUE(SetMode(dir, 0555));
+    bool copied = false, binds = true;
+    {
+        const PermissionBitsBind bind;
+        binds = !PermissionBitsBind::MayWrite(QFile::encodeName(dir).constData());
+        if (binds) copied = WriteCopyOf(file, dir + "page.html.~tmp", "fresh copy");
+    }
+    ASSERT_TRUE(SetMode(dir, 0755));
+    if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(ReadBytes(dir + "page.html.~tmp"), "fresh copy");
+    EXPECT_EQ(IdOf(dir + "page.html.~tmp").inode, inode);
+    EXPECT_EQ(IdOf(dir + "page.html.~tmp").uid, kNobody);
+    EXPECT_EQ(ModeOf(dir + "page.html.~tmp"), 0600u);
+    EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// A file that holds secrets is its owner's alone when it is new; one that
+// was there keeps its permissions.
+TEST(FileIO, APrivateFileIsItsOwnersAloneWhenNew) {
+    const QString dir = testsupport::NewTempDir();
+    const Umask umask(022);
+    ASSERT_TRUE(WritePrivateFile(dir + "new.ini", "[s]\npass=x\n"));
+    EXPECT_EQ(ModeOf(dir + "new.ini"), 0600u);
+    ASSERT_TRUE(WriteBytes(dir + "shared.ini", "[s]\n"));
+    ASSERT_TRUE(SetMode(dir + "shared.ini", 0640));
+    ASSERT_TRUE(WritePrivateFile(dir + "shared.ini", "[s]\npass=x\n"));
+    EXPECT_EQ(ReadBytes(dir + "shared.ini"), "[s]\npass=x\n");
+    EXPECT_EQ(ModeOf(dir + "shared.ini"), 0640u);
 }

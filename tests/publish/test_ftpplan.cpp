@@ -1,8 +1,13 @@
-// The folder walk, the name checks, the charset tag and the login notice.
+// The folder walk, the name checks, the charset tag, the upload copy and
+// the login notice.
 #include "publish/FtpPlan_core.h"
+#include "TestSupport.h"
+#include "Umask.h"
+#include "model/znPclasses.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 static std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
 
@@ -62,6 +67,31 @@ TEST(CharsetTag, InsertsOrCompletesTheContentTypeTag) {
 TEST(LineEnds, AsciiTextHoldsEachLineEndOnceAsLf) {
     EXPECT_EQ(ToLf("a\nb\r\nc\rd\n\r\n\r\r\n"), QByteArray("a\nb\nc\nd\n\n\n\n"));
     EXPECT_EQ(ToLf(""), QByteArray());
+}
+
+// The upload copy "<file>.~ftp" beside a page is open to no one the page
+// keeps out, also where an older, wider copy was.
+TEST(UploadCopy, IsOpenToNoOneThePageKeepsOut) {
+    const QString root = testsupport::NewTempDir();
+    const Umask umask(022);
+    TUnit unit(TDateTime(0));
+    unit.Name = "config.php";
+    unit.FilePath = root + unit.Name;
+    unit.UnitType.TypeIndex = 0;
+    ASSERT_TRUE(testsupport::WriteBytes(unit.FilePath, "<html><head></head>$password</html>"));
+    ASSERT_EQ(::chmod(QFile::encodeName(unit.FilePath).constData(), 0600), 0);
+    ASSERT_TRUE(testsupport::WriteBytes(unit.FilePath + ".~ftp", "older copy"));
+    ASSERT_EQ(::chmod(QFile::encodeName(unit.FilePath + ".~ftp").constData(), 0644), 0);
+    TDecoration decoration;
+    decoration.AddCharset = 2;
+    decoration.CodePageName = "utf-8";
+    const TPreparedUpload r = PrepareUpload(unit, decoration, root, true);
+    EXPECT_TRUE(r.Error.isEmpty()) << r.Error;
+    EXPECT_TRUE(r.UsesCopy);
+    EXPECT_EQ(testsupport::ReadBytes(unit.FilePath + ".~ftp"), r.Bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(unit.FilePath + ".~ftp").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST(LoginNotice, ShowsTheLinesAfterTheMarkerOnce) {

@@ -107,7 +107,7 @@ TEST_F(FtpJobTest, WritesEveryKeyInItsPlaceAndOrder) {
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
-TEST_F(FtpJobTest, UpdatesAnExistingFileInPlaceAndTightensItsRights) {
+TEST_F(FtpJobTest, UpdatesAnExistingFileInPlaceAndKeepsItsRights) {
     const QString file = NewTempDir() + "~zlt_ftp_tmp.ftp";
     ASSERT_TRUE(WriteBytes(file, "; written by the client\r\n"
                                  "[MAIN]\r\n"
@@ -138,7 +138,8 @@ TEST_F(FtpJobTest, UpdatesAnExistingFileInPlaceAndTightensItsRights) {
     EXPECT_EQ(ini.ReadString("PROXY", "type", ""), "0");
     EXPECT_EQ(ini.ReadString("PROXY", "URL", "x"), "");
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(file)).startsWith("; written by the client\r\n"));
-    EXPECT_EQ(modeOf(file), 0600u);
+    // The rights are the user's choice for a file that was there.
+    EXPECT_EQ(modeOf(file), 0644u);
 }
 
 TEST_F(FtpJobTest, RunFtpClientWritesTheJobBesideTheClientAndStartsIt) {
