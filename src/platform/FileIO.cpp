@@ -1,21 +1,19 @@
 #include "platform/FileIO.h"
 #include "platform/AppPaths.h"
+#include "platform/FileAttributes.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 const QString kTempTag = QStringLiteral(".kestova-");
@@ -229,79 +227,6 @@ WriteFailure commitTemp(int fd, const QString &temp, const QString &target, cons
     return why;
 }
 
-// ------------------------------------------------------------- extended attributes
-
-const char kAccessAcl[] = "system.posix_acl_access";
-
-// The names of a file's extended attributes (an ACL is one of them); false
-// when they cannot be listed (a file system without them has none).
-bool attributeNames(const QByteArray &path, int fd, std::vector<QByteArray> &names) {
-    names.clear();
-    for (int tries = 0; tries < 8; ++tries) {
-        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(path.constData(), nullptr, 0);
-        if (size < 0) return errno == ENOTSUP;
-        QByteArray list(size, '\0');
-        const ssize_t got = fd >= 0 ? ::flistxattr(fd, list.data(), size_t(list.size()))
-                                    : ::listxattr(path.constData(), list.data(), size_t(list.size()));
-        if (got < 0 && errno == ERANGE) continue;   // grew meanwhile
-        if (got < 0) return false;
-        for (const QByteArray &name : list.left(got).split('\0'))
-            if (!name.isEmpty()) names.push_back(name);
-        return true;
-    }
-    return false;
-}
-
-// The value of one attribute; false when it cannot be read (errno set).
-bool attributeValue(const QByteArray &path, int fd, const QByteArray &name, QByteArray &value) {
-    for (int tries = 0; tries < 8; ++tries) {
-        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, name.constData(), nullptr, 0)
-                                     : ::getxattr(path.constData(), name.constData(), nullptr, 0);
-        if (size < 0) return false;
-        value.resize(size);
-        const ssize_t got = fd >= 0
-                                ? ::fgetxattr(fd, name.constData(), value.data(), size_t(value.size()))
-                                : ::getxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
-        if (got < 0 && errno == ERANGE) continue;
-        if (got < 0) return false;
-        value.truncate(got);
-        return true;
-    }
-    errno = ERANGE;
-    return false;
-}
-
-// Gives the new file (fd) exactly the extended attributes of the file it
-// replaces, its ACL among them: those it lacks are copied, those it got
-// from its folder and the file has not are removed. False when any cannot
-// be matched.
-bool matchAttributes(const QByteArray &file, int fd) {
-    std::vector<QByteArray> wanted, present;
-    if (!attributeNames(file, -1, wanted) || !attributeNames(QByteArray(), fd, present)) return false;
-    for (const QByteArray &name : present)
-        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
-            ::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
-            return false;
-    for (const QByteArray &name : wanted) {
-        QByteArray value, has;
-        if (!attributeValue(file, -1, name, value)) {
-            if (errno == ENODATA) continue;   // removed meanwhile
-            return false;
-        }
-        // One the new file already holds as it is (a security label) is
-        // left alone: setting it may need a right the user lacks.
-        if (attributeValue(QByteArray(), fd, name, has) && has == value) continue;
-        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0) return false;
-    }
-    return true;
-}
-
-// True when the file's permission bits tell not all: an ACL grants more.
-bool hasAcl(const QByteArray &file) {
-    if (::getxattr(file.constData(), kAccessAcl, nullptr, 0) > 0) return true;
-    return ::getxattr(file.constData(), "system.nfs4_acl", nullptr, 0) > 0;
-}
-
 // Makes the new file (fd) the file's match: its owner, group, extended
 // attributes (ACL included) and permissions. False when this user may not
 // give it all of them.
@@ -309,7 +234,7 @@ bool takeOver(int fd, const struct stat &file, const QByteArray &fileName) {
     struct stat made {};
     const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid;
     if (!owned && ::fchown(fd, file.st_uid, file.st_gid) != 0) return false;
-    if (!matchAttributes(fileName, fd)) return false;
+    if (!MatchAttributes(fileName, fd)) return false;
     // Last: with an ACL in place, the mode's group bits are its mask.
     return ::fchmod(fd, file.st_mode & 07777) == 0;
 }
@@ -337,7 +262,7 @@ mode_t copyMode(const struct stat &original, bool acl, uid_t uid, gid_t gid) {
 bool narrowCopy(int fd, const struct stat &original, bool acl) {
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
-    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) return false;
+    if (!RemoveAccessAcl(fd)) return false;
     return ::fchmod(fd, copyMode(original, acl, made.st_uid, made.st_gid)) == 0;
 }
 
@@ -360,7 +285,7 @@ WriteFailure writeCopy(const QString &original, const QString &copyName, const Q
     const bool oldCopy = ::lstat(name.constData(), &old) == 0;
     // A copy never replaces its original.
     if (oldCopy && old.st_dev == orig.st_dev && old.st_ino == orig.st_ino) return {WriteStep::Target, EEXIST, copyName};
-    const bool acl = hasAcl(originalName);
+    const bool acl = HasAcl(originalName);
     QString temp;
     // Owner-only from the start: never wider than the copy ends up.
     const int fd = openTemp(copyName, 0600, temp);
