@@ -181,9 +181,7 @@ bool TMyEdit::writeBackup(const QByteArray &bytes) {
 }
 
 bool TMyEdit::MakeBackup() {
-    QByteArray bytes;
-    if (fileName_.isEmpty() || !ReadWholeFile(fileName_, bytes)) return false;
-    if (!WriteCopyOf(fileName_, DocumentBackupName(fileName_), bytes)) return false;
+    if (fileName_.isEmpty() || !MakeCopyOf(fileName_, DocumentBackupName(fileName_))) return false;
     backupOf_ = fileName_;
     return true;
 }
