@@ -177,11 +177,11 @@ bool TMyEdit::SaveToFile(bool keepState) {
 // Backup copy
 
 bool TMyEdit::writeBackup(const QByteArray &bytes) {
-    return !backupOf_.isEmpty() && WriteCopyOf(backupOf_, DocumentBackupName(backupOf_), bytes);
+    return !backupOf_.isEmpty() && WriteNarrowCopyOf(backupOf_, DocumentBackupName(backupOf_), bytes);
 }
 
 bool TMyEdit::MakeBackup() {
-    if (fileName_.isEmpty() || !MakeCopyOf(fileName_, DocumentBackupName(fileName_))) return false;
+    if (fileName_.isEmpty() || !MakeNarrowCopyOf(fileName_, DocumentBackupName(fileName_))) return false;
     backupOf_ = fileName_;
     return true;
 }

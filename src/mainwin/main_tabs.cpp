@@ -578,7 +578,7 @@ void TMainForm::CloseAll1Click() {
 bool TMainForm::MakeBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0) return GetEditor(i)->MakeBackup();
-    return MakeCopyOf(fileName, DocumentBackupName(fileName));
+    return MakeNarrowCopyOf(fileName, DocumentBackupName(fileName));
 }
 
 bool TMainForm::DeleteBackup(const QString &fileName) {

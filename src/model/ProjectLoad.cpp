@@ -352,7 +352,7 @@ bool TProject::LoadFromFile(const QString &fileName) {
     if (ProjectEnv().Backups) {
         const QFileInfo fi(fileName);
         const QString backup = fi.absolutePath() + QStringLiteral("/Backup_of_") + fi.fileName();
-        if (!IsSameFile(fileName, backup)) WriteCopyOf(fileName, backup, bytes);
+        if (!IsSameFile(fileName, backup)) WriteNarrowCopyOf(fileName, backup, bytes);
     }
 
     // The file read completely: it becomes the project.

@@ -114,7 +114,7 @@ bool ReadAndKeepBackup(TOldProject &old) {
         return false;
     }
     const QString bak = old.FileName + QStringLiteral(".bak");
-    if (!WriteCopyOf(old.FileName, bak, old.Raw)) {
+    if (!WriteNarrowCopyOf(old.FileName, bak, old.Raw)) {
         ShowError(QStringLiteral("Не удалось создать резервную копию \"%1\"; проект не преобразован.").arg(bak));
         return false;
     }

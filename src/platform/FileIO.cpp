@@ -384,17 +384,17 @@ bool WritePrivateFile(const QString &fileName, const QByteArray &bytes) {
     return noted(fileName, [&] { return writeWhole(fileName, bytes, 0600); });
 }
 
-bool WriteCopyOf(const QString &original, const QString &copyName, const QByteArray &bytes) {
+bool WriteNarrowCopyOf(const QString &original, const QString &copyName, const QByteArray &bytes) {
     return noted(copyName, [&] { return writeCopy(original, copyName, bytes); });
 }
 
-bool MakeCopyOf(const QString &original, const QString &copyName) {
+bool MakeNarrowCopyOf(const QString &original, const QString &copyName) {
     QByteArray bytes;
     if (!ReadWholeFile(original, bytes)) {
         WriteFailureLog::Note(copyName, {WriteStep::ReadSource, 0, original});
         return false;
     }
-    return WriteCopyOf(original, copyName, bytes);
+    return WriteNarrowCopyOf(original, copyName, bytes);
 }
 
 QList<KeptCopy> LeftKeptCopies() {

@@ -49,10 +49,10 @@ bool WritePrivateFile(const QString &fileName, const QByteArray &bytes);
 // may give them (as root); a group it cannot share with the original gets
 // nothing. A replaced copy follows the original as it now is. False when
 // the copy would be the original itself.
-bool WriteCopyOf(const QString &original, const QString &copyName, const QByteArray &bytes);
-// Reads the original and writes its copy (WriteCopyOf); an original that
-// cannot be read is noted as the copy's failure.
-bool MakeCopyOf(const QString &original, const QString &copyName);
+bool WriteNarrowCopyOf(const QString &original, const QString &copyName, const QByteArray &bytes);
+// Reads the original and writes its copy (WriteNarrowCopyOf); an original
+// that cannot be read is noted as the copy's failure.
+bool MakeNarrowCopyOf(const QString &original, const QString &copyName);
 // Makes a write past the file-size limit fail with EFBIG instead of ending
 // the process (SIGXFSZ). The program calls it first thing; a signal handler
 // already set is left alone.

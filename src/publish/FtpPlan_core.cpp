@@ -153,7 +153,7 @@ TPreparedUpload PrepareUpload(const TUnit &unit, const TDecoration &decoration, 
             r.Bytes = EncodeDocument(doc, enc);
         }
         r.UsesCopy = true;
-        if (!WriteCopyOf(unit.FilePath, unit.FilePath + QStringLiteral(".~ftp"), r.Bytes)) {
+        if (!WriteNarrowCopyOf(unit.FilePath, unit.FilePath + QStringLiteral(".~ftp"), r.Bytes)) {
             r.Error = CannotWriteText(unit.FilePath + QStringLiteral(".~ftp"));
             return r;
         }

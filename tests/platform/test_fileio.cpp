@@ -278,7 +278,7 @@ void WritePastTheLimit(const QString &dir) {
     const WriteFailureLog log;
     EXPECT_FALSE(WriteWholeFile(dir + "page.html", kBig));
     EXPECT_EQ(WriteFailureText(log.Of(dir + "page.html")), "Файл больше, чем разрешено записывать этой программе.");
-    EXPECT_FALSE(MakeCopyOf(dir + "big.html", dir + "big.html.~tmp"));
+    EXPECT_FALSE(MakeNarrowCopyOf(dir + "big.html", dir + "big.html.~tmp"));
     EXPECT_FALSE(SeedFolder(dir + "shipped", dir + "seeded", dir + "seeded/seeded.lst"));
     EXPECT_TRUE(WriteWholeFile(dir + "done", "the child went on"));
 }
@@ -648,7 +648,7 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
             ASSERT_TRUE(WriteBytes(copy, "an older copy"));
             ASSERT_TRUE(SetMode(copy, mode_t(c.olderCopy)));
         }
-        ASSERT_TRUE(WriteCopyOf(file, copy, "the copy"));
+        ASSERT_TRUE(WriteNarrowCopyOf(file, copy, "the copy"));
         EXPECT_EQ(ReadBytes(copy), "the copy");
         EXPECT_EQ(ModeOf(copy), c.want);
         EXPECT_EQ(Attribute(copy, kAccess), std::nullopt);
@@ -662,7 +662,7 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
         ASSERT_TRUE(SetMode(dir + "web/config.php", 0640));
         ASSERT_TRUE(SetAttribute(dir + "web", kDefault,
                                  Acl({{kUserObj, 7}, {kUser, 5, kNobody}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}})));
-        ASSERT_TRUE(MakeCopyOf(dir + "web/config.php", dir + "web/config.php.~tmp"));
+        ASSERT_TRUE(MakeNarrowCopyOf(dir + "web/config.php", dir + "web/config.php.~tmp"));
         EXPECT_EQ(ReadBytes(dir + "web/config.php.~tmp"), "<?php $password = 'x';");
         EXPECT_EQ(Attribute(dir + "web/config.php.~tmp", kAccess), std::nullopt);
         EXPECT_EQ(ModeOf(dir + "web/config.php.~tmp"), 0640u);
@@ -672,17 +672,17 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
     ASSERT_TRUE(WriteBytes(dir + "elsewhere.txt", "not the copy"));
     ASSERT_TRUE(QFile::link(dir + "elsewhere.txt", dir + "linked.html.~tmp"));
     ASSERT_TRUE(WriteBytes(dir + "linked.html", "linked page"));
-    ASSERT_TRUE(MakeCopyOf(dir + "linked.html", dir + "linked.html.~tmp"));
+    ASSERT_TRUE(MakeNarrowCopyOf(dir + "linked.html", dir + "linked.html.~tmp"));
     EXPECT_FALSE(QFileInfo(dir + "linked.html.~tmp").isSymLink());
     EXPECT_EQ(ReadBytes(dir + "linked.html.~tmp"), "linked page");
     EXPECT_EQ(ReadBytes(dir + "elsewhere.txt"), "not the copy");
     ASSERT_EQ(
         ::link(QFile::encodeName(dir + "linked.html").constData(), QFile::encodeName(dir + "hard.html").constData()),
         0);
-    EXPECT_FALSE(WriteCopyOf(dir + "linked.html", dir + "hard.html", "copy"));
-    EXPECT_FALSE(WriteCopyOf(dir + "linked.html", dir + "linked.html", "copy"));
+    EXPECT_FALSE(WriteNarrowCopyOf(dir + "linked.html", dir + "hard.html", "copy"));
+    EXPECT_FALSE(WriteNarrowCopyOf(dir + "linked.html", dir + "linked.html", "copy"));
     EXPECT_EQ(ReadBytes(dir + "linked.html"), "linked page");
-    EXPECT_FALSE(MakeCopyOf(dir + "missing.html", dir + "missing.html.~tmp"));
+    EXPECT_FALSE(MakeNarrowCopyOf(dir + "missing.html", dir + "missing.html.~tmp"));
     EXPECT_FALSE(QFileInfo::exists(dir + "missing.html.~tmp"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(".kestova-"), QStringList());
 }
@@ -699,7 +699,7 @@ TEST(FileIO, ACopyTakesTheFilesOwnerOrKeepsItsGroupOut) {
     ASSERT_TRUE(WriteBytes(file, "nobody's page"));
     ASSERT_TRUE(SetMode(file, 0640));
     ASSERT_TRUE(GiveTo(file, kNobody, kNobody));
-    ASSERT_TRUE(MakeCopyOf(file, file + ".~tmp"));
+    ASSERT_TRUE(MakeNarrowCopyOf(file, file + ".~tmp"));
     EXPECT_EQ(IdOf(file + ".~tmp").uid, kNobody);
     EXPECT_EQ(IdOf(file + ".~tmp").gid, gid_t(kNobody));
     EXPECT_EQ(ModeOf(file + ".~tmp"), 0640u);
@@ -721,7 +721,7 @@ TEST(FileIO, ACopyTakesTheFilesOwnerOrKeepsItsGroupOut) {
         ASSERT_TRUE(SetMode(file, c.mode));
         {
             const PermissionBitsBind bind(1u << CAP_CHOWN);
-            ASSERT_TRUE(MakeCopyOf(file, file + ".~ftp"));
+            ASSERT_TRUE(MakeNarrowCopyOf(file, file + ".~ftp"));
         }
         EXPECT_EQ(IdOf(file + ".~ftp").uid, ::geteuid());
         EXPECT_NE(IdOf(file + ".~ftp").gid, gid_t(kNobody));
@@ -741,7 +741,7 @@ TEST(FileIO, ACopyTakesTheFilesOwnerOrKeepsItsGroupOut) {
     {
         const PermissionBitsBind bind;
         binds = !PermissionBitsBind::MayWrite(QFile::encodeName(dir).constData());
-        if (binds) copied = WriteCopyOf(file, dir + "page.html.~tmp", "fresh copy");
+        if (binds) copied = WriteNarrowCopyOf(file, dir + "page.html.~tmp", "fresh copy");
     }
     ASSERT_TRUE(SetMode(dir, 0755));
     if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
