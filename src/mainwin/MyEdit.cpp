@@ -149,14 +149,9 @@ bool TMyEdit::SaveToFile(bool keepState) {
         return false;
     }
     // A file that already holds these bytes is left as it is, date and all.
-    bool same = false;
-    if (const QFileInfo info(fileName_); info.isFile() && info.size() == out.bytes.size()) {
-        QByteArray onDisk;
-        same = ReadWholeFile(fileName_, onDisk) && onDisk == out.bytes;
-    }
-    if (!same) {
+    {
         const WriteFailureLog log;
-        if (!WriteWholeFile(fileName_, out.bytes)) {
+        if (!WriteDocumentFile(fileName_, out.bytes)) {
             ShowError(SaveErrorMessage(fileName_, log.Of(fileName_)));
             return false;
         }
@@ -209,7 +204,9 @@ bool TMyEdit::RestoreBackup() {
                     QStringLiteral(" изменен другой программой; резервная копия не восстановлена."));
         return false;
     }
-    if (!WriteWholeFile(backupOf_, bytes)) return false;
+    // The file that still holds the backup's bytes (the usual "No": nothing
+    // was written since) is left as it is.
+    if (!WriteDocumentFile(backupOf_, bytes)) return false;
     disk_ = diskState(backupOf_, bytes);
     return true;
 }

@@ -86,7 +86,8 @@ public:
     // size, time and contents): a file another program has changed (or
     // removed) since is left alone, the message "Файл <name> изменен другой
     // программой; резервная копия не восстановлена." says so, and the
-    // result is false.
+    // result is false. A file that already holds the backup's bytes is not
+    // written at all (WriteDocumentFile): "No" to saving leaves it as it is.
     bool RestoreBackup();
     // Deletes the backup; false when there was none.
     bool DeleteBackup();

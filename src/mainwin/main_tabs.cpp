@@ -590,8 +590,9 @@ bool TMainForm::DeleteBackup(const QString &fileName) {
 bool TMainForm::RestoreBackup(const QString &fileName) {
     const int i = FindEditorByFileName(fileName);
     if (i >= 0 && GetEditor(i)->HasBackup()) return GetEditor(i)->RestoreBackup();
-    const QString backup = DocumentBackupName(fileName);
-    return QFileInfo::exists(backup) && CopyFileOver(backup, fileName);
+    // A file that already holds the backup's bytes is left as it is.
+    QByteArray bytes;
+    return ReadWholeFile(DocumentBackupName(fileName), bytes) && WriteDocumentFile(fileName, bytes);
 }
 
 // ------------------------------------------------------------- edit commands

@@ -107,9 +107,23 @@ QString TProject::BuildFileText(const QString &base) const {
     return out;
 }
 
+namespace {
+// The passwords stand in the file as plain text: a file made new for a
+// project that holds one is its owner's alone. An existing file keeps its
+// permissions.
+bool WriteProjectBytes(const TProject &p, const QString &fileName, const QByteArray &bytes) {
+    return ProjectHoldsPassword(p) ? WritePrivateFile(fileName, bytes) : WriteWholeFile(fileName, bytes);
+}
+}   // namespace
+
+bool TProject::WriteFileText(const QString &fileName, const QString &base) const {
+    return WriteProjectBytes(*this, fileName, EncodeOwnFile(BuildFileText(base)));
+}
+
 bool TProject::WriteHeader(const QString &fileName) {
     FileName = fileName;
-    return WriteWholeFile(fileName, EncodeOwnFile(HeaderText()));
+    // A save goes on in the file made here: one with a password is owner-only.
+    return WriteProjectBytes(*this, fileName, EncodeOwnFile(HeaderText()));
 }
 
 bool TProject::SaveToFile(const QString &fileName, QString *why) {
@@ -144,9 +158,8 @@ bool TProject::SaveToFile(const QString &fileName, QString *why) {
     const int oldVersion = Project_Version;
     Date_Of_Finish = Now();
     ++Project_Version;
-    const QString text = BuildFileText(base);
     const WriteFailureLog log;
-    if (!WriteWholeFile(FileName, EncodeOwnFile(text))) {
+    if (!WriteFileText(FileName, base)) {
         Date_Of_Finish = oldFinish;
         Project_Version = oldVersion;
         return fail(WriteFailureText(log.Of(FileName)));

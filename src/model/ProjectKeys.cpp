@@ -4,6 +4,8 @@
 #include "platform/IniFile.h"
 #include "platform/SettingsDecl.h"
 #include "utilities/qorStr.h"
+#include <algorithm>
+#include <iterator>
 
 namespace {
 const QString kFileMainInfo = QStringLiteral("FileMainInfo");
@@ -97,6 +99,14 @@ const settings::Item<TFTPInfo> kFTPInfoItems[] = {
     settings::Text("ProxyUser", &TFTPInfo::ProxyUser, kKeep),
 };
 
+// The FTP settings' keys that hold a password (stored as plain text).
+const QString TFTPInfo::*const kPasswordFields[] = {&TFTPInfo::FTPpass, &TFTPInfo::ProxyPass};
+
+bool HoldsPassword(const TFTPInfo &f) {
+    return std::any_of(std::begin(kPasswordFields), std::end(kPasswordFields),
+                       [&f](const QString TFTPInfo::*field) { return !(f.*field).isEmpty(); });
+}
+
 // The file's maker and the project's version and dates.
 const settings::Item<TProject> kFileInfoItems[] = {
     settings::Converted<TProject>(
@@ -171,6 +181,11 @@ QString StoredGeneratorName(const IniFile &ini) {
 
 int StoredGeneratorVersion(const IniFile &ini) {
     return ini.ReadInteger(kFileMainInfo, QLatin1String(kGeneratorVersionKey), kGeneratorVersion);
+}
+
+bool ProjectHoldsPassword(const TProject &p) {
+    return HoldsPassword(p.FTPInfo) ||
+           std::any_of(p.Roots.begin(), p.Roots.end(), [](const auto &r) { return HoldsPassword(r->FTPInfo); });
 }
 
 void WriteProjectKeys(IniFile &ini, const TProject &p) {

@@ -17,6 +17,10 @@ class TProjectRoot;
 QString StoredGeneratorName(const IniFile &ini);
 int StoredGeneratorVersion(const IniFile &ini);
 
+// True when the file would hold a password: an FTP or proxy password
+// (FTPpass, ProxyPass) of the project or of one of its roots is not empty.
+bool ProjectHoldsPassword(const TProject &p);
+
 // Writes the project's header and its two records.
 void WriteProjectKeys(IniFile &ini, const TProject &p);
 // Reads them; a missing or unreadable key keeps the field. The style file

@@ -453,7 +453,7 @@ bool TOldProject::SaveAsProject(const QString &fileName) {
     p.Roots.push_back(std::move(imported));
     p.Roots.push_back(std::move(tmpl));
     p.TemplateRootId = 1;
-    if (!WriteWholeFile(fileName, EncodeOwnFile(p.BuildFileText(QString())))) {
+    if (!p.WriteFileText(fileName, QString())) {
         ShowError(writeError);
         return false;
     }

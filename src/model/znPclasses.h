@@ -367,6 +367,8 @@ public:
     void RenumberRoots(int From);
 
     // The project file (ProjectFile.cpp).
+    // Sets FileName and writes the header lines alone, a new file made as
+    // WriteFileText makes it.
     bool WriteHeader(const QString &fileName);
     // Writes the whole file (fileName, or FileName when empty); true on
     // success. It shows nothing: on failure why (when asked) says what
@@ -382,6 +384,11 @@ public:
     // base is empty) or base as the existing file's INI part, the INI keys,
     // and the text part. Changes nothing.
     QString BuildFileText(const QString &base) const;
+    // Writes that text to the file. A new file that holds a password
+    // (ProjectHoldsPassword, model/ProjectKeys.h) is readable and writable
+    // by its owner alone, any other is made as every new file; an existing
+    // file keeps its permissions. True when the file was written whole.
+    bool WriteFileText(const QString &fileName, const QString &base) const;
 
 private:
     // Every field but the roots.

@@ -1,5 +1,6 @@
 #include "platform/DocumentText.h"
 #include "platform/FileIO.h"
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -386,4 +387,12 @@ QString UnencodableMessage(const QString &fileName, const UnencodableChar &bad) 
                                           .arg(ch, hex)
                                           .arg(bad.line)
                                           .arg(bad.column));
+}
+
+bool WriteDocumentFile(const QString &fileName, const QByteArray &bytes) {
+    if (const QFileInfo info(fileName); info.isFile() && info.size() == bytes.size()) {
+        QByteArray onDisk;
+        if (ReadWholeFile(fileName, onDisk) && onDisk == bytes) return true;
+    }
+    return WriteWholeFile(fileName, bytes);
 }

@@ -111,5 +111,12 @@ EncodedDocument EncodeDocumentFile(const QString &editorText, const DocFormat &f
 // The message of a save that stopped at a character the encoding cannot hold.
 QString UnencodableMessage(const QString &fileName, const UnencodableChar &bad);
 
+// Writes a document's bytes to its file (WriteWholeFile, platform/FileIO.h)
+// unless the file already holds exactly these bytes: such a file is left as
+// it is, inode, date and all, and the result is true. So a save of unchanged
+// text, and the backup put back over the file it was copied from, change
+// nothing on disk (publishing picks changed files by their date).
+bool WriteDocumentFile(const QString &fileName, const QByteArray &bytes);
+
 // The backup copy "<file>.~tmp" the editor keeps beside a document.
 inline QString DocumentBackupName(const QString &fileName) { return fileName + QStringLiteral(".~tmp"); }

@@ -33,8 +33,9 @@ inline constexpr const char *kFtpJobFileName = "~zlt_ftp_tmp.ftp";
 QString FtpJobFilePath(const QString &ftpClientPath);
 
 // Writes the job file (an existing one is updated key by key). The file holds
-// passwords and is kept readable by its owner only. On failure shows
-// "System error" and returns false.
+// passwords: a new one is made readable and writable by its owner alone; an
+// existing one keeps its permissions, as its owner or the client left them.
+// On failure shows "System error" and returns false.
 bool WriteFtpClientIni(const TFtpJobInfo &job, const QString &jobFileName);
 
 // Writes the job file into the client's folder and starts the client with

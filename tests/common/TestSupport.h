@@ -58,6 +58,9 @@ QString NewTempDir();
 // Whole-file helpers; WriteBytes creates missing parent folders.
 bool WriteBytes(const QString &path, const QByteArray &bytes);
 QByteArray ReadBytes(const QString &path);
+// The permission bits (07777) of the file a path leads to; 0xFFFF when there
+// is none.
+unsigned FileMode(const QString &path);
 // The source tree's tests/data folder (ends with "/").
 QString DataDir();
 // The id of a process that has ended (what a killed run's file names carry).

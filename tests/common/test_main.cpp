@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 
 namespace {
 QTemporaryDir *g_scratch = nullptr;
@@ -33,6 +34,10 @@ QByteArray ReadBytes(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+unsigned FileMode(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
 }
 QString DataDir() { return QStringLiteral(KESTOVA_TEST_DATA "/"); }
 QString EndedProcessId() {

@@ -21,8 +21,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -37,12 +39,26 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
 QString LexerName(const TMyEdit *ed) { return ed->lexer() ? QString::fromLatin1(ed->lexer()->language()) : QString(); }
 bool BackupExists(const QString &file) { return QFileInfo::exists(file + ".~tmp"); }
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// Which file a name leads to and when it was last written, to the nanosecond.
+std::pair<quint64, qint64> InodeAndDate(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
+    return {quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+// Gives the file a date long past, so that a write of it shows.
+bool DateInThePast(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime);
+}
 }   // namespace
 
 // ------------------------------------------------------------- opening
@@ -602,6 +618,51 @@ TEST_F(MainWinTest, NoOnCloseLeavesAFileAnotherProgramChanged) {
     EXPECT_EQ(f.EditorCount(), 0);
 }
 
+// "No" to saving writes nothing: a file that still holds what was last
+// loaded or saved keeps its inode and its date, whichever command closes the
+// tab. Where a preview put the typed text on disk, "No" still brings back the
+// last save.
+TEST_F(MainWinTest, NoOnCloseLeavesAnUnchangedFileAsItIs) {
+    struct Route {
+        const char *what;
+        void (*close)(TMainForm &);
+    };
+    const Route routes[] = {
+        {"Ctrl+F4", [](TMainForm &f) { f.Close1->trigger(); }},
+        {"Close All", [](TMainForm &f) { f.CloseAll1->trigger(); }},
+        {"closing the program (Alt+X)", [](TMainForm &f) { f.Exit1->trigger(); }},
+    };
+    int n = 0;
+    for (const Route &route : routes) {
+        for (const bool previewed : {false, true}) {
+            SCOPED_TRACE(std::string(route.what) + (previewed ? ", after a preview" : ""));
+            TMainForm &f = MakeForm();
+            const QString file = WriteFile(QStringLiteral("doc%1.html").arg(++n), "<P>v1\r\n");
+            ASSERT_TRUE(DateInThePast(file));
+            const auto before = InodeAndDate(file);
+            TMyEdit *ed = OpenTab(file);
+            ASSERT_NE(ed, nullptr);
+            ASSERT_TRUE(BackupExists(file));
+            QTest::keyClick(ed, Qt::Key_X);
+            ASSERT_TRUE(ed->isModified());
+            if (previewed) {
+                ASSERT_TRUE(f.SaveEditor(ed, true));
+                ASSERT_EQ(testsupport::ReadBytes(file), QByteArray("x<P>v1\r\n"));
+            }
+            Prompts().Clear();
+            Prompts().PushAnswer(MsgResult::No);
+            route.close(f);
+            EXPECT_EQ(Shown(), QStringList{QStringLiteral("Сохранить изменения в файл ") + file + "?"});
+            EXPECT_EQ(f.EditorCount(), 0);
+            EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("<P>v1\r\n"));
+            EXPECT_FALSE(BackupExists(file));
+            if (!previewed) {
+                EXPECT_EQ(InodeAndDate(file), before);
+            }
+        }
+    }
+}
+
 TEST_F(MainWinTest, CloseSavesTheTabBeingClosedNotTheActiveOne) {
     TMainForm &f = MakeForm();
     TMyEdit *first = OpenTab(WriteFile("first.txt", "1\r\n"));
@@ -696,6 +757,11 @@ TEST_F(MainWinTest, BackupServicesWorkOnFilesWithoutTabs) {
     testsupport::WriteBytes(file, "two");
     EXPECT_TRUE(f.RestoreBackup(file));
     EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("one"));
+    // A file that holds the backup's bytes already is not written again.
+    ASSERT_TRUE(DateInThePast(file));
+    const auto before = InodeAndDate(file);
+    EXPECT_TRUE(f.RestoreBackup(file));
+    EXPECT_EQ(InodeAndDate(file), before);
     EXPECT_TRUE(f.DeleteBackup(file));
     EXPECT_FALSE(f.DeleteBackup(file));
     EXPECT_FALSE(f.RestoreBackup(file));

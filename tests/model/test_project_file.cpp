@@ -1119,6 +1119,69 @@ TEST_F(ProjectFile, TheBackupIsOpenToNoOneTheProjectFileKeepsOut) {
     }
 }
 
+// The FTP and proxy passwords stand in the file as plain text: a project
+// file made new (the first save, a save under a new name) that holds one,
+// in the project's settings or in a root's, is its owner's alone, and so is
+// the Backup_of_ copy its next load makes. A file without a password is made
+// as any new file, and an existing file keeps its mode whatever it holds.
+TEST_F(ProjectFile, ANewProjectFileWithAPasswordIsItsOwnersAlone) {
+    ProjectEnv().Backups = true;
+    const Umask umask(022);
+    struct Case {
+        const char *what;
+        void (*give)(TProject &);
+        unsigned mode;
+    };
+    const Case cases[] = {
+        {"no password", [](TProject &) {}, 0644},
+        {"the project's FTP password", [](TProject &p) { p.FTPInfo.FTPpass = QStringLiteral("s3cret"); }, 0600},
+        {"the project's proxy password", [](TProject &p) { p.FTPInfo.ProxyPass = QStringLiteral("s3cret"); }, 0600},
+        {"a root's FTP password", [](TProject &p) { p.GetRoot(1)->FTPInfo.FTPpass = QStringLiteral("s3cret"); }, 0600},
+        {"a root's proxy password", [](TProject &p) { p.GetRoot(0)->FTPInfo.ProxyPass = QStringLiteral("s3cret"); },
+         0600},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString site = NewTempDir();
+        const QString file = site + QStringLiteral("site.zrd");
+        auto p = BuildDemoProject(file);
+        p->Path_Virtual = true;
+        p->FTPInfo.FTPpass.clear();
+        p->FTPInfo.ProxyPass.clear();
+        p->GetRoot(0)->FTPInfo = TFTPInfo();
+        c.give(*p);
+        ASSERT_TRUE(p->SaveToFile(QString()));
+        EXPECT_EQ(testsupport::FileMode(file), c.mode);
+        EXPECT_EQ(FileText(file).contains(QStringLiteral("=s3cret\r\n")), c.mode == 0600);
+        // Save Project As: the file under the new name is made new.
+        const QString other = site + QStringLiteral("other.zrd");
+        ASSERT_TRUE(p->SaveToFile(other));
+        EXPECT_EQ(testsupport::FileMode(other), c.mode);
+        // A header written first makes the file the save then completes.
+        const QString headed = site + QStringLiteral("headed.zrd");
+        ASSERT_TRUE(p->WriteHeader(headed));
+        EXPECT_EQ(testsupport::FileMode(headed), c.mode);
+        ASSERT_TRUE(p->SaveToFile(QString()));
+        EXPECT_EQ(testsupport::FileMode(headed), c.mode);
+        // The copy the next load keeps follows the file.
+        ASSERT_TRUE(Open().LoadFromFile(file)) << qPrintable(Shown().join('|'));
+        EXPECT_EQ(ReadBytes(site + QStringLiteral("Backup_of_site.zrd")), ReadBytes(file));
+        EXPECT_EQ(testsupport::FileMode(site + QStringLiteral("Backup_of_site.zrd")), c.mode);
+    }
+
+    // An existing file keeps its mode, also when a save adds a password.
+    const QString file = NewTempDir() + QStringLiteral("site.zrd");
+    auto p = BuildDemoProject(file);
+    p->FTPInfo = TFTPInfo();
+    p->GetRoot(0)->FTPInfo = TFTPInfo();
+    ASSERT_TRUE(p->SaveToFile(QString()));
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    p->FTPInfo.FTPpass = QStringLiteral("s3cret");
+    ASSERT_TRUE(p->SaveToFile(QString()));
+    EXPECT_TRUE(FileText(file).contains(QStringLiteral("\r\nFTPpass=s3cret\r\n")));
+    EXPECT_EQ(testsupport::FileMode(file), 0640u);
+}
+
 // A project folder, or a root's folder (links followed), that is not the
 // project file's folder or inside it is loaded only when the user agrees,
 // with No as the default button; a project whose folder is its file's folder

@@ -204,6 +204,26 @@ TEST_F(ProjectImport, TheBakCopyIsOpenToNoOneTheOldFileKeepsOut) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// The converted file holds the old project's FTP password as plain text:
+// written as a new file it is its owner's alone; the old file converted in
+// its place keeps its mode.
+TEST_F(ProjectImport, AConvertedFileMadeNewIsItsOwnersAlone) {
+    const Umask umask(022);
+    const QString path = CopyOldSite();
+    TOldProject old;
+    ASSERT_TRUE(old.LoadFromFile(path));
+    const QString made = QFileInfo(path).absolutePath() + QStringLiteral("/made.zrd");
+    ASSERT_TRUE(old.SaveAsProject(made));
+    EXPECT_TRUE(DecodeOwnFile(ReadBytes(made)).contains(QStringLiteral("\r\nFTPpass=p=ss\r\n")));
+    EXPECT_EQ(testsupport::FileMode(made), 0600u);
+
+    const QString inPlace = CopyOldSite();
+    ASSERT_EQ(::chmod(QFile::encodeName(inPlace).constData(), 0640), 0);
+    ASSERT_TRUE(Open().LoadFromFile(inPlace)) << qPrintable(Shown().join('|'));
+    EXPECT_TRUE(ReadBytes(inPlace).startsWith("@ZRD2\r\n"));
+    EXPECT_EQ(testsupport::FileMode(inPlace), 0640u);
+}
+
 TEST_F(ProjectImport, RefusedConversionTouchesNothing) {
     const QString path = CopyOldSite();
     const QByteArray before = ReadBytes(path);

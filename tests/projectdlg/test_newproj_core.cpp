@@ -2,7 +2,9 @@
 // projects in a temporary folder, loaded back from their project file; a
 // failed step followed by a second run; the checks of names and frames.
 #include "../mainwin/mainwin_support.h"
+#include "Umask.h"
 #include "mainwin/main.h"
+#include "model/ProjectEnv.h"
 #include "model/znPclasses.h"
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
@@ -175,6 +177,31 @@ TEST_F(NewProjTest, AProjectFileThatCannotBeWrittenShowsOneBox) {
     const QString expected = SaveErrorMessage(s.FileName, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     EXPECT_EQ(BuildNewProject(s, Maker(s), nullptr), expected);
     EXPECT_EQ(Shown(), QStringList{expected});
+}
+
+// The project file holds a saved FTP password as plain text: made by the
+// run, it is its owner's alone, and so is the Backup_of_ copy its first
+// load makes; a project without a password is made as any new file.
+TEST_F(NewProjTest, AProjectFileWithAPasswordIsItsOwnersAlone) {
+    const Umask umask(022);
+    ProjectEnv().Backups = true;
+    for (const bool password : {true, false}) {
+        SCOPED_TRACE(password ? "with a password" : "without a password");
+        const QString folder = testsupport::NewTempDir();
+        TNewProjectSpec s = Spec(folder);
+        s.FTPInfo.FTPServer = "ftp.example.org";
+        s.FTPInfo.FTPuser = "ivan";
+        s.FTPInfo.FTPpass = password ? "s3cret" : "";
+        s.FTPInfo.FTPsavepass = password;
+        ASSERT_EQ(BuildNewProject(s, Maker(s), nullptr), "");
+        const unsigned mode = password ? 0600u : 0644u;
+        EXPECT_EQ(testsupport::FileMode(s.FileName), mode);
+        EXPECT_EQ(testsupport::ReadBytes(s.FileName).contains("\r\nFTPpass=s3cret\r\n"), password);
+        EXPECT_EQ(LoadBack(s.FileName)->FTPInfo.FTPpass, s.FTPInfo.FTPpass);
+        EXPECT_EQ(testsupport::ReadBytes(folder + "Backup_of_site.zrd"), testsupport::ReadBytes(s.FileName));
+        EXPECT_EQ(testsupport::FileMode(folder + "Backup_of_site.zrd"), mode);
+        CloseProject();
+    }
 }
 
 TEST_F(NewProjTest, RootNameAndFrameChecks) {
