@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,18 @@ QString AddSlashTo(const QString &folder) {
 }
 
 bool processRuns(qint64 pid) { return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// Two names lead to one file when they give one device and inode: the one
+// test of "the same file" (a link, a hard link, another spelling).
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The status of the file a name leads to (links followed); none when there
+// is no such file.
+std::optional<struct stat> statOf(const QString &path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return st;
+}
 }   // namespace
 
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes) {
@@ -283,8 +296,9 @@ WriteFailure writeCopy(const QString &original, const QString &copyName, const Q
     struct stat old {};
     if (original.isEmpty() || ::stat(originalName.constData(), &orig) != 0) return {WriteStep::ReadSource, 0, original};
     const bool oldCopy = ::lstat(name.constData(), &old) == 0;
-    // A copy never replaces its original.
-    if (oldCopy && old.st_dev == orig.st_dev && old.st_ino == orig.st_ino) return {WriteStep::Target, EEXIST, copyName};
+    // A copy never replaces its original (a link there is replaced, not
+    // followed, so it is not the original).
+    if (oldCopy && sameFile(old, orig)) return {WriteStep::SameFile, 0, original};
     const bool acl = HasAcl(originalName);
     QString temp;
     // Owner-only from the start: never wider than the copy ends up.
@@ -458,6 +472,7 @@ QString WriteFailureText(const WriteFailure &failure) {
     case WriteStep::None: return QString();
     case WriteStep::ReadSource:
         return QStringLiteral("Не удалось прочитать файл ") + failure.place + QStringLiteral(".");
+    case WriteStep::SameFile: return QStringLiteral("Это тот же файл, что и ") + failure.place + QStringLiteral(".");
     default: break;
     }
     switch (failure.error) {
@@ -506,9 +521,8 @@ int RemoveStaleTempFiles(const QString &folder) {
 }
 
 bool IsSameFile(const QString &a, const QString &b) {
-    const QFileInfo fa(a), fb(b);
-    if (!fa.exists() || !fb.exists()) return false;
-    return fa.canonicalFilePath() == fb.canonicalFilePath();
+    const std::optional<struct stat> sa = statOf(a), sb = statOf(b);
+    return sa && sb && sameFile(*sa, *sb);
 }
 
 QString AbsoluteCleanPath(const QString &path) {
@@ -540,9 +554,9 @@ QString RealPath(const QString &path) {
 }
 
 QString FileIdentity(const QString &path) {
-    struct stat st {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+    // The key of what sameFile compares.
+    if (const std::optional<struct stat> st = statOf(path))
+        return QStringLiteral("%1:%2").arg(qulonglong(st->st_dev)).arg(qulonglong(st->st_ino));
     return QLatin1Char('/') + AbsoluteCleanPath(path);
 }
 
@@ -552,7 +566,10 @@ bool SamePath(const QString &a, const QString &b) {
 }
 
 bool CopyFileOver(const QString &source, const QString &target) {
-    if (IsSameFile(source, target)) return false;
+    if (IsSameFile(source, target)) {
+        WriteFailureLog::Note(target, {WriteStep::SameFile, 0, source});
+        return false;
+    }
     QByteArray bytes;
     if (!ReadWholeFile(source, bytes)) {
         WriteFailureLog::Note(target, {WriteStep::ReadSource, 0, source});

@@ -80,6 +80,7 @@ enum class WriteStep {
     Sync,   // the bytes could not be brought to the disk (fsync, close)
     Rename,   // the temporary file could not take the file's name (the folder)
     ReadSource,   // a copy's source could not be read
+    SameFile,   // a copy's target is its source under another name (place: the source)
 };
 struct WriteFailure {
     WriteStep step = WriteStep::None;
@@ -131,9 +132,11 @@ bool IsOwnTempFileName(const QString &name);
 int RemoveStaleTempFiles(const QString &folder);
 // Copies source over target through WriteWholeFile; false when it fails or
 // when both names lead to the same file (a copy never replaces its source).
-// A source that cannot be read is noted as the target's failure.
+// A source that cannot be read, or that is the target, is noted as the
+// target's failure. The target keeps its own permissions, owner and group.
 bool CopyFileOver(const QString &source, const QString &target);
-// True when both names lead to the same existing file.
+// True when both names lead to the same existing file: one device and inode
+// (a link, a hard link and another spelling of a path all do).
 bool IsSameFile(const QString &a, const QString &b);
 // The path made absolute (against the current folder) and clean; empty for
 // an empty path.

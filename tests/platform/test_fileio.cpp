@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"
 #include "Umask.h"
+#include "fileattr_support.h"
 #include <gtest/gtest.h>
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -20,7 +20,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
@@ -69,6 +68,51 @@ TEST(FileIO, ReadsAndCopies) {
     EXPECT_EQ(ReadBytes(dir + "a.txt"), QByteArray("\0\xFF\x7F", 3));
     EXPECT_FALSE(CopyFileOver(dir + "none", dir + "c.txt"));
     EXPECT_FALSE(QFile::exists(dir + "c.txt"));
+}
+
+// Two names of one file are one file, however they lead to it: a hard link,
+// a link, another spelling. A copy onto another name of its source refuses
+// and says why, leaving the file as it was, date and all; a copy with the
+// same bytes is another file.
+TEST(FileIO, TwoNamesOfOneFileAreOneFile) {
+    const QString dir = testsupport::NewTempDir();
+    const QString a = dir + "a.html";
+    ASSERT_TRUE(WriteBytes(a, "the page"));
+    ASSERT_TRUE(MakeHardLink(a, dir + "b.html"));
+    ASSERT_TRUE(QFile::link(a, dir + "link.html"));
+    ASSERT_TRUE(WriteBytes(dir + "copy.html", "the page"));
+    const QString spelled = dir + "../" + QDir(dir).dirName() + "/./a.html";
+    for (const QString &name : {dir + "b.html", dir + "link.html", spelled}) {
+        EXPECT_TRUE(IsSameFile(a, name)) << name.toStdString();
+        EXPECT_TRUE(IsSameFile(name, a)) << name.toStdString();
+        EXPECT_EQ(FileIdentity(name), FileIdentity(a)) << name.toStdString();
+    }
+    EXPECT_FALSE(IsSameFile(a, dir + "copy.html"));
+    EXPECT_NE(FileIdentity(a), FileIdentity(dir + "copy.html"));
+    EXPECT_FALSE(IsSameFile(dir + "none.html", dir + "none.html"));
+
+    const QDateTime old = QDateTime::currentDateTime().addYears(-3);
+    {
+        QFile page(a);
+        ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(page.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const FileId before = IdOf(a);
+    for (const auto &[source, target] :
+         {std::pair{a, dir + "b.html"}, std::pair{dir + "b.html", a}, std::pair{dir + "link.html", dir + "b.html"}}) {
+        SCOPED_TRACE((source + " -> " + target).toStdString());
+        const WriteFailureLog log;
+        EXPECT_FALSE(CopyFileOver(source, target));
+        EXPECT_EQ(log.Of(target).step, WriteStep::SameFile);
+        EXPECT_EQ(WriteFailureText(log.Of(target)), "Это тот же файл, что и " + source + ".");
+        EXPECT_FALSE(WriteNarrowCopyOf(source, target, "a copy"));
+        EXPECT_EQ(WriteFailureText(log.Of(target)), "Это тот же файл, что и " + source + ".");
+    }
+    EXPECT_EQ(ReadBytes(a), "the page");
+    EXPECT_EQ(IdOf(a).inode, before.inode);
+    EXPECT_EQ(IdOf(a).links, 2u);
+    EXPECT_EQ(QFileInfo(a).lastModified(), old);
+    EXPECT_TRUE(CopyFileOver(dir + "copy.html", dir + "b.html"));
 }
 
 // A write through a link changes the file it leads to and keeps the link;
@@ -320,22 +364,6 @@ TEST(FileIO, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
 // ------------------------------------------------------------- owner, links, read-only folders
 
 namespace {
-struct FileId {
-    uid_t uid;
-    gid_t gid;
-    ino_t inode;
-    nlink_t links;
-};
-FileId IdOf(const QString &path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {uid_t(-1), gid_t(-1), 0, 0};
-    return {st.st_uid, st.st_gid, st.st_ino, st.st_nlink};
-}
-bool GiveTo(const QString &path, uid_t uid, gid_t gid) {
-    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
-}
-constexpr uid_t kNobody = 65534;
-
 // What the cache folder holds of kept copies.
 QStringList KeptFiles() { return QDir(CacheDir()).entryList({"*.old", "*.file"}, QDir::Files | QDir::Hidden); }
 }   // namespace
@@ -348,7 +376,7 @@ TEST(FileIO, ASaveKeepsTheFilesOwnerGroupAndLinks) {
     const QString dir = testsupport::NewTempDir();
     ASSERT_TRUE(WriteBytes(dir + "a.html", "old a"));
     ASSERT_TRUE(QFile::link(dir + "a.html", dir + "link.html"));
-    ASSERT_EQ(::link(QFile::encodeName(dir + "a.html").constData(), QFile::encodeName(dir + "b.html").constData()), 0);
+    ASSERT_TRUE(MakeHardLink(dir + "a.html", dir + "b.html"));
     const FileId linked = IdOf(dir + "a.html");
     ASSERT_EQ(linked.links, 2u);
     ASSERT_TRUE(WriteWholeFile(dir + "link.html", "new a, a longer text than before"));
@@ -512,65 +540,8 @@ TEST(FileIO, WhereTheOldBytesCannotBeKeptTheReasonIsWhatFailed) {
 // ------------------------------------------------------------- ACLs, attributes and copies
 
 namespace {
-unsigned ModeOf(const QString &path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
-}
-bool SetMode(const QString &path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
-
-// An ACL as the kernel keeps it in "system.posix_acl_access" (and
-// "..._default"): a version, then (tag, permissions, id) entries in the
-// order of their tags.
-const char kAccess[] = "system.posix_acl_access";
-const char kDefault[] = "system.posix_acl_default";
-enum : quint16 { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
-struct AclEntry {
-    quint16 tag, perm;
-    quint32 id = quint32(-1);
-};
-QByteArray Acl(std::initializer_list<AclEntry> entries) {
-    QByteArray blob;
-    auto put = [&blob](auto value) {
-        value = qToLittleEndian(value);
-        blob.append(reinterpret_cast<const char *>(&value), sizeof value);
-    };
-    put(quint32(2));
-    for (const AclEntry &e : entries) {
-        put(e.tag);
-        put(e.perm);
-        put(e.id);
-    }
-    return blob;
-}
 // The owner and the web server's user may write, the group only read.
 const QByteArray kWebAcl = Acl({{kUserObj, 6}, {kUser, 6, kNobody}, {kGroupObj, 4}, {kMask, 6}, {kOther, 0}});
-
-std::optional<QByteArray> Attribute(const QString &path, const char *name) {
-    const QByteArray p = QFile::encodeName(path);
-    QByteArray value(4096, '\0');
-    const ssize_t n = ::lgetxattr(p.constData(), name, value.data(), size_t(value.size()));
-    if (n < 0) return std::nullopt;
-    value.truncate(n);
-    return value;
-}
-bool SetAttribute(const QString &path, const char *name, const QByteArray &value) {
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
-}
-
-// Why the folder's file system cannot carry the test's ACL and attribute;
-// empty when it can.
-QString AttributesUnsupported(const QString &dir) {
-    const QString probe = dir + "probe";
-    if (!WriteBytes(probe, "x")) return "no file can be made";
-    QString why;
-    if (!SetAttribute(probe, "user.probe", "x"))
-        why = QStringLiteral("user attributes: ") + QString::fromLocal8Bit(std::strerror(errno));
-    else if (!SetAttribute(probe, kAccess, kWebAcl))
-        why = QStringLiteral("ACLs: ") + QString::fromLocal8Bit(std::strerror(errno));
-    QFile::remove(probe);
-    return why;
-}
-
 }   // namespace
 
 // A save keeps the file's ACL and extended attributes, and the group gains
@@ -578,7 +549,7 @@ QString AttributesUnsupported(const QString &dir) {
 // folder's default ACL does not come onto a file that had none.
 TEST(FileIO, ASaveKeepsTheFilesAclAndAttributes) {
     const QString dir = testsupport::NewTempDir();
-    if (const QString why = AttributesUnsupported(dir); !why.isEmpty())
+    if (const QString why = AttributesUnsupported(dir, kWebAcl); !why.isEmpty())
         GTEST_SKIP() << "the temporary folder's file system takes no " << why.toStdString();
     const QString page = dir + "page.html";
     ASSERT_TRUE(WriteBytes(page, "old"));
@@ -618,7 +589,7 @@ TEST(FileIO, ASaveKeepsTheFilesAclAndAttributes) {
 // replaced and follows the file as it now is.
 TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
     const QString dir = testsupport::NewTempDir();
-    const bool acls = AttributesUnsupported(dir).isEmpty();
+    const bool acls = AttributesUnsupported(dir, kWebAcl).isEmpty();
     const Umask umask(022);
     struct Case {
         const char *name;
@@ -643,7 +614,9 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
         const QString file = dir + c.name + ".html", copy = file + ".~tmp";
         ASSERT_TRUE(WriteBytes(file, "the page"));
         ASSERT_TRUE(SetMode(file, c.mode));
-        if (c.acl) ASSERT_TRUE(SetAttribute(file, kAccess, kWebAcl));
+        if (c.acl) {
+            ASSERT_TRUE(SetAttribute(file, kAccess, kWebAcl));
+        }
         if (c.olderCopy >= 0) {
             ASSERT_TRUE(WriteBytes(copy, "an older copy"));
             ASSERT_TRUE(SetMode(copy, mode_t(c.olderCopy)));
@@ -676,9 +649,7 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
     EXPECT_FALSE(QFileInfo(dir + "linked.html.~tmp").isSymLink());
     EXPECT_EQ(ReadBytes(dir + "linked.html.~tmp"), "linked page");
     EXPECT_EQ(ReadBytes(dir + "elsewhere.txt"), "not the copy");
-    ASSERT_EQ(
-        ::link(QFile::encodeName(dir + "linked.html").constData(), QFile::encodeName(dir + "hard.html").constData()),
-        0);
+    ASSERT_TRUE(MakeHardLink(dir + "linked.html", dir + "hard.html"));
     EXPECT_FALSE(WriteNarrowCopyOf(dir + "linked.html", dir + "hard.html", "copy"));
     EXPECT_FALSE(WriteNarrowCopyOf(dir + "linked.html", dir + "linked.html", "copy"));
     EXPECT_EQ(ReadBytes(dir + "linked.html"), "linked page");
