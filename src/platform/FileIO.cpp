@@ -240,9 +240,11 @@ WriteFailure commitTemp(int fd, const QString &temp, const QString &target, cons
     return why;
 }
 
-// Makes the new file (fd) the file's match: its owner, group, extended
-// attributes (ACL included) and permissions. False when this user may not
-// give it all of them.
+// Makes the new file (fd), owner-only, the file's match: its owner and
+// group first (no one else may open it yet), then its extended attributes
+// (the file's ACL opens it to whom the file is open), then its
+// permissions. At no step is it open to anyone the file keeps out. False
+// when this user may not give it all of them.
 bool takeOver(int fd, const struct stat &file, const QByteArray &fileName) {
     struct stat made {};
     const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid;
@@ -347,7 +349,11 @@ WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes, mode_t
     // A new file in its place would leave the file's other names the old text.
     if (exists && st.st_nlink > 1) return writeInPlace(target, bytes);
     QString temp;
-    const int fd = openTemp(target, newMode, temp);
+    // A new file in the file's place is its writer's alone, and no more open
+    // to its owner than the file, until it has taken all the file's own
+    // (takeOver): a descriptor opened on it meanwhile would read every byte
+    // written after. A file made new gets the mode it ends with at once.
+    const int fd = openTemp(target, exists ? st.st_mode & 0600 : newMode, temp);
     if (fd < 0) {
         // A folder that takes no new file: the file itself may be written.
         if (exists && (errno == EACCES || errno == EPERM))

@@ -10,8 +10,12 @@
 // RemoveStaleTempFiles when its folder is next opened, and from the
 // program's own folders at start (RemoveStaleProgramTempFiles, AppPaths.h).
 //
-// The new file takes the old one's owner, group, permissions and extended
-// attributes (its ACL among them). Where it cannot without losing something
+// The new file that replaces a file is open to its writer alone from its
+// first moment (no group or other bits, so an ACL its folder hands down
+// lets no one else in either) and no more than the file opens to its owner;
+// it takes the file's owner and group, then its extended attributes (its
+// ACL among them) and last its permissions, so that it is never more open
+// than the file. Where it cannot take them all without losing something
 // (the file has a second name, an owner, group or attribute this user may
 // not give a new file, or its folder takes no new file), the file is
 // written in place:
