@@ -166,7 +166,8 @@ QString newKeptCopy(const QString &cache) {
 // first, and put back when the write fails; a run killed meanwhile leaves
 // them there for the next start to name (LeftKeptCopies). Without a kept
 // copy nothing is written: the failure is the folder's own when it is the
-// folder that took no new file (notReplaced), else the cache folder's.
+// folder that took no new file (notReplaced) and there is no cache folder,
+// else the keeping's.
 WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const WriteFailure &notReplaced = {}) {
     QByteArray old;
     if (!ReadWholeFile(target, old)) return {WriteStep::ReadSource, 0, target};
@@ -174,10 +175,11 @@ WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const 
     const QString kept = newKeptCopy(cache);
     // Where the cache folder cannot be had, the folder's refusal is the
     // reason; a copy that failed on its way (a full disk, a size limit) is.
-    auto noCopy = [&notReplaced](const WriteFailure &why) {
+    auto noCopy = [&notReplaced, &cache](const WriteFailure &why) {
         const bool noCache = why.step == WriteStep::Target ||
                              (why.step == WriteStep::CreateTemp && why.error != ENOSPC && why.error != EDQUOT);
-        return notReplaced.Failed() && noCache ? notReplaced : why;
+        if (notReplaced.Failed() && noCache) return notReplaced;
+        return WriteFailure{WriteStep::KeepOld, why.error, AbsoluteCleanPath(cache)};
     };
     if (kept.isEmpty()) return noCopy({WriteStep::CreateTemp, EEXIST, cache});
     {
@@ -449,9 +451,63 @@ QString KeptCopyMessage(const KeptCopy &kept) {
 namespace {
 thread_local WriteFailureLog *g_innermostLog = nullptr;
 
-QString systemErrorText(int error) {
+// What the system's error number means, as a sentence; the C library's own
+// text only for one that a write of a file hardly gives.
+QString errorText(int error) {
+    switch (error) {
+    case ENOENT: return QStringLiteral("Нет такого файла или каталога.");
+    case ENOTDIR: return QStringLiteral("Часть пути к файлу не является каталогом.");
+    case EISDIR: return QStringLiteral("Это каталог, а не файл.");
+    case EROFS: return QStringLiteral("Файловая система доступна только для чтения.");
+    case ENAMETOOLONG: return QStringLiteral("Слишком длинное имя файла.");
+    case ELOOP: return QStringLiteral("В пути к файлу слишком много символических ссылок.");
+    case EIO: return QStringLiteral("Ошибка ввода-вывода на диске.");
+    case EEXIST: return QStringLiteral("Файл уже существует.");
+    case ETXTBSY: return QStringLiteral("Файл занят: это выполняемая сейчас программа.");
+    case EMFILE: return QStringLiteral("Программа открыла слишком много файлов.");
+    case ENFILE: return QStringLiteral("В системе открыто слишком много файлов.");
+    case ENOMEM: return QStringLiteral("Недостаточно памяти.");
+    case EBUSY: return QStringLiteral("Файл или устройство занято.");
+    case EFBIG: return QStringLiteral("Файл больше, чем разрешено записывать этой программе.");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("На диске нет свободного места.");
+    case EACCES: return QStringLiteral("Нет прав доступа.");
+    case EPERM: return QStringLiteral("Операция не разрешена.");
+    case EOPNOTSUPP: return QStringLiteral("Файловая система не поддерживает эту операцию.");
+    case EINVAL: return QStringLiteral("Файловая система не принимает эту операцию.");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("Нет такого устройства.");
+    case ESTALE: return QStringLiteral("Файл на сетевом диске больше недоступен.");
+    case ETIMEDOUT: return QStringLiteral("Сетевой диск не ответил вовремя.");
+    case EAGAIN: return QStringLiteral("Ресурс временно недоступен, попробуйте ещё раз.");
+    case EINTR: return QStringLiteral("Операция прервана.");
+    default: break;
+    }
     char buffer[256];
-    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+    return QStringLiteral("Системная ошибка: ") + QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer)) +
+           QLatin1Char('.');
+}
+
+// A sentence to follow a colon: its first letter small.
+QString afterColon(const QString &sentence) {
+    return sentence.isEmpty() ? sentence : sentence.front().toLower() + sentence.mid(1);
+}
+
+// Why the old bytes of a file written in place could not be kept in the
+// cache folder (failure.place).
+QString keepOldText(const WriteFailure &failure) {
+    const QString cannot = QStringLiteral("Не удалось сохранить прежнее содержимое файла");
+    switch (failure.error) {
+    case ENOENT:
+    case ENOTDIR:
+        return cannot + QStringLiteral(": каталог ") + failure.place +
+               QStringLiteral(" не существует и не может быть создан.");
+    case EACCES:
+    case EPERM: return cannot + QStringLiteral(": нет прав на запись в каталог ") + failure.place + QLatin1Char('.');
+    default:
+        return cannot + QStringLiteral(" в каталоге ") + failure.place + QStringLiteral(": ") +
+               afterColon(errorText(failure.error));
+    }
 }
 }   // namespace
 
@@ -479,21 +535,15 @@ QString WriteFailureText(const WriteFailure &failure) {
     case WriteStep::ReadSource:
         return QStringLiteral("Не удалось прочитать файл ") + failure.place + QStringLiteral(".");
     case WriteStep::SameFile: return QStringLiteral("Это тот же файл, что и ") + failure.place + QStringLiteral(".");
+    case WriteStep::KeepOld: return keepOldText(failure);
     default: break;
     }
-    switch (failure.error) {
-    case EFBIG: return QStringLiteral("Файл больше, чем разрешено записывать этой программе.");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("На диске нет свободного места.");
-    case EACCES:
-    case EPERM:
+    if (failure.error == EACCES || failure.error == EPERM) {
         if (failure.step == WriteStep::CreateTemp || failure.step == WriteStep::Rename)
             return QStringLiteral("Нет прав на запись в каталог ") + failure.place + QStringLiteral(".");
         if (failure.step == WriteStep::Target) return QStringLiteral("Нет прав на запись в этот файл.");
-        break;
-    default: break;
     }
-    return failure.error != 0 ? systemErrorText(failure.error) : QString();
+    return failure.error != 0 ? errorText(failure.error) : QString();
 }
 
 QString SaveErrorMessage(const QString &fileName, const QString &reason) {

@@ -22,8 +22,9 @@
 // its old bytes are first kept in the cache folder (CacheDir), and put back
 // when the write fails. A copy a killed run left there is named at the next
 // start (LeftKeptCopies). Where that copy cannot be made (a full disk, a
-// size limit), the failure named is the copy's; only where there is no cache
-// folder to hold it is it the refusing folder's.
+// size limit, no cache folder), the failure named is the copy's, in the
+// cache folder; only where the file's own folder took no new file and there
+// is no cache folder to hold the copy is it that folder's.
 //
 // A write past the file-size limit fails (EFBIG) like one on a full disk:
 // the first write makes the limit's signal harmless (CatchFileSizeSignal).
@@ -84,6 +85,7 @@ enum class WriteStep {
     Sync,   // the bytes could not be brought to the disk (fsync, close)
     Rename,   // the temporary file could not take the file's name (the folder)
     ReadSource,   // a copy's source could not be read
+    KeepOld,   // the old bytes of a file written in place could not be kept (place: the cache folder)
     SameFile,   // a copy's target is its source under another name (place: the source)
 };
 struct WriteFailure {
@@ -123,9 +125,10 @@ private:
 // and, on a second line, why (when it is known).
 QString SaveErrorMessage(const QString &fileName, const QString &reason);
 QString SaveErrorMessage(const QString &fileName, const WriteFailure &failure);
-// Why, as the user reads it: no permission to write in the folder or to the
-// file, no space left, a file past the size limit, else the system's own
-// text for the error.
+// Why, as the user reads it, in Russian: no permission to write in the
+// folder or to the file, no space left, a file past the size limit, a
+// source that cannot be read, the old bytes that could not be kept in the
+// cache folder (named), else what the system's error means.
 QString WriteFailureText(const WriteFailure &failure);
 
 // True when the name (without folder) is one of our temporary files.

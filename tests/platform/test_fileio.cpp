@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"
 #include "Umask.h"
+#include "child_support.h"
 #include "fileattr_support.h"
 #include <gtest/gtest.h>
 #include "platform/AppPaths.h"
@@ -18,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -165,10 +168,6 @@ TEST(FileIO, StaleTemporaryFilesOfOursAreRemovedAndNothingElse) {
     EXPECT_EQ(RemoveStaleTempFiles(dir + "missing"), 0);
 }
 
-namespace {
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-}   // namespace
-
 // Why a write failed, found where it failed: a new file in a folder that
 // may not be written, a file that may not be written, a size limit (as a
 // full disk), a folder that is a file, a missing folder, a folder in place of
@@ -202,10 +201,10 @@ TEST(FileIO, AFailedWriteSaysWhy) {
         {"size limit", dir + "open/page.html", "", 1000, WriteStep::Write, EFBIG, dir + "open/page.html",
          "Файл больше, чем разрешено записывать этой программе."},
         {"folder is a file", dir + "plain/page.html", "", 0, WriteStep::Target, ENOTDIR, dir + "plain/page.html",
-         SystemText(ENOTDIR)},
+         "Часть пути к файлу не является каталогом."},
         {"missing folder", dir + "missing/page.html", "", 0, WriteStep::Target, ENOENT, dir + "missing",
-         SystemText(ENOENT)},
-        {"a folder", dir + "open", "", 0, WriteStep::Target, EISDIR, dir + "open", SystemText(EISDIR)},
+         "Нет такого файла или каталога."},
+        {"a folder", dir + "open", "", 0, WriteStep::Target, EISDIR, dir + "open", "Это каталог, а не файл."},
         {"unreadable source", dir + "open/copy.html", dir + "none.html", 0, WriteStep::ReadSource, 0, dir + "none.html",
          "Не удалось прочитать файл " + dir + "none.html."},
     };
@@ -231,7 +230,7 @@ TEST(FileIO, AFailedWriteSaysWhy) {
         EXPECT_FALSE(written);
         const WriteFailure failure = log.Of(c.target);
         EXPECT_EQ(failure.step, c.step);
-        EXPECT_EQ(failure.error, c.error) << SystemText(failure.error).toStdString();
+        EXPECT_EQ(failure.error, c.error) << std::strerror(failure.error);
         EXPECT_EQ(failure.place, c.place);
         EXPECT_EQ(SaveErrorMessage(c.target, failure), "Ошибка при сохранении файла " + c.target + "\n" + c.reason);
         EXPECT_EQ(ReadBytes(c.target), before);
@@ -242,9 +241,11 @@ TEST(FileIO, AFailedWriteSaysWhy) {
             << folder;
 }
 
-// The reason line as the user reads it; without a reason the message is the
-// one line it always was.
+// The reason line as the user reads it, in Russian; where the old bytes of
+// a file written in place could not be kept, it names the cache folder.
+// Without a reason the message is the one line it always was.
 TEST(FileIO, SaveErrorMessageNamesTheReason) {
+    const QString keep = "Не удалось сохранить прежнее содержимое файла";
     const struct {
         WriteStep step;
         int error;
@@ -256,9 +257,28 @@ TEST(FileIO, SaveErrorMessageNamesTheReason) {
         {WriteStep::Write, ENOSPC, "На диске нет свободного места."},
         {WriteStep::Sync, ENOSPC, "На диске нет свободного места."},
         {WriteStep::CreateTemp, EDQUOT, "На диске нет свободного места."},
-        {WriteStep::Sync, EIO, SystemText(EIO)},
-        {WriteStep::Target, EROFS, SystemText(EROFS)},
         {WriteStep::Write, EFBIG, "Файл больше, чем разрешено записывать этой программе."},
+        {WriteStep::Target, ENOENT, "Нет такого файла или каталога."},
+        {WriteStep::Target, ENOTDIR, "Часть пути к файлу не является каталогом."},
+        {WriteStep::Target, EROFS, "Файловая система доступна только для чтения."},
+        {WriteStep::Target, EISDIR, "Это каталог, а не файл."},
+        {WriteStep::CreateTemp, ENAMETOOLONG, "Слишком длинное имя файла."},
+        {WriteStep::Target, ELOOP, "В пути к файлу слишком много символических ссылок."},
+        {WriteStep::Sync, EIO, "Ошибка ввода-вывода на диске."},
+        {WriteStep::CreateTemp, EEXIST, "Файл уже существует."},
+        {WriteStep::Target, ETXTBSY, "Файл занят: это выполняемая сейчас программа."},
+        {WriteStep::CreateTemp, EMFILE, "Программа открыла слишком много файлов."},
+        {WriteStep::CreateTemp, ENFILE, "В системе открыто слишком много файлов."},
+        {WriteStep::Write, ENOMEM, "Недостаточно памяти."},
+        {WriteStep::Rename, EBUSY, "Файл или устройство занято."},
+        {WriteStep::Write, EACCES, "Нет прав доступа."},
+        {WriteStep::KeepOld, ENOSPC, keep + " в каталоге /site/www: на диске нет свободного места."},
+        {WriteStep::KeepOld, EFBIG,
+         keep + " в каталоге /site/www: файл больше, чем разрешено записывать этой программе."},
+        {WriteStep::KeepOld, ENOENT, keep + ": каталог /site/www не существует и не может быть создан."},
+        {WriteStep::KeepOld, EACCES, keep + ": нет прав на запись в каталог /site/www."},
+        {WriteStep::KeepOld, EIO, keep + " в каталоге /site/www: ошибка ввода-вывода на диске."},
+        {WriteStep::SameFile, 0, "Это тот же файл, что и /site/www."},
     };
     for (const auto &c : cases) {
         const WriteFailure failure{c.step, c.error, "/site/www"};
@@ -531,10 +551,76 @@ TEST(FileIO, WhereTheOldBytesCannotBeKeptTheReasonIsWhatFailed) {
     ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly | QFile::WriteOwner));
     if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
     EXPECT_FALSE(written);
+    EXPECT_EQ(failure.step, WriteStep::KeepOld);
     EXPECT_EQ(failure.error, EFBIG);
-    EXPECT_EQ(WriteFailureText(failure), "Файл больше, чем разрешено записывать этой программе.");
+    EXPECT_EQ(WriteFailureText(failure), "Не удалось сохранить прежнее содержимое файла в каталоге " +
+                                             AbsoluteCleanPath(CacheDir()) +
+                                             ": файл больше, чем разрешено записывать этой программе.");
     EXPECT_EQ(ReadBytes(dir + "locked/page.html"), kBig);
     EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// A page with two names is written in place. Where the cache folder's disk
+// is full (a small file system of its own) while the page's has room, the
+// reason names the cache folder; the page stays as it was and the cache
+// folder holds nothing of the write.
+TEST(FileIO, WhereTheCacheFoldersDiskIsFullTheReasonNamesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    const QString dir = testsupport::NewTempDir();
+    const QByteArray old(256 * 1024, 'o');
+    ASSERT_TRUE(WriteBytes(dir + "page.html", old));
+    ASSERT_TRUE(MakeHardLink(dir + "page.html", dir + "second.html"));
+    ASSERT_TRUE(QDir().mkpath(dir + "cache"));
+    const ChildResult result = RunInChild([&dir]() -> QByteArray {
+        // A mount of this child's own, gone with it.
+        const QByteArray cache = QFile::encodeName(dir + "cache");
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kestova-test", cache.constData(), "tmpfs", 0, "size=64k") != 0)
+            return "no mount: " + QByteArray(std::strerror(errno));
+        qputenv("XDG_CACHE_HOME", cache);
+        const WriteFailureLog log;
+        const bool written = WriteWholeFile(dir + "page.html", "new text");
+        const QStringList left = QDir(dir + "cache/kestova").entryList(QDir::Files | QDir::Hidden);
+        return QByteArray(written ? "written" : "not written") + '\n' +
+               WriteFailureText(log.Of(dir + "page.html")).toUtf8() + '\n' + left.join(' ').toUtf8();
+    });
+    ASSERT_TRUE(result.exited);
+    if (result.out.startsWith("no mount")) GTEST_SKIP() << result.out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.out), "not written\nНе удалось сохранить прежнее содержимое файла в каталоге " +
+                                                 dir + "cache/kestova: на диске нет свободного места.\n");
+    EXPECT_EQ(ReadBytes(dir + "page.html"), old);
+}
+
+// Without a cache folder and none to be made (a home folder that does not
+// exist, in a folder that takes no new one), a page with two names is not
+// written, and the reason names the cache folder.
+TEST(FileIO, WithoutAHomeFolderTheReasonNamesTheCacheFolder) {
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "page.html", "old text"));
+    ASSERT_TRUE(MakeHardLink(dir + "page.html", dir + "second.html"));
+    ASSERT_TRUE(QDir().mkpath(dir + "locked"));
+    ASSERT_TRUE(SetMode(dir + "locked", 0555));
+    const QString home = dir + "locked/home";
+    bool written = true, binds = true;
+    WriteFailure failure;
+    {
+        const testsupport::ScopedEnv noCache("XDG_CACHE_HOME", nullptr);
+        const testsupport::ScopedEnv noHome("HOME", QFile::encodeName(home).constData());
+        const PermissionBitsBind bind;
+        binds = !PermissionBitsBind::MayWrite(QFile::encodeName(dir + "locked").constData());
+        if (binds) {
+            const WriteFailureLog log;
+            written = WriteWholeFile(dir + "page.html", "new text");
+            failure = log.Of(dir + "page.html");
+        }
+    }
+    ASSERT_TRUE(SetMode(dir + "locked", 0755));
+    if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(WriteFailureText(failure), "Не удалось сохранить прежнее содержимое файла: каталог " + home +
+                                             "/.cache/kestova не существует и не может быть создан.");
+    EXPECT_EQ(ReadBytes(dir + "page.html"), "old text");
+    EXPECT_FALSE(QFileInfo::exists(home));
 }
 
 // ------------------------------------------------------------- ACLs, attributes and copies
