@@ -92,8 +92,6 @@ QString AddSlashTo(const QString &folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-bool processRuns(qint64 pid) { return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
-
 // Two names lead to one file when they give one device and inode: the one
 // test of "the same file" (a link, a hard link, another spelling).
 bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -106,6 +104,8 @@ std::optional<struct stat> statOf(const QString &path) {
     return st;
 }
 }   // namespace
+
+bool ProcessRuns(qint64 pid) { return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes) {
     if (!QFileInfo(fileName).isFile()) return false;
@@ -137,42 +137,19 @@ WriteFailure CheckFileWritable(const QString &fileName) {
 namespace {
 void onFileSizeSignal(int) {}
 
-// The cache folder's kept copies: "<pid>-<serial>.old" holds a file's old
-// bytes, "<pid>-<serial>.file" the path of the file they belong to.
-const QString kKeptBytes = QStringLiteral(".old");
-const QString kKeptFor = QStringLiteral(".file");
-
-const QRegularExpression &keptPattern() {
-    static const QRegularExpression re(QStringLiteral("^(\\d+)-[0-9a-z]{6}\\.file$"));
-    return re;
-}
-
-// A name for a new kept copy in the cache folder: neither of its files is
-// there (one a dead run left keeps its name).
-QString newKeptCopy(const QString &cache) {
-    static std::atomic<quint32> count{0};
-    for (int tries = 0; tries < 1024; ++tries) {
-        const QString serial = QString::number(count++ % (36u * 36 * 36 * 36 * 36 * 36), 36);
-        const QString base = cache + QString::number(::getpid()) + QLatin1Char('-') +
-                             QString(6 - serial.size(), QLatin1Char('0')) + serial;
-        if (!QFileInfo::exists(base + kKeptBytes) && !QFileInfo::exists(base + kKeptFor)) return base;
-    }
-    return QString();
-}
-
 // Writes the bytes over the file itself, for a file a new file cannot
 // replace without losing something: its second name, its owner, or a
 // folder that takes no new file. The old bytes are kept in the cache folder
-// first, and put back when the write fails; a run killed meanwhile leaves
-// them there for the next start to name (LeftKeptCopies). Without a kept
-// copy nothing is written: the failure is the folder's own when it is the
-// folder that took no new file (notReplaced) and there is no cache folder,
-// else the keeping's.
+// first, with the record of the write, and put back when the write fails; a
+// run killed meanwhile leaves them there for the next start to judge
+// (LeftKeptCopies). Without a kept copy nothing is written: the failure is
+// the folder's own when it is the folder that took no new file
+// (notReplaced) and there is no cache folder, else the keeping's.
 WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const WriteFailure &notReplaced = {}) {
     QByteArray old;
     if (!ReadWholeFile(target, old)) return {WriteStep::ReadSource, 0, target};
     const QString cache = CacheDir();
-    const QString kept = newKeptCopy(cache);
+    const QString kept = NewKeptCopy(cache);
     // Where the cache folder cannot be had, the folder's refusal is the
     // reason; a copy that failed on its way (a full disk, a size limit) is.
     auto noCopy = [&notReplaced, &cache](const WriteFailure &why) {
@@ -182,14 +159,16 @@ WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const 
         return WriteFailure{WriteStep::KeepOld, why.error, AbsoluteCleanPath(cache)};
     };
     if (kept.isEmpty()) return noCopy({WriteStep::CreateTemp, EEXIST, cache});
+    const QString record = KeptRecordFile(kept), copy = KeptBytesFile(kept);
     {
-        // Which file the copy belongs to comes first: a copy is never
-        // without it.
+        // What the write is writing comes first: a copy is never without
+        // it, and the next start tells by it whether the write ended.
         const WriteFailureLog log;
-        if (!WritePrivateFile(kept + kKeptFor, QFile::encodeName(target))) return noCopy(log.Of(kept + kKeptFor));
-        if (!WritePrivateFile(kept + kKeptBytes, old)) {
-            QFile::remove(kept + kKeptFor);
-            return noCopy(log.Of(kept + kKeptBytes));
+        const QString file = QFileInfo(target).absoluteFilePath();
+        if (!WritePrivateFile(record, KeptRecordText(RecordOfWrite(file, bytes)))) return noCopy(log.Of(record));
+        if (!WritePrivateFile(copy, old)) {
+            QFile::remove(record);
+            return noCopy(log.Of(copy));
         }
     }
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
@@ -208,8 +187,8 @@ WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const 
         if (::close(fd) != 0 && !why.Failed()) why = {WriteStep::Sync, errno, target};
         if (!whole) return why;   // the copy stays for the user
     }
-    QFile::remove(kept + kKeptBytes);
-    QFile::remove(kept + kKeptFor);
+    QFile::remove(copy);
+    QFile::remove(record);
     return why;
 }
 
@@ -419,33 +398,6 @@ bool MakeNarrowCopyOf(const QString &original, const QString &copyName) {
     return WriteNarrowCopyOf(original, copyName, bytes);
 }
 
-QList<KeptCopy> LeftKeptCopies() {
-    QList<KeptCopy> left;
-    const QDir dir(CacheDir(false));
-    if (!dir.exists()) return left;
-    for (const QString &name :
-         dir.entryList({QStringLiteral("*") + kKeptFor}, QDir::Files | QDir::Hidden, QDir::Name)) {
-        const QRegularExpressionMatch m = keptPattern().match(name);
-        if (!m.hasMatch()) continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid != ::getpid() && processRuns(pid)) continue;   // a write under way
-        const QString side = dir.absoluteFilePath(name);
-        const QString copy = side.chopped(kKeptFor.size()) + kKeptBytes;
-        QByteArray file;
-        if (!QFileInfo(copy).isFile()) {
-            QFile::remove(side);   // killed before the file was touched
-            continue;
-        }
-        if (ReadWholeFile(side, file)) left.append({copy, QFile::decodeName(file)});
-    }
-    return left;
-}
-
-QString KeptCopyMessage(const KeptCopy &kept) {
-    return QStringLiteral("Запись файла ") + kept.file +
-           QStringLiteral(" была прервана; его прежнее содержимое сохранено в ") + kept.copy;
-}
-
 // ------------------------------------------------------------- why a write failed
 
 namespace {
@@ -570,7 +522,7 @@ int RemoveStaleTempFiles(const QString &folder) {
         const QString path = dir.absoluteFilePath(name);
         if (QFileInfo(path).isSymLink()) continue;   // not one of ours
         const qint64 pid = m.captured(1).toLongLong();
-        const bool stale = pid == ::getpid() ? !isBusy(name) : !processRuns(pid);
+        const bool stale = pid == ::getpid() ? !isBusy(name) : !ProcessRuns(pid);
         if (stale && QFile::remove(path)) ++removed;
     }
     return removed;

@@ -19,15 +19,16 @@
 // (the file has a second name, an owner, group or attribute this user may
 // not give a new file, or its folder takes no new file), the file is
 // written in place:
-// its old bytes are first kept in the cache folder (CacheDir), and put back
-// when the write fails. A copy a killed run left there is named at the next
-// start (LeftKeptCopies). Where that copy cannot be made (a full disk, a
-// size limit, no cache folder), the failure named is the copy's, in the
-// cache folder; only where the file's own folder took no new file and there
-// is no cache folder to hold the copy is it that folder's.
+// its old bytes are first kept in the cache folder (CacheDir, KeptCopies.h),
+// and put back when the write fails. A copy a killed run left there is
+// judged at the next start (LeftKeptCopies). Where that copy cannot be made
+// (a full disk, a size limit, no cache folder), the failure named is the
+// copy's, in the cache folder; only where the file's own folder took no new
+// file and there is no cache folder to hold the copy is it that folder's.
 //
 // A write past the file-size limit fails (EFBIG) like one on a full disk:
 // the first write makes the limit's signal harmless (CatchFileSizeSignal).
+#include "platform/KeptCopies.h"
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -62,18 +63,6 @@ bool MakeNarrowCopyOf(const QString &original, const QString &copyName);
 // the process (SIGXFSZ). The program calls it first thing; a signal handler
 // already set is left alone.
 void CatchFileSizeSignal();
-
-// A file's old bytes kept while it was written in place, left by a write
-// that did not end: where the copy is and which file it belongs to.
-struct KeptCopy {
-    QString copy;
-    QString file;
-};
-// The copies left in the cache folder by runs that no longer run (each
-// stays until the user removes it).
-QList<KeptCopy> LeftKeptCopies();
-// The message-pane line that names a kept copy and its file.
-QString KeptCopyMessage(const KeptCopy &kept);
 
 // Why a write failed: the step that failed and the system's error number
 // (errno) it gave there.
@@ -137,6 +126,9 @@ bool IsOwnTempFileName(const QString &name);
 // with: those of processes that no longer run and this process's own that
 // no write holds. Returns how many were removed.
 int RemoveStaleTempFiles(const QString &folder);
+// True when a process of this id runs (this user's or another's): the
+// temporary files and kept copies that carry its id may still be written.
+bool ProcessRuns(qint64 pid);
 // Copies source over target through WriteWholeFile; false when it fails or
 // when both names lead to the same file (a copy never replaces its source).
 // A source that cannot be read, or that is the target, is noted as the

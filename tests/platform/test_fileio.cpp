@@ -505,29 +505,6 @@ TEST(FileIO, WithoutAPlaceForTheOldBytesAReadOnlyFolderRefusesTheSave) {
     EXPECT_EQ(ReadBytes(dir + "locked/page.html"), "old text");
 }
 
-// A kept copy that a killed run left is named with its file; one whose run
-// still writes is not, and a note whose copy never came is dropped.
-TEST(FileIO, KeptCopiesLeftByKilledRunsAreNamed) {
-    const QString dead = testsupport::EndedProcessId();
-    const QString alive = QString::number(::getppid());
-    const QString cache = CacheDir();
-    const QString file = QStringLiteral("/site/www/страница.html");
-    ASSERT_TRUE(WriteBytes(cache + dead + "-000001.old", "old bytes"));
-    ASSERT_TRUE(WriteBytes(cache + dead + "-000001.file", file.toUtf8()));
-    ASSERT_TRUE(WriteBytes(cache + dead + "-000002.file", "/site/www/untouched.html"));
-    ASSERT_TRUE(WriteBytes(cache + alive + "-000001.old", "busy"));
-    ASSERT_TRUE(WriteBytes(cache + alive + "-000001.file", "/site/www/busy.html"));
-    const QList<KeptCopy> left = LeftKeptCopies();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0].copy, cache + dead + "-000001.old");
-    EXPECT_EQ(left[0].file, file);
-    EXPECT_EQ(KeptCopyMessage(left[0]), "Запись файла " + file + " была прервана; его прежнее содержимое сохранено в " +
-                                            cache + dead + "-000001.old");
-    EXPECT_FALSE(QFile::exists(cache + dead + "-000002.file"));
-    EXPECT_TRUE(QFile::exists(cache + alive + "-000001.file"));
-    for (const QString &name : QDir(cache).entryList(QDir::Files)) QFile::remove(cache + name);
-}
-
 // Where the old bytes of a file in a read-only folder cannot be kept (here
 // past the file-size limit, as on a full disk), the reason named is that,
 // not the folder.
