@@ -143,7 +143,7 @@ bool SeedFolder(const QString &source, const QString &target, const QString &man
     if (!src.isDir()) return false;
     const QString from = withSlash(source);
     const QString to = withSlash(target);
-    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return true;
+    if (IsSameFile(from, to)) return true;
     // A target that cannot be made fails each copy, which says why.
     const bool madeTarget = QDir().mkpath(to);
     QSet<QString> seededBefore;

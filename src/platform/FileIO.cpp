@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,8 +92,20 @@ QString AddSlashTo(const QString &folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-bool processRuns(qint64 pid) { return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+// Two names lead to one file when they give one device and inode: the one
+// test of "the same file" (a link, a hard link, another spelling).
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The status of the file a name leads to (links followed); none when there
+// is no such file.
+std::optional<struct stat> statOf(const QString &path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return st;
+}
 }   // namespace
+
+bool ProcessRuns(qint64 pid) { return pid > 0 && pid <= INT32_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes) {
     if (!QFileInfo(fileName).isFile()) return false;
@@ -124,57 +137,38 @@ WriteFailure CheckFileWritable(const QString &fileName) {
 namespace {
 void onFileSizeSignal(int) {}
 
-// The cache folder's kept copies: "<pid>-<serial>.old" holds a file's old
-// bytes, "<pid>-<serial>.file" the path of the file they belong to.
-const QString kKeptBytes = QStringLiteral(".old");
-const QString kKeptFor = QStringLiteral(".file");
-
-const QRegularExpression &keptPattern() {
-    static const QRegularExpression re(QStringLiteral("^(\\d+)-[0-9a-z]{6}\\.file$"));
-    return re;
-}
-
-// A name for a new kept copy in the cache folder: neither of its files is
-// there (one a dead run left keeps its name).
-QString newKeptCopy(const QString &cache) {
-    static std::atomic<quint32> count{0};
-    for (int tries = 0; tries < 1024; ++tries) {
-        const QString serial = QString::number(count++ % (36u * 36 * 36 * 36 * 36 * 36), 36);
-        const QString base = cache + QString::number(::getpid()) + QLatin1Char('-') +
-                             QString(6 - serial.size(), QLatin1Char('0')) + serial;
-        if (!QFileInfo::exists(base + kKeptBytes) && !QFileInfo::exists(base + kKeptFor)) return base;
-    }
-    return QString();
-}
-
 // Writes the bytes over the file itself, for a file a new file cannot
 // replace without losing something: its second name, its owner, or a
 // folder that takes no new file. The old bytes are kept in the cache folder
-// first, and put back when the write fails; a run killed meanwhile leaves
-// them there for the next start to name (LeftKeptCopies). Without a kept
-// copy nothing is written: the failure is the folder's own when it is the
-// folder that took no new file (notReplaced), else the cache folder's.
+// first, with the record of the write, and put back when the write fails; a
+// run killed meanwhile leaves them there for the next start to judge
+// (LeftKeptCopies). Without a kept copy nothing is written: the failure is
+// the folder's own when it is the folder that took no new file
+// (notReplaced) and there is no cache folder, else the keeping's.
 WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const WriteFailure &notReplaced = {}) {
     QByteArray old;
     if (!ReadWholeFile(target, old)) return {WriteStep::ReadSource, 0, target};
     const QString cache = CacheDir();
-    const QString kept = newKeptCopy(cache);
+    const QString kept = NewKeptCopy(cache);
     // Where the cache folder cannot be had, the folder's refusal is the
     // reason; a copy that failed on its way (a full disk, a size limit) is.
-    auto noCopy = [&notReplaced](const WriteFailure &why) {
+    auto noCopy = [&notReplaced, &cache](const WriteFailure &why) {
         const bool noCache = why.step == WriteStep::Target ||
                              (why.step == WriteStep::CreateTemp && why.error != ENOSPC && why.error != EDQUOT);
-        return notReplaced.Failed() && noCache ? notReplaced : why;
+        if (notReplaced.Failed() && noCache) return notReplaced;
+        return WriteFailure{WriteStep::KeepOld, why.error, AbsoluteCleanPath(cache)};
     };
     if (kept.isEmpty()) return noCopy({WriteStep::CreateTemp, EEXIST, cache});
+    const QString record = KeptRecordFile(kept), copy = KeptBytesFile(kept);
     {
-        // Which file the copy belongs to comes first: a copy is never
-        // without it.
+        // What the write is writing comes first: a copy is never without
+        // it, and the next start tells by it whether the write ended.
         const WriteFailureLog log;
-        if (!WritePrivateFile(kept + kKeptFor, QFile::encodeName(target))) return noCopy(log.Of(kept + kKeptFor));
-        if (!WritePrivateFile(kept + kKeptBytes, old)) {
-            QFile::remove(kept + kKeptFor);
-            return noCopy(log.Of(kept + kKeptBytes));
+        const QString file = QFileInfo(target).absoluteFilePath();
+        if (!WritePrivateFile(record, KeptRecordText(RecordOfWrite(file, bytes)))) return noCopy(log.Of(record));
+        if (!WritePrivateFile(copy, old)) {
+            QFile::remove(record);
+            return noCopy(log.Of(copy));
         }
     }
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
@@ -193,8 +187,8 @@ WriteFailure writeInPlace(const QString &target, const QByteArray &bytes, const 
         if (::close(fd) != 0 && !why.Failed()) why = {WriteStep::Sync, errno, target};
         if (!whole) return why;   // the copy stays for the user
     }
-    QFile::remove(kept + kKeptBytes);
-    QFile::remove(kept + kKeptFor);
+    QFile::remove(copy);
+    QFile::remove(record);
     return why;
 }
 
@@ -227,9 +221,11 @@ WriteFailure commitTemp(int fd, const QString &temp, const QString &target, cons
     return why;
 }
 
-// Makes the new file (fd) the file's match: its owner, group, extended
-// attributes (ACL included) and permissions. False when this user may not
-// give it all of them.
+// Makes the new file (fd), owner-only, the file's match: its owner and
+// group first (no one else may open it yet), then its extended attributes
+// (the file's ACL opens it to whom the file is open), then its
+// permissions. At no step is it open to anyone the file keeps out. False
+// when this user may not give it all of them.
 bool takeOver(int fd, const struct stat &file, const QByteArray &fileName) {
     struct stat made {};
     const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == file.st_uid && made.st_gid == file.st_gid;
@@ -283,8 +279,9 @@ WriteFailure writeCopy(const QString &original, const QString &copyName, const Q
     struct stat old {};
     if (original.isEmpty() || ::stat(originalName.constData(), &orig) != 0) return {WriteStep::ReadSource, 0, original};
     const bool oldCopy = ::lstat(name.constData(), &old) == 0;
-    // A copy never replaces its original.
-    if (oldCopy && old.st_dev == orig.st_dev && old.st_ino == orig.st_ino) return {WriteStep::Target, EEXIST, copyName};
+    // A copy never replaces its original (a link there is replaced, not
+    // followed, so it is not the original).
+    if (oldCopy && sameFile(old, orig)) return {WriteStep::SameFile, 0, original};
     const bool acl = HasAcl(originalName);
     QString temp;
     // Owner-only from the start: never wider than the copy ends up.
@@ -333,7 +330,11 @@ WriteFailure writeWhole(const QString &fileName, const QByteArray &bytes, mode_t
     // A new file in its place would leave the file's other names the old text.
     if (exists && st.st_nlink > 1) return writeInPlace(target, bytes);
     QString temp;
-    const int fd = openTemp(target, newMode, temp);
+    // A new file in the file's place is its writer's alone, and no more open
+    // to its owner than the file, until it has taken all the file's own
+    // (takeOver): a descriptor opened on it meanwhile would read every byte
+    // written after. A file made new gets the mode it ends with at once.
+    const int fd = openTemp(target, exists ? st.st_mode & 0600 : newMode, temp);
     if (fd < 0) {
         // A folder that takes no new file: the file itself may be written.
         if (exists && (errno == EACCES || errno == EPERM))
@@ -397,41 +398,68 @@ bool MakeNarrowCopyOf(const QString &original, const QString &copyName) {
     return WriteNarrowCopyOf(original, copyName, bytes);
 }
 
-QList<KeptCopy> LeftKeptCopies() {
-    QList<KeptCopy> left;
-    const QDir dir(CacheDir(false));
-    if (!dir.exists()) return left;
-    for (const QString &name :
-         dir.entryList({QStringLiteral("*") + kKeptFor}, QDir::Files | QDir::Hidden, QDir::Name)) {
-        const QRegularExpressionMatch m = keptPattern().match(name);
-        if (!m.hasMatch()) continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid != ::getpid() && processRuns(pid)) continue;   // a write under way
-        const QString side = dir.absoluteFilePath(name);
-        const QString copy = side.chopped(kKeptFor.size()) + kKeptBytes;
-        QByteArray file;
-        if (!QFileInfo(copy).isFile()) {
-            QFile::remove(side);   // killed before the file was touched
-            continue;
-        }
-        if (ReadWholeFile(side, file)) left.append({copy, QFile::decodeName(file)});
-    }
-    return left;
-}
-
-QString KeptCopyMessage(const KeptCopy &kept) {
-    return QStringLiteral("Запись файла ") + kept.file +
-           QStringLiteral(" была прервана; его прежнее содержимое сохранено в ") + kept.copy;
-}
-
 // ------------------------------------------------------------- why a write failed
 
 namespace {
 thread_local WriteFailureLog *g_innermostLog = nullptr;
 
-QString systemErrorText(int error) {
+// What the system's error number means, as a sentence; the C library's own
+// text only for one that a write of a file hardly gives.
+QString errorText(int error) {
+    switch (error) {
+    case ENOENT: return QStringLiteral("Нет такого файла или каталога.");
+    case ENOTDIR: return QStringLiteral("Часть пути к файлу не является каталогом.");
+    case EISDIR: return QStringLiteral("Это каталог, а не файл.");
+    case EROFS: return QStringLiteral("Файловая система доступна только для чтения.");
+    case ENAMETOOLONG: return QStringLiteral("Слишком длинное имя файла.");
+    case ELOOP: return QStringLiteral("В пути к файлу слишком много символических ссылок.");
+    case EIO: return QStringLiteral("Ошибка ввода-вывода на диске.");
+    case EEXIST: return QStringLiteral("Файл уже существует.");
+    case ETXTBSY: return QStringLiteral("Файл занят: это выполняемая сейчас программа.");
+    case EMFILE: return QStringLiteral("Программа открыла слишком много файлов.");
+    case ENFILE: return QStringLiteral("В системе открыто слишком много файлов.");
+    case ENOMEM: return QStringLiteral("Недостаточно памяти.");
+    case EBUSY: return QStringLiteral("Файл или устройство занято.");
+    case EFBIG: return QStringLiteral("Файл больше, чем разрешено записывать этой программе.");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("На диске нет свободного места.");
+    case EACCES: return QStringLiteral("Нет прав доступа.");
+    case EPERM: return QStringLiteral("Операция не разрешена.");
+    case EOPNOTSUPP: return QStringLiteral("Файловая система не поддерживает эту операцию.");
+    case EINVAL: return QStringLiteral("Файловая система не принимает эту операцию.");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("Нет такого устройства.");
+    case ESTALE: return QStringLiteral("Файл на сетевом диске больше недоступен.");
+    case ETIMEDOUT: return QStringLiteral("Сетевой диск не ответил вовремя.");
+    case EAGAIN: return QStringLiteral("Ресурс временно недоступен, попробуйте ещё раз.");
+    case EINTR: return QStringLiteral("Операция прервана.");
+    default: break;
+    }
     char buffer[256];
-    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+    return QStringLiteral("Системная ошибка: ") + QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer)) +
+           QLatin1Char('.');
+}
+
+// A sentence to follow a colon: its first letter small.
+QString afterColon(const QString &sentence) {
+    return sentence.isEmpty() ? sentence : sentence.front().toLower() + sentence.mid(1);
+}
+
+// Why the old bytes of a file written in place could not be kept in the
+// cache folder (failure.place).
+QString keepOldText(const WriteFailure &failure) {
+    const QString cannot = QStringLiteral("Не удалось сохранить прежнее содержимое файла");
+    switch (failure.error) {
+    case ENOENT:
+    case ENOTDIR:
+        return cannot + QStringLiteral(": каталог ") + failure.place +
+               QStringLiteral(" не существует и не может быть создан.");
+    case EACCES:
+    case EPERM: return cannot + QStringLiteral(": нет прав на запись в каталог ") + failure.place + QLatin1Char('.');
+    default:
+        return cannot + QStringLiteral(" в каталоге ") + failure.place + QStringLiteral(": ") +
+               afterColon(errorText(failure.error));
+    }
 }
 }   // namespace
 
@@ -458,21 +486,16 @@ QString WriteFailureText(const WriteFailure &failure) {
     case WriteStep::None: return QString();
     case WriteStep::ReadSource:
         return QStringLiteral("Не удалось прочитать файл ") + failure.place + QStringLiteral(".");
+    case WriteStep::SameFile: return QStringLiteral("Это тот же файл, что и ") + failure.place + QStringLiteral(".");
+    case WriteStep::KeepOld: return keepOldText(failure);
     default: break;
     }
-    switch (failure.error) {
-    case EFBIG: return QStringLiteral("Файл больше, чем разрешено записывать этой программе.");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("На диске нет свободного места.");
-    case EACCES:
-    case EPERM:
+    if (failure.error == EACCES || failure.error == EPERM) {
         if (failure.step == WriteStep::CreateTemp || failure.step == WriteStep::Rename)
             return QStringLiteral("Нет прав на запись в каталог ") + failure.place + QStringLiteral(".");
         if (failure.step == WriteStep::Target) return QStringLiteral("Нет прав на запись в этот файл.");
-        break;
-    default: break;
     }
-    return failure.error != 0 ? systemErrorText(failure.error) : QString();
+    return failure.error != 0 ? errorText(failure.error) : QString();
 }
 
 QString SaveErrorMessage(const QString &fileName, const QString &reason) {
@@ -499,16 +522,15 @@ int RemoveStaleTempFiles(const QString &folder) {
         const QString path = dir.absoluteFilePath(name);
         if (QFileInfo(path).isSymLink()) continue;   // not one of ours
         const qint64 pid = m.captured(1).toLongLong();
-        const bool stale = pid == ::getpid() ? !isBusy(name) : !processRuns(pid);
+        const bool stale = pid == ::getpid() ? !isBusy(name) : !ProcessRuns(pid);
         if (stale && QFile::remove(path)) ++removed;
     }
     return removed;
 }
 
 bool IsSameFile(const QString &a, const QString &b) {
-    const QFileInfo fa(a), fb(b);
-    if (!fa.exists() || !fb.exists()) return false;
-    return fa.canonicalFilePath() == fb.canonicalFilePath();
+    const std::optional<struct stat> sa = statOf(a), sb = statOf(b);
+    return sa && sb && sameFile(*sa, *sb);
 }
 
 QString AbsoluteCleanPath(const QString &path) {
@@ -540,9 +562,9 @@ QString RealPath(const QString &path) {
 }
 
 QString FileIdentity(const QString &path) {
-    struct stat st {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
+    // The key of what sameFile compares.
+    if (const std::optional<struct stat> st = statOf(path))
+        return QStringLiteral("%1:%2").arg(qulonglong(st->st_dev)).arg(qulonglong(st->st_ino));
     return QLatin1Char('/') + AbsoluteCleanPath(path);
 }
 
@@ -552,7 +574,10 @@ bool SamePath(const QString &a, const QString &b) {
 }
 
 bool CopyFileOver(const QString &source, const QString &target) {
-    if (IsSameFile(source, target)) return false;
+    if (IsSameFile(source, target)) {
+        WriteFailureLog::Note(target, {WriteStep::SameFile, 0, source});
+        return false;
+    }
     QByteArray bytes;
     if (!ReadWholeFile(source, bytes)) {
         WriteFailureLog::Note(target, {WriteStep::ReadSource, 0, source});

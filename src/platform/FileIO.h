@@ -10,19 +10,25 @@
 // RemoveStaleTempFiles when its folder is next opened, and from the
 // program's own folders at start (RemoveStaleProgramTempFiles, AppPaths.h).
 //
-// The new file takes the old one's owner, group, permissions and extended
-// attributes (its ACL among them). Where it cannot without losing something
+// The new file that replaces a file is open to its writer alone from its
+// first moment (no group or other bits, so an ACL its folder hands down
+// lets no one else in either) and no more than the file opens to its owner;
+// it takes the file's owner and group, then its extended attributes (its
+// ACL among them) and last its permissions, so that it is never more open
+// than the file. Where it cannot take them all without losing something
 // (the file has a second name, an owner, group or attribute this user may
 // not give a new file, or its folder takes no new file), the file is
 // written in place:
-// its old bytes are first kept in the cache folder (CacheDir), and put back
-// when the write fails. A copy a killed run left there is named at the next
-// start (LeftKeptCopies). Where that copy cannot be made (a full disk, a
-// size limit), the failure named is the copy's; only where there is no cache
-// folder to hold it is it the refusing folder's.
+// its old bytes are first kept in the cache folder (CacheDir, KeptCopies.h),
+// and put back when the write fails. A copy a killed run left there is
+// judged at the next start (LeftKeptCopies). Where that copy cannot be made
+// (a full disk, a size limit, no cache folder), the failure named is the
+// copy's, in the cache folder; only where the file's own folder took no new
+// file and there is no cache folder to hold the copy is it that folder's.
 //
 // A write past the file-size limit fails (EFBIG) like one on a full disk:
 // the first write makes the limit's signal harmless (CatchFileSizeSignal).
+#include "platform/KeptCopies.h"
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -58,18 +64,6 @@ bool MakeNarrowCopyOf(const QString &original, const QString &copyName);
 // already set is left alone.
 void CatchFileSizeSignal();
 
-// A file's old bytes kept while it was written in place, left by a write
-// that did not end: where the copy is and which file it belongs to.
-struct KeptCopy {
-    QString copy;
-    QString file;
-};
-// The copies left in the cache folder by runs that no longer run (each
-// stays until the user removes it).
-QList<KeptCopy> LeftKeptCopies();
-// The message-pane line that names a kept copy and its file.
-QString KeptCopyMessage(const KeptCopy &kept);
-
 // Why a write failed: the step that failed and the system's error number
 // (errno) it gave there.
 enum class WriteStep {
@@ -80,6 +74,8 @@ enum class WriteStep {
     Sync,   // the bytes could not be brought to the disk (fsync, close)
     Rename,   // the temporary file could not take the file's name (the folder)
     ReadSource,   // a copy's source could not be read
+    KeepOld,   // the old bytes of a file written in place could not be kept (place: the cache folder)
+    SameFile,   // a copy's target is its source under another name (place: the source)
 };
 struct WriteFailure {
     WriteStep step = WriteStep::None;
@@ -118,9 +114,10 @@ private:
 // and, on a second line, why (when it is known).
 QString SaveErrorMessage(const QString &fileName, const QString &reason);
 QString SaveErrorMessage(const QString &fileName, const WriteFailure &failure);
-// Why, as the user reads it: no permission to write in the folder or to the
-// file, no space left, a file past the size limit, else the system's own
-// text for the error.
+// Why, as the user reads it, in Russian: no permission to write in the
+// folder or to the file, no space left, a file past the size limit, a
+// source that cannot be read, the old bytes that could not be kept in the
+// cache folder (named), else what the system's error means.
 QString WriteFailureText(const WriteFailure &failure);
 
 // True when the name (without folder) is one of our temporary files.
@@ -129,11 +126,16 @@ bool IsOwnTempFileName(const QString &name);
 // with: those of processes that no longer run and this process's own that
 // no write holds. Returns how many were removed.
 int RemoveStaleTempFiles(const QString &folder);
+// True when a process of this id runs (this user's or another's): the
+// temporary files and kept copies that carry its id may still be written.
+bool ProcessRuns(qint64 pid);
 // Copies source over target through WriteWholeFile; false when it fails or
 // when both names lead to the same file (a copy never replaces its source).
-// A source that cannot be read is noted as the target's failure.
+// A source that cannot be read, or that is the target, is noted as the
+// target's failure. The target keeps its own permissions, owner and group.
 bool CopyFileOver(const QString &source, const QString &target);
-// True when both names lead to the same existing file.
+// True when both names lead to the same existing file: one device and inode
+// (a link, a hard link and another spelling of a path all do).
 bool IsSameFile(const QString &a, const QString &b);
 // The path made absolute (against the current folder) and clean; empty for
 // an empty path.

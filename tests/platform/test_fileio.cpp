@@ -3,6 +3,8 @@
 #include "FileSizeLimit.h"
 #include "PermissionBits.h"
 #include "Umask.h"
+#include "child_support.h"
+#include "fileattr_support.h"
 #include <gtest/gtest.h>
 #include "platform/AppPaths.h"
 #include "platform/FileIO.h"
@@ -11,16 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <thread>
 #include <unistd.h>
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
@@ -69,6 +71,51 @@ TEST(FileIO, ReadsAndCopies) {
     EXPECT_EQ(ReadBytes(dir + "a.txt"), QByteArray("\0\xFF\x7F", 3));
     EXPECT_FALSE(CopyFileOver(dir + "none", dir + "c.txt"));
     EXPECT_FALSE(QFile::exists(dir + "c.txt"));
+}
+
+// Two names of one file are one file, however they lead to it: a hard link,
+// a link, another spelling. A copy onto another name of its source refuses
+// and says why, leaving the file as it was, date and all; a copy with the
+// same bytes is another file.
+TEST(FileIO, TwoNamesOfOneFileAreOneFile) {
+    const QString dir = testsupport::NewTempDir();
+    const QString a = dir + "a.html";
+    ASSERT_TRUE(WriteBytes(a, "the page"));
+    ASSERT_TRUE(MakeHardLink(a, dir + "b.html"));
+    ASSERT_TRUE(QFile::link(a, dir + "link.html"));
+    ASSERT_TRUE(WriteBytes(dir + "copy.html", "the page"));
+    const QString spelled = dir + "../" + QDir(dir).dirName() + "/./a.html";
+    for (const QString &name : {dir + "b.html", dir + "link.html", spelled}) {
+        EXPECT_TRUE(IsSameFile(a, name)) << name.toStdString();
+        EXPECT_TRUE(IsSameFile(name, a)) << name.toStdString();
+        EXPECT_EQ(FileIdentity(name), FileIdentity(a)) << name.toStdString();
+    }
+    EXPECT_FALSE(IsSameFile(a, dir + "copy.html"));
+    EXPECT_NE(FileIdentity(a), FileIdentity(dir + "copy.html"));
+    EXPECT_FALSE(IsSameFile(dir + "none.html", dir + "none.html"));
+
+    const QDateTime old = QDateTime::currentDateTime().addYears(-3);
+    {
+        QFile page(a);
+        ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(page.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const FileId before = IdOf(a);
+    for (const auto &[source, target] :
+         {std::pair{a, dir + "b.html"}, std::pair{dir + "b.html", a}, std::pair{dir + "link.html", dir + "b.html"}}) {
+        SCOPED_TRACE((source + " -> " + target).toStdString());
+        const WriteFailureLog log;
+        EXPECT_FALSE(CopyFileOver(source, target));
+        EXPECT_EQ(log.Of(target).step, WriteStep::SameFile);
+        EXPECT_EQ(WriteFailureText(log.Of(target)), "Это тот же файл, что и " + source + ".");
+        EXPECT_FALSE(WriteNarrowCopyOf(source, target, "a copy"));
+        EXPECT_EQ(WriteFailureText(log.Of(target)), "Это тот же файл, что и " + source + ".");
+    }
+    EXPECT_EQ(ReadBytes(a), "the page");
+    EXPECT_EQ(IdOf(a).inode, before.inode);
+    EXPECT_EQ(IdOf(a).links, 2u);
+    EXPECT_EQ(QFileInfo(a).lastModified(), old);
+    EXPECT_TRUE(CopyFileOver(dir + "copy.html", dir + "b.html"));
 }
 
 // A write through a link changes the file it leads to and keeps the link;
@@ -121,10 +168,6 @@ TEST(FileIO, StaleTemporaryFilesOfOursAreRemovedAndNothingElse) {
     EXPECT_EQ(RemoveStaleTempFiles(dir + "missing"), 0);
 }
 
-namespace {
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-}   // namespace
-
 // Why a write failed, found where it failed: a new file in a folder that
 // may not be written, a file that may not be written, a size limit (as a
 // full disk), a folder that is a file, a missing folder, a folder in place of
@@ -158,10 +201,10 @@ TEST(FileIO, AFailedWriteSaysWhy) {
         {"size limit", dir + "open/page.html", "", 1000, WriteStep::Write, EFBIG, dir + "open/page.html",
          "Файл больше, чем разрешено записывать этой программе."},
         {"folder is a file", dir + "plain/page.html", "", 0, WriteStep::Target, ENOTDIR, dir + "plain/page.html",
-         SystemText(ENOTDIR)},
+         "Часть пути к файлу не является каталогом."},
         {"missing folder", dir + "missing/page.html", "", 0, WriteStep::Target, ENOENT, dir + "missing",
-         SystemText(ENOENT)},
-        {"a folder", dir + "open", "", 0, WriteStep::Target, EISDIR, dir + "open", SystemText(EISDIR)},
+         "Нет такого файла или каталога."},
+        {"a folder", dir + "open", "", 0, WriteStep::Target, EISDIR, dir + "open", "Это каталог, а не файл."},
         {"unreadable source", dir + "open/copy.html", dir + "none.html", 0, WriteStep::ReadSource, 0, dir + "none.html",
          "Не удалось прочитать файл " + dir + "none.html."},
     };
@@ -187,7 +230,7 @@ TEST(FileIO, AFailedWriteSaysWhy) {
         EXPECT_FALSE(written);
         const WriteFailure failure = log.Of(c.target);
         EXPECT_EQ(failure.step, c.step);
-        EXPECT_EQ(failure.error, c.error) << SystemText(failure.error).toStdString();
+        EXPECT_EQ(failure.error, c.error) << std::strerror(failure.error);
         EXPECT_EQ(failure.place, c.place);
         EXPECT_EQ(SaveErrorMessage(c.target, failure), "Ошибка при сохранении файла " + c.target + "\n" + c.reason);
         EXPECT_EQ(ReadBytes(c.target), before);
@@ -198,9 +241,11 @@ TEST(FileIO, AFailedWriteSaysWhy) {
             << folder;
 }
 
-// The reason line as the user reads it; without a reason the message is the
-// one line it always was.
+// The reason line as the user reads it, in Russian; where the old bytes of
+// a file written in place could not be kept, it names the cache folder.
+// Without a reason the message is the one line it always was.
 TEST(FileIO, SaveErrorMessageNamesTheReason) {
+    const QString keep = "Не удалось сохранить прежнее содержимое файла";
     const struct {
         WriteStep step;
         int error;
@@ -212,9 +257,28 @@ TEST(FileIO, SaveErrorMessageNamesTheReason) {
         {WriteStep::Write, ENOSPC, "На диске нет свободного места."},
         {WriteStep::Sync, ENOSPC, "На диске нет свободного места."},
         {WriteStep::CreateTemp, EDQUOT, "На диске нет свободного места."},
-        {WriteStep::Sync, EIO, SystemText(EIO)},
-        {WriteStep::Target, EROFS, SystemText(EROFS)},
         {WriteStep::Write, EFBIG, "Файл больше, чем разрешено записывать этой программе."},
+        {WriteStep::Target, ENOENT, "Нет такого файла или каталога."},
+        {WriteStep::Target, ENOTDIR, "Часть пути к файлу не является каталогом."},
+        {WriteStep::Target, EROFS, "Файловая система доступна только для чтения."},
+        {WriteStep::Target, EISDIR, "Это каталог, а не файл."},
+        {WriteStep::CreateTemp, ENAMETOOLONG, "Слишком длинное имя файла."},
+        {WriteStep::Target, ELOOP, "В пути к файлу слишком много символических ссылок."},
+        {WriteStep::Sync, EIO, "Ошибка ввода-вывода на диске."},
+        {WriteStep::CreateTemp, EEXIST, "Файл уже существует."},
+        {WriteStep::Target, ETXTBSY, "Файл занят: это выполняемая сейчас программа."},
+        {WriteStep::CreateTemp, EMFILE, "Программа открыла слишком много файлов."},
+        {WriteStep::CreateTemp, ENFILE, "В системе открыто слишком много файлов."},
+        {WriteStep::Write, ENOMEM, "Недостаточно памяти."},
+        {WriteStep::Rename, EBUSY, "Файл или устройство занято."},
+        {WriteStep::Write, EACCES, "Нет прав доступа."},
+        {WriteStep::KeepOld, ENOSPC, keep + " в каталоге /site/www: на диске нет свободного места."},
+        {WriteStep::KeepOld, EFBIG,
+         keep + " в каталоге /site/www: файл больше, чем разрешено записывать этой программе."},
+        {WriteStep::KeepOld, ENOENT, keep + ": каталог /site/www не существует и не может быть создан."},
+        {WriteStep::KeepOld, EACCES, keep + ": нет прав на запись в каталог /site/www."},
+        {WriteStep::KeepOld, EIO, keep + " в каталоге /site/www: ошибка ввода-вывода на диске."},
+        {WriteStep::SameFile, 0, "Это тот же файл, что и /site/www."},
     };
     for (const auto &c : cases) {
         const WriteFailure failure{c.step, c.error, "/site/www"};
@@ -320,22 +384,6 @@ TEST(FileIO, AWritePastTheSizeLimitFailsAndTheProgramGoesOn) {
 // ------------------------------------------------------------- owner, links, read-only folders
 
 namespace {
-struct FileId {
-    uid_t uid;
-    gid_t gid;
-    ino_t inode;
-    nlink_t links;
-};
-FileId IdOf(const QString &path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {uid_t(-1), gid_t(-1), 0, 0};
-    return {st.st_uid, st.st_gid, st.st_ino, st.st_nlink};
-}
-bool GiveTo(const QString &path, uid_t uid, gid_t gid) {
-    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
-}
-constexpr uid_t kNobody = 65534;
-
 // What the cache folder holds of kept copies.
 QStringList KeptFiles() { return QDir(CacheDir()).entryList({"*.old", "*.file"}, QDir::Files | QDir::Hidden); }
 }   // namespace
@@ -348,7 +396,7 @@ TEST(FileIO, ASaveKeepsTheFilesOwnerGroupAndLinks) {
     const QString dir = testsupport::NewTempDir();
     ASSERT_TRUE(WriteBytes(dir + "a.html", "old a"));
     ASSERT_TRUE(QFile::link(dir + "a.html", dir + "link.html"));
-    ASSERT_EQ(::link(QFile::encodeName(dir + "a.html").constData(), QFile::encodeName(dir + "b.html").constData()), 0);
+    ASSERT_TRUE(MakeHardLink(dir + "a.html", dir + "b.html"));
     const FileId linked = IdOf(dir + "a.html");
     ASSERT_EQ(linked.links, 2u);
     ASSERT_TRUE(WriteWholeFile(dir + "link.html", "new a, a longer text than before"));
@@ -457,29 +505,6 @@ TEST(FileIO, WithoutAPlaceForTheOldBytesAReadOnlyFolderRefusesTheSave) {
     EXPECT_EQ(ReadBytes(dir + "locked/page.html"), "old text");
 }
 
-// A kept copy that a killed run left is named with its file; one whose run
-// still writes is not, and a note whose copy never came is dropped.
-TEST(FileIO, KeptCopiesLeftByKilledRunsAreNamed) {
-    const QString dead = testsupport::EndedProcessId();
-    const QString alive = QString::number(::getppid());
-    const QString cache = CacheDir();
-    const QString file = QStringLiteral("/site/www/страница.html");
-    ASSERT_TRUE(WriteBytes(cache + dead + "-000001.old", "old bytes"));
-    ASSERT_TRUE(WriteBytes(cache + dead + "-000001.file", file.toUtf8()));
-    ASSERT_TRUE(WriteBytes(cache + dead + "-000002.file", "/site/www/untouched.html"));
-    ASSERT_TRUE(WriteBytes(cache + alive + "-000001.old", "busy"));
-    ASSERT_TRUE(WriteBytes(cache + alive + "-000001.file", "/site/www/busy.html"));
-    const QList<KeptCopy> left = LeftKeptCopies();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0].copy, cache + dead + "-000001.old");
-    EXPECT_EQ(left[0].file, file);
-    EXPECT_EQ(KeptCopyMessage(left[0]), "Запись файла " + file + " была прервана; его прежнее содержимое сохранено в " +
-                                            cache + dead + "-000001.old");
-    EXPECT_FALSE(QFile::exists(cache + dead + "-000002.file"));
-    EXPECT_TRUE(QFile::exists(cache + alive + "-000001.file"));
-    for (const QString &name : QDir(cache).entryList(QDir::Files)) QFile::remove(cache + name);
-}
-
 // Where the old bytes of a file in a read-only folder cannot be kept (here
 // past the file-size limit, as on a full disk), the reason named is that,
 // not the folder.
@@ -503,74 +528,83 @@ TEST(FileIO, WhereTheOldBytesCannotBeKeptTheReasonIsWhatFailed) {
     ASSERT_TRUE(QFile(dir + "locked").setPermissions(readOnly | QFile::WriteOwner));
     if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
     EXPECT_FALSE(written);
+    EXPECT_EQ(failure.step, WriteStep::KeepOld);
     EXPECT_EQ(failure.error, EFBIG);
-    EXPECT_EQ(WriteFailureText(failure), "Файл больше, чем разрешено записывать этой программе.");
+    EXPECT_EQ(WriteFailureText(failure), "Не удалось сохранить прежнее содержимое файла в каталоге " +
+                                             AbsoluteCleanPath(CacheDir()) +
+                                             ": файл больше, чем разрешено записывать этой программе.");
     EXPECT_EQ(ReadBytes(dir + "locked/page.html"), kBig);
     EXPECT_EQ(KeptFiles(), QStringList());
+}
+
+// A page with two names is written in place. Where the cache folder's disk
+// is full (a small file system of its own) while the page's has room, the
+// reason names the cache folder; the page stays as it was and the cache
+// folder holds nothing of the write.
+TEST(FileIO, WhereTheCacheFoldersDiskIsFullTheReasonNamesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    const QString dir = testsupport::NewTempDir();
+    const QByteArray old(256 * 1024, 'o');
+    ASSERT_TRUE(WriteBytes(dir + "page.html", old));
+    ASSERT_TRUE(MakeHardLink(dir + "page.html", dir + "second.html"));
+    ASSERT_TRUE(QDir().mkpath(dir + "cache"));
+    const ChildResult result = RunInChild([&dir]() -> QByteArray {
+        // A mount of this child's own, gone with it.
+        const QByteArray cache = QFile::encodeName(dir + "cache");
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kestova-test", cache.constData(), "tmpfs", 0, "size=64k") != 0)
+            return "no mount: " + QByteArray(std::strerror(errno));
+        qputenv("XDG_CACHE_HOME", cache);
+        const WriteFailureLog log;
+        const bool written = WriteWholeFile(dir + "page.html", "new text");
+        const QStringList left = QDir(dir + "cache/kestova").entryList(QDir::Files | QDir::Hidden);
+        return QByteArray(written ? "written" : "not written") + '\n' +
+               WriteFailureText(log.Of(dir + "page.html")).toUtf8() + '\n' + left.join(' ').toUtf8();
+    });
+    ASSERT_TRUE(result.exited);
+    if (result.out.startsWith("no mount")) GTEST_SKIP() << result.out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.out), "not written\nНе удалось сохранить прежнее содержимое файла в каталоге " +
+                                                 dir + "cache/kestova: на диске нет свободного места.\n");
+    EXPECT_EQ(ReadBytes(dir + "page.html"), old);
+}
+
+// Without a cache folder and none to be made (a home folder that does not
+// exist, in a folder that takes no new one), a page with two names is not
+// written, and the reason names the cache folder.
+TEST(FileIO, WithoutAHomeFolderTheReasonNamesTheCacheFolder) {
+    const QString dir = testsupport::NewTempDir();
+    ASSERT_TRUE(WriteBytes(dir + "page.html", "old text"));
+    ASSERT_TRUE(MakeHardLink(dir + "page.html", dir + "second.html"));
+    ASSERT_TRUE(QDir().mkpath(dir + "locked"));
+    ASSERT_TRUE(SetMode(dir + "locked", 0555));
+    const QString home = dir + "locked/home";
+    bool written = true, binds = true;
+    WriteFailure failure;
+    {
+        const testsupport::ScopedEnv noCache("XDG_CACHE_HOME", nullptr);
+        const testsupport::ScopedEnv noHome("HOME", QFile::encodeName(home).constData());
+        const PermissionBitsBind bind;
+        binds = !PermissionBitsBind::MayWrite(QFile::encodeName(dir + "locked").constData());
+        if (binds) {
+            const WriteFailureLog log;
+            written = WriteWholeFile(dir + "page.html", "new text");
+            failure = log.Of(dir + "page.html");
+        }
+    }
+    ASSERT_TRUE(SetMode(dir + "locked", 0755));
+    if (!binds) GTEST_SKIP() << "the permission bits do not bind here";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(WriteFailureText(failure), "Не удалось сохранить прежнее содержимое файла: каталог " + home +
+                                             "/.cache/kestova не существует и не может быть создан.");
+    EXPECT_EQ(ReadBytes(dir + "page.html"), "old text");
+    EXPECT_FALSE(QFileInfo::exists(home));
 }
 
 // ------------------------------------------------------------- ACLs, attributes and copies
 
 namespace {
-unsigned ModeOf(const QString &path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
-}
-bool SetMode(const QString &path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
-
-// An ACL as the kernel keeps it in "system.posix_acl_access" (and
-// "..._default"): a version, then (tag, permissions, id) entries in the
-// order of their tags.
-const char kAccess[] = "system.posix_acl_access";
-const char kDefault[] = "system.posix_acl_default";
-enum : quint16 { kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
-struct AclEntry {
-    quint16 tag, perm;
-    quint32 id = quint32(-1);
-};
-QByteArray Acl(std::initializer_list<AclEntry> entries) {
-    QByteArray blob;
-    auto put = [&blob](auto value) {
-        value = qToLittleEndian(value);
-        blob.append(reinterpret_cast<const char *>(&value), sizeof value);
-    };
-    put(quint32(2));
-    for (const AclEntry &e : entries) {
-        put(e.tag);
-        put(e.perm);
-        put(e.id);
-    }
-    return blob;
-}
 // The owner and the web server's user may write, the group only read.
 const QByteArray kWebAcl = Acl({{kUserObj, 6}, {kUser, 6, kNobody}, {kGroupObj, 4}, {kMask, 6}, {kOther, 0}});
-
-std::optional<QByteArray> Attribute(const QString &path, const char *name) {
-    const QByteArray p = QFile::encodeName(path);
-    QByteArray value(4096, '\0');
-    const ssize_t n = ::lgetxattr(p.constData(), name, value.data(), size_t(value.size()));
-    if (n < 0) return std::nullopt;
-    value.truncate(n);
-    return value;
-}
-bool SetAttribute(const QString &path, const char *name, const QByteArray &value) {
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
-}
-
-// Why the folder's file system cannot carry the test's ACL and attribute;
-// empty when it can.
-QString AttributesUnsupported(const QString &dir) {
-    const QString probe = dir + "probe";
-    if (!WriteBytes(probe, "x")) return "no file can be made";
-    QString why;
-    if (!SetAttribute(probe, "user.probe", "x"))
-        why = QStringLiteral("user attributes: ") + QString::fromLocal8Bit(std::strerror(errno));
-    else if (!SetAttribute(probe, kAccess, kWebAcl))
-        why = QStringLiteral("ACLs: ") + QString::fromLocal8Bit(std::strerror(errno));
-    QFile::remove(probe);
-    return why;
-}
-
 }   // namespace
 
 // A save keeps the file's ACL and extended attributes, and the group gains
@@ -578,7 +612,7 @@ QString AttributesUnsupported(const QString &dir) {
 // folder's default ACL does not come onto a file that had none.
 TEST(FileIO, ASaveKeepsTheFilesAclAndAttributes) {
     const QString dir = testsupport::NewTempDir();
-    if (const QString why = AttributesUnsupported(dir); !why.isEmpty())
+    if (const QString why = AttributesUnsupported(dir, kWebAcl); !why.isEmpty())
         GTEST_SKIP() << "the temporary folder's file system takes no " << why.toStdString();
     const QString page = dir + "page.html";
     ASSERT_TRUE(WriteBytes(page, "old"));
@@ -618,7 +652,7 @@ TEST(FileIO, ASaveKeepsTheFilesAclAndAttributes) {
 // replaced and follows the file as it now is.
 TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
     const QString dir = testsupport::NewTempDir();
-    const bool acls = AttributesUnsupported(dir).isEmpty();
+    const bool acls = AttributesUnsupported(dir, kWebAcl).isEmpty();
     const Umask umask(022);
     struct Case {
         const char *name;
@@ -643,7 +677,9 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
         const QString file = dir + c.name + ".html", copy = file + ".~tmp";
         ASSERT_TRUE(WriteBytes(file, "the page"));
         ASSERT_TRUE(SetMode(file, c.mode));
-        if (c.acl) ASSERT_TRUE(SetAttribute(file, kAccess, kWebAcl));
+        if (c.acl) {
+            ASSERT_TRUE(SetAttribute(file, kAccess, kWebAcl));
+        }
         if (c.olderCopy >= 0) {
             ASSERT_TRUE(WriteBytes(copy, "an older copy"));
             ASSERT_TRUE(SetMode(copy, mode_t(c.olderCopy)));
@@ -676,9 +712,7 @@ TEST(FileIO, ACopyIsOpenToNoOneTheFileKeepsOut) {
     EXPECT_FALSE(QFileInfo(dir + "linked.html.~tmp").isSymLink());
     EXPECT_EQ(ReadBytes(dir + "linked.html.~tmp"), "linked page");
     EXPECT_EQ(ReadBytes(dir + "elsewhere.txt"), "not the copy");
-    ASSERT_EQ(
-        ::link(QFile::encodeName(dir + "linked.html").constData(), QFile::encodeName(dir + "hard.html").constData()),
-        0);
+    ASSERT_TRUE(MakeHardLink(dir + "linked.html", dir + "hard.html"));
     EXPECT_FALSE(WriteNarrowCopyOf(dir + "linked.html", dir + "hard.html", "copy"));
     EXPECT_FALSE(WriteNarrowCopyOf(dir + "linked.html", dir + "linked.html", "copy"));
     EXPECT_EQ(ReadBytes(dir + "linked.html"), "linked page");
