@@ -440,6 +440,15 @@ QString errorText(int error) {
            QLatin1Char('.');
 }
 
+// The part of a path that stands where a folder should: the nearest of the
+// path and its folders that exists, when that is no folder; else the path.
+QString notAFolder(const QString &path) {
+    for (QFileInfo at(path);; at.setFile(at.absolutePath())) {
+        if (at.exists()) return at.isDir() ? path : at.absoluteFilePath();
+        if (at.absolutePath() == at.absoluteFilePath()) return path;
+    }
+}
+
 // A sentence to follow a colon: its first letter small.
 QString afterColon(const QString &sentence) {
     return sentence.isEmpty() ? sentence : sentence.front().toLower() + sentence.mid(1);
@@ -495,6 +504,12 @@ QString WriteFailureText(const WriteFailure &failure) {
             return QStringLiteral("Нет прав на запись в каталог ") + failure.place + QStringLiteral(".");
         if (failure.step == WriteStep::Target) return QStringLiteral("Нет прав на запись в этот файл.");
     }
+    // A missing or mistaken part of the path is named: the file's own name
+    // is on the message's first line, but the part may be a folder of it.
+    if (failure.error == ENOENT && !failure.place.isEmpty())
+        return errorText(ENOENT).chopped(1) + QStringLiteral(": ") + failure.place + QLatin1Char('.');
+    if (failure.error == ENOTDIR && !failure.place.isEmpty())
+        return errorText(ENOTDIR).chopped(1) + QStringLiteral(": ") + notAFolder(failure.place) + QLatin1Char('.');
     return failure.error != 0 ? errorText(failure.error) : QString();
 }
 

@@ -118,7 +118,7 @@ TEST_F(MainWinTest, FirstRunGoesOnWhenTheClassesRootCannotBeWritten) {
     EXPECT_NE(CurrentUser, nullptr);
     ASSERT_EQ(f.MessList->count(), 1);
     EXPECT_EQ(f.MessList->item(0)->text(), QStringLiteral("Ошибка при сохранении файла ") + entry + "\n" +
-                                               QString::fromLocal8Bit(std::strerror(EISDIR)));
+                                               QStringLiteral("Это каталог, а не файл."));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char(0x7c)).toStdString();
 }
 
@@ -535,7 +535,7 @@ TEST_F(MainWinTest, ShutDownWritesTheFileTableAndSaysWhatCouldNotBeWritten) {
     EXPECT_EQ(written.Type(10)->Name, QStringLiteral("Plain text"));
     EXPECT_TRUE(written.Type(0)->Exts.At(0)->Opt.DefApp);
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Ошибка при сохранении файла ") + entry + "\n" +
-                                   QString::fromLocal8Bit(std::strerror(EISDIR))});
+                                   QStringLiteral("Это каталог, а не файл.")});
     // The rest of the shut-down went on.
     EXPECT_TRUE(TRegistry(RegHive::CurrentUser).KeyExists(TWindowOpt::KeyOf(QStringLiteral("MainForm"))));
 }

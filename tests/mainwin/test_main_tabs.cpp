@@ -46,7 +46,6 @@
 namespace {
 QString LexerName(const TMyEdit *ed) { return ed->lexer() ? QString::fromLatin1(ed->lexer()->language()) : QString(); }
 bool BackupExists(const QString &file) { return QFileInfo::exists(file + ".~tmp"); }
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 // Which file a name leads to and when it was last written, to the nanosecond.
 std::pair<quint64, qint64> InodeAndDate(const QString &path) {
     struct stat st {};
@@ -419,7 +418,8 @@ TEST_F(MainWinTest, FailedSaveAsKeepsTheOldNameAndBackup) {
     EXPECT_EQ(f.EditPages->tabText(0), QStringLiteral("old.html"));
     EXPECT_TRUE(BackupExists(oldName));
     EXPECT_TRUE(ed->isModified());
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Ошибка при сохранении файла ") + bad + "\n" + SystemText(ENOENT)))
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Ошибка при сохранении файла ") + bad + "\n" +
+                                 "Нет такого файла или каталога: " + Dir() + "missing-folder."))
         << Shown().join(" | ").toStdString();
     // Cancelling the dialog changes nothing and says nothing more.
     const int shown = int(Shown().size());
@@ -450,7 +450,8 @@ TEST_F(MainWinTest, AFailedSaveSaysWhy) {
         {"Save As into a read-only folder", big, Dir() + "locked/new.html", 0,
          "Нет прав на запись в каталог " + Dir() + "locked."},
         {"size limit", big, "", 100, "Файл больше, чем разрешено записывать этой программе."},
-        {"Save As into a folder that is a file", big, Dir() + "plain/new.html", 0, SystemText(ENOTDIR)},
+        {"Save As into a folder that is a file", big, Dir() + "plain/new.html", 0,
+         "Часть пути к файлу не является каталогом: " + Dir() + "plain."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what.toStdString());
@@ -744,7 +745,8 @@ TEST_F(MainWinTest, CloseAllStopsAtCancelAndKeepsAnUnsavedProject) {
     Prompts().PushAnswer(MsgResult::Yes);
     f.CloseAll1Click();
     EXPECT_NE(CurProject, nullptr);
-    EXPECT_EQ(Shown().last(), QStringLiteral("Ошибка при сохранении файла ") + site.file + "\n" + SystemText(EISDIR));
+    EXPECT_EQ(Shown().last(), QStringLiteral("Ошибка при сохранении файла ") + site.file + "\n" +
+                                  QStringLiteral("Это каталог, а не файл."));
 }
 
 // ------------------------------------------------------------- backups

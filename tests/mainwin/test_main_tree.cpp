@@ -651,8 +651,8 @@ TEST_F(TreeTest, SaveProjectAs) {
     Prompts().PushFiles({bad});
     Form().SaveProjectAs1Click();
     EXPECT_EQ(CurProject->FileName, copy);
-    EXPECT_EQ(Shown().value(Shown().size() - 1),
-              "Ошибка при сохранении файла " + bad + "\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(Shown().value(Shown().size() - 1), "Ошибка при сохранении файла " + bad + "\n" +
+                                                     "Нет такого файла или каталога: " + Dir() + "missing/folder.");
     EXPECT_FALSE(Exists(bad));
 
     // Cancelled: nothing happens.

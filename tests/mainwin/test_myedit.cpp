@@ -257,7 +257,7 @@ TEST_F(MyEditTest, FailedWriteSaysSoAndKeepsTheDocumentModified) {
     EXPECT_FALSE(ed.SaveToFile());
     EXPECT_TRUE(ed.isModified());
     EXPECT_EQ(script->Messages(), QStringList{QString::fromUtf8("Ошибка при сохранении файла ") + name + "\n" +
-                                              QString::fromLocal8Bit(std::strerror(ENOTDIR))});
+                                              "Часть пути к файлу не является каталогом: " + dir + "plainfile."});
 }
 
 TEST_F(MyEditTest, PastedAndDroppedTextShowsItsIndentationAsSpaces) {

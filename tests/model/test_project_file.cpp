@@ -961,7 +961,7 @@ TEST_F(ProjectFile, AFailedWriteKeepsTheOldFile) {
     QDir().mkpath(folder);
     EXPECT_FALSE(p->SaveToFile(folder, &why));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EISDIR)));
+    EXPECT_EQ(why, QStringLiteral("Это каталог, а не файл."));
     EXPECT_TRUE(Shown().isEmpty());
 
     // A file to be updated in place that cannot be read is not written.

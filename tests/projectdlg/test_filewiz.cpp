@@ -104,7 +104,7 @@ TEST_F(FileWizTest, AFailedWriteSaysSoAndOpensNothing) {
     auto w = Wizard(Dir() + "no such folder/page.html", false);
     Finish(*w);
     EXPECT_EQ(Shown().last(), "Ошибка при сохранении файла " + Dir() + "no such folder/page.html\n" +
-                                  QString::fromLocal8Bit(std::strerror(ENOENT)));
+                                  "Нет такого файла или каталога: " + Dir() + "no such folder.");
     EXPECT_LT(Form().FindEditorByFileName(Dir() + "no such folder/page.html"), 0);
 }
 

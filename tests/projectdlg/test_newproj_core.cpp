@@ -174,7 +174,8 @@ TEST_F(NewProjTest, AProjectFileThatCannotBeWrittenShowsOneBox) {
     TNewProjectSpec s = Spec(folder);
     s.FileName = folder + "locked/site.zrd";
     ASSERT_TRUE(testsupport::WriteBytes(folder + "locked", "a file where the folder should be"));
-    const QString expected = SaveErrorMessage(s.FileName, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    const QString expected =
+        SaveErrorMessage(s.FileName, "Часть пути к файлу не является каталогом: " + folder + "locked.");
     EXPECT_EQ(BuildNewProject(s, Maker(s), nullptr), expected);
     EXPECT_EQ(Shown(), QStringList{expected});
 }
