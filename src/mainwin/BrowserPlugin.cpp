@@ -29,6 +29,19 @@ void quietEngine(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 // A function of this library's own, whose address lies in it.
 void libraryAnchor() {}
+
+// Why there is no plugin when none of its places holds its file: the file
+// and the folders it was looked for in.
+QString missingPluginText(const QStringList &paths) {
+    const QString missing =
+        QStringLiteral("модуль просмотра ") + BrowserPluginFileName() + QStringLiteral(" не найден");
+    QStringList folders;
+    for (const QString &path : paths) folders << QFileInfo(path).path();
+    if (folders.isEmpty())
+        return missing + QStringLiteral(": не удалось узнать, из какого каталога загружена программа.");
+    if (folders.size() == 1) return missing + QStringLiteral(" в ") + folders.first() + QLatin1Char('.');
+    return missing + QStringLiteral(" ни в ") + folders.join(QStringLiteral(", ни в ")) + QLatin1Char('.');
+}
 }   // namespace
 
 QString BrowserPluginFileName() { return QStringLiteral("libkestova_webview.so"); }
@@ -60,7 +73,8 @@ TBrowserFactory *BrowserFactory(QString *error) {
         return true;
     }();
     (void)quiet;
-    for (const QString &path : BrowserPluginPaths(BrowserLibraryDir())) {
+    const QStringList paths = BrowserPluginPaths(BrowserLibraryDir());
+    for (const QString &path : paths) {
         if (!QFileInfo(path).isFile()) continue;
         // The loader stays for the whole run: the engine is never unloaded.
         auto *loader = new QPluginLoader(path, QCoreApplication::instance());
@@ -68,11 +82,10 @@ TBrowserFactory *BrowserFactory(QString *error) {
             factory = f;
             return factory;
         }
-        reasons << path + QStringLiteral(": ") + loader->errorString();
+        // Qt's own words say why the file did not load.
+        reasons << QStringLiteral("модуль просмотра %1 не загружен: %2").arg(path, loader->errorString());
         delete loader;
     }
-    if (error)
-        *error = reasons.isEmpty() ? QStringLiteral("no ") + BrowserPluginFileName() + QStringLiteral(" found")
-                                   : reasons.join(QLatin1Char('\n'));
+    if (error) *error = reasons.isEmpty() ? missingPluginText(paths) : reasons.join(QLatin1Char('\n'));
     return nullptr;
 }

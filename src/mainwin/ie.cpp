@@ -282,8 +282,10 @@ void TIEForm::IETitleChange(const QString &title) {
 
 void TIEForm::IERenderProcessTerminated() {
     StopBtn->setEnabled(false);
+    // The button is named as it reads now, in the window's language.
     AddressBar->setText(QStringLiteral("Страница не может быть показана: процесс просмотра завершился. "
-                                       "Нажмите «Reload», чтобы показать её снова."));
+                                       "Нажмите «%1», чтобы показать её снова.")
+                            .arg(WithoutMnemonic(RefreshBtn->text())));
 }
 
 void TIEForm::BackBtnClick() {

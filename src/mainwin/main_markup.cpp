@@ -1,5 +1,6 @@
 // The Insert menu: the markup dialogs, each shown while its launcher is set.
 #include "mainwin/main.h"
+#include "utilities/ui/PlainToolTip.h"
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +40,7 @@ void TMainForm::BuildMarkupCommands() {
     for (const Item &item : items) {
         auto *action = new QAction(item.text, this);
         action->setObjectName(QString::fromLatin1(item.name));
-        action->setToolTip(item.hint);
+        action->setToolTip(PlainToolTip(item.hint));
         Insert1->addAction(action);
         BindLauncherAction(item.command, action);
         connect(action, &QAction::triggered, this, [this, command = item.command, argument = item.argument] {

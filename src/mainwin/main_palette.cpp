@@ -8,6 +8,7 @@
 #include "model/znclasses.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
+#include "utilities/ui/PlainToolTip.h"
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <QAction>
@@ -98,7 +99,7 @@ void TMainForm::BuildCommandPalette() {
             auto *btn = new TMyBtn(page);
             btn->setAutoRaise(true);
             btn->setFocusPolicy(Qt::NoFocus);
-            btn->setToolTip(cmd.LongName);
+            btn->setToolTip(PlainToolTip(cmd.LongName));
             btn->CommandNumber = cmd.CommandNumber;
             if (!cmd.Glyph.isNull()) {
                 btn->setIcon(QIcon(QPixmap::fromImage(cmd.Glyph)));

@@ -35,8 +35,11 @@ QString TabLimitMessage() {
            QStringLiteral("страниц") + QStringLiteral(".");
 }
 
+// A tab's caption: its file's name; a blank tab's caption, which its close
+// question names too, is in the window's language.
 QString tabCaption(const TMyEdit *editor) {
-    return editor->FileName().isEmpty() ? QObject::tr("Untitled") : QFileInfo(editor->FileName()).fileName();
+    if (!editor->FileName().isEmpty()) return QFileInfo(editor->FileName()).fileName();
+    return LangText(QStringLiteral("Texts"), QStringLiteral("Untitled"), QStringLiteral("Untitled"));
 }
 
 // Restores the cursor when it goes out of scope.

@@ -253,8 +253,10 @@ int AddPackageFile(TAllCmd &cmds, const QString &chosen) {
                                      QString(), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
                     return -1;
                 QDir().mkpath(PackagesFolder());
+                const WriteFailureLog log;
                 if (!CopyFileOver(file, target)) {
-                    ShowError(QStringLiteral("Ошибка при копировании файла ") + file);
+                    ShowError(WithReason(QStringLiteral("Ошибка при копировании файла ") + file,
+                                         WriteFailureText(log.Of(target))));
                     return -1;
                 }
             }

@@ -1,4 +1,5 @@
 #include "markupdlg/copy_core.h"
+#include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include "projectdlg/addfile_core.h"
 #include <QFileInfo>
@@ -13,13 +14,15 @@ TCopyResult CopyBesideDocument(const QString &source, const QString &docFileName
                                const QString &question) {
     target = CopyTargetBeside(source, docFileName);
     if (target.isEmpty()) return TCopyResult::NoDocument;
+    const WriteFailureLog log;
     switch (PlaceItemFile(source, target, question)) {
     case TPlaceResult::Copied: return TCopyResult::Copied;
     case TPlaceResult::SameFile: return TCopyResult::SameFile;
     case TPlaceResult::Refused: return TCopyResult::Declined;
     case TPlaceResult::Failed: break;
     }
-    ShowError(QStringLiteral("Не удалось скопировать файл ") + source + QStringLiteral(" в ") + target);
+    ShowError(WithReason(QStringLiteral("Не удалось скопировать файл ") + source + QStringLiteral(" в ") + target,
+                         WriteFailureText(log.Of(target))));
     return TCopyResult::Failed;
 }
 

@@ -289,10 +289,12 @@ bool TInsertImgForm::BuildImgTag(const QString &source, const QString &name) {
         const QString target = CopyChk->isChecked() ? ProjectPicturePath(root->FullFolder, dir, sub, name) : source;
         TUnit *item = CurProject->FindUnitByPath(r, target);
         if (!item && CopyChk->isChecked()) {
+            const WriteFailureLog log;
             const TPlaceResult placed = PlaceItemFile(source, target);
             if (placed == TPlaceResult::Refused) return false;
             if (placed == TPlaceResult::Failed) {
-                ShowError(QStringLiteral("Access error: файл занят другой программой"));
+                ShowError(WithReason(QStringLiteral("Access error: файл занят другой программой"),
+                                     WriteFailureText(log.Of(target))));
                 return false;
             }
             auto unit = std::make_unique<TUnit>();

@@ -41,3 +41,7 @@ MsgResult AskYesNoCancel(const QString &text, const QString &caption) {
 bool AskOverwrite(const QString &path) {
     return AskYesNo(QStringLiteral("Перезаписать существующий файл ") + path + u'?') == MsgResult::Yes;
 }
+
+QString WithReason(const QString &text, const QString &reason) {
+    return reason.isEmpty() ? text : text + u'\n' + reason;
+}

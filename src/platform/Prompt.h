@@ -71,3 +71,6 @@ MsgResult AskYesNoCancel(const QString &text, const QString &caption = QString()
 // The question "Перезаписать существующий файл <path>?"; true on Yes.
 bool AskOverwrite(const QString &path);
 MsgResult AskYesCancel(const QString &text, const QString &caption = QString());
+// A box's text with why it came to be, when that is known, on a second line
+// (a failed copy's box says what failed, then the reason the write gave).
+QString WithReason(const QString &text, const QString &reason);

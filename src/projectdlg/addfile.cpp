@@ -389,8 +389,9 @@ bool TAddFileForm::AddOneFile(const QString &Source, const QString &Name) {
     // The file at its place: copied, or there already; false (after the
     // failure was said) when it is not.
     auto placeFile = [&] {
+        const WriteFailureLog log;
         const TPlaceResult placed = PlaceItemFile(Source, target);
-        if (placed == TPlaceResult::Failed) ShowError(kCopyFailed);
+        if (placed == TPlaceResult::Failed) ShowError(WithReason(kCopyFailed, WriteFailureText(log.Of(target))));
         return IsPlaced(placed);
     };
 

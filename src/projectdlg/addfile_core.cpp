@@ -9,13 +9,22 @@
 #include "utilities/zltprocs.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 QString OverwriteQuestion(const QString &target) {
     return QStringLiteral("Перезаписать существующий файл ") + target + QStringLiteral("?");
 }
 
 TPlaceResult PlaceItemFile(const QString &source, const QString &target, const QString &question) {
-    if (!QFileInfo(source).isFile() || QFileInfo(target).isDir()) return TPlaceResult::Failed;
+    // Refused before any write, and noted as a write's failure would be.
+    if (!QFileInfo(source).isFile()) {
+        WriteFailureLog::Note(target, {WriteStep::ReadSource, 0, source});
+        return TPlaceResult::Failed;
+    }
+    if (QFileInfo(target).isDir()) {
+        WriteFailureLog::Note(target, {WriteStep::Target, EISDIR, target});
+        return TPlaceResult::Failed;
+    }
     if (IsSameFile(source, target)) return TPlaceResult::SameFile;
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
         const MsgResult r = Prompt().Message(question.isEmpty() ? OverwriteQuestion(target) : question, QString(),

@@ -24,7 +24,8 @@ QString OverwriteQuestion(const QString &target);
 // target is replaced only when the user answers Yes to OverwriteQuestion.
 // The copy is written to a temporary file that replaces the target only when
 // complete, so a failure leaves the target as it was. A folder at the target
-// or a source that is not a readable file fails.
+// or a source that is not a readable file fails. Why it failed goes to the
+// WriteFailureLogs alive (platform/FileIO.h), under the target's name.
 // A caller may ask its own question instead.
 TPlaceResult PlaceItemFile(const QString &source, const QString &target, const QString &question = QString());
 // True for the two results after which the file is at the target.

@@ -6,6 +6,7 @@
 #include "model/znPclasses.h"
 #include "model/znclasses.h"
 #include "platform/AppPaths.h"
+#include "platform/FileIO.h"
 #include "platform/Launch.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
@@ -259,10 +260,11 @@ bool TFilePropForm::MoveOrClone() {
     const bool inTab = host_ && host_->IsItemOpen(*item);
     const bool wasOpen = item->Opened || inTab;
     if (inTab && !host_->SaveItemTab(*item)) return false;
+    const WriteFailureLog log;
     const TPlaceResult placed = PlaceItemFile(source, target);
     if (placed == TPlaceResult::Refused) return false;
     if (placed == TPlaceResult::Failed) {
-        ShowError(QStringLiteral("Ошибка при копировании файла "));
+        ShowError(WithReason(QStringLiteral("Ошибка при копировании файла "), WriteFailureText(log.Of(target))));
         return false;
     }
 

@@ -51,6 +51,14 @@ const QString AccessError = QStringLiteral("Access error: файл занят д
 constexpr int TemplatePage = 0, ProjectPage = 1, FreePage = 2;
 constexpr int PictureType = 11;
 
+// Copies source over target; when that fails, says so in one box: text, and
+// on a second line why the write failed.
+bool CopyOrSay(const QString &source, const QString &target, const QString &text) {
+    const WriteFailureLog log;
+    if (CopyFileOver(source, target)) return true;
+    ShowMessage(WithReason(text, WriteFailureText(log.Of(target))));
+    return false;
+}
 }   // namespace
 
 TNewFileForm::TNewFileForm(IDialogHost *host, QWidget *parent) : QDialog(parent), host_(host) {
@@ -462,7 +470,7 @@ bool TNewFileForm::CopyAssociated(const QStringList &files, const QString &folde
         const QString target = AddSlash(folder) + QFileInfo(file).fileName();
         if (IsSameFile(file, target)) continue;
         if (QFileInfo::exists(target) && !AskOverwrite(target)) continue;
-        if (!CopyFileOver(file, target)) ShowMessage(AccessError + QStringLiteral(": ") + target);
+        CopyOrSay(file, target, AccessError + QStringLiteral(": ") + target);
     }
     return true;
 }
@@ -501,10 +509,7 @@ bool TNewFileForm::CreateFile() {
         if (e->IsPageWizard()) return OpenPageWizard(target, nullptr, nullptr, QString());
         // The template first: when it cannot be written nothing is made,
         // not even its associated files.
-        if (!CopyFileOver(e->FilePath, target)) {
-            ShowMessage(AccessError);
-            return false;
-        }
+        if (!CopyOrSay(e->FilePath, target, AccessError)) return false;
         CopyAssociated(AssociatedFiles(*e, typeDir), QFileInfo(target).path());
         // Pictures, sounds and objects are not loaded into a text editor.
         if (host_ && t < PictureType) host_->OpenFileInTab(target, {});
@@ -527,10 +532,7 @@ bool TNewFileForm::CreateFile() {
 
     // The template first, so that a failed copy adds nothing to the project.
     QDir().mkpath(QFileInfo(target).path());
-    if (!CopyFileOver(e->FilePath, target)) {
-        ShowMessage(AccessError);
-        return false;
-    }
+    if (!CopyOrSay(e->FilePath, target, AccessError)) return false;
     const QStringList associated = AssociatedFiles(*e, typeDir);
     if (!associated.isEmpty() && AskYesNo(QStringLiteral("Add associated file(s) to project?")) == MsgResult::Yes) {
         // The user completes each adding there; its kind follows the extension.

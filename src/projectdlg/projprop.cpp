@@ -3,6 +3,7 @@
 #include "mainwin/DialogHost.h"
 #include "model/ProjectHost.h"
 #include "platform/AppPaths.h"
+#include "platform/FileIO.h"
 #include "platform/Launch.h"
 #include "platform/Prompt.h"
 #include "utilities/IniLang.h"
@@ -172,8 +173,11 @@ void TProjPropForm::SaveInsertFile(bool checked, const QString &text, QString &i
         ShowError(TooManyUnitsMessage());
         return;
     }
+    const WriteFailureLog log;
     const TPlaceResult placed = PlaceItemFile(plan.Source, plan.Target);
-    if (placed == TPlaceResult::Failed) ShowError(QStringLiteral("Ошибка при копировании файла ") + plan.Source);
+    if (placed == TPlaceResult::Failed)
+        ShowError(WithReason(QStringLiteral("Ошибка при копировании файла ") + plan.Source,
+                             WriteFailureText(log.Of(plan.Target))));
     if (!IsPlaced(placed)) return;
     auto unit = std::make_unique<TUnit>();
     unit->Name = plan.Name;

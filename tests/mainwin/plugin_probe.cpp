@@ -1,8 +1,9 @@
 // A program that asks the main-window library for the browser plugin, as
 // the program does when the preview is first shown, and prints the files
 // of that library and of the plugin it loaded ("none" without one), one a
-// line. The plugin test runs it on an installed library to see where the
-// installed library looks.
+// line, then the reason given when none loaded (the rest of the output). The
+// plugin test runs it on an installed library to see where the installed
+// library looks.
 #include "mainwin/BrowserView.h"
 #include <QApplication>
 #include <QFile>
@@ -25,7 +26,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QString error;
     BrowserFactory(&error);
-    std::printf("library %s\nplugin %s\n", Mapped("libkestova_mainwin.so").constData(),
-                Mapped(BrowserPluginFileName().toUtf8()).constData());
+    std::printf("library %s\nplugin %s\nerror %s\n", Mapped("libkestova_mainwin.so").constData(),
+                Mapped(BrowserPluginFileName().toUtf8()).constData(), error.toUtf8().constData());
     return 0;
 }

@@ -111,6 +111,20 @@ TEST(BrowserPlugin, AnInstalledLibraryWithoutItsPluginLoadsNoneFromTheBuildTree)
     const QString loaded = Output(QCoreApplication::applicationDirPath() + "/mainwin_plugin_probe", {}, env);
     ASSERT_TRUE(loaded.contains("library " + libraryDir + "/libkestova_mainwin.so")) << loaded.toStdString();
     EXPECT_TRUE(loaded.contains("plugin none")) << loaded.toStdString();
+    // Why, as the message pane shows it after "Встроенный просмотр не
+    // запущен: ": the plugin's file and the folders it was looked for in.
+    EXPECT_EQ(loaded.section("\nerror ", 1).trimmed(), "модуль просмотра " + BrowserPluginFileName() +
+                                                           " не найден ни в " + libraryDir + ", ни в " + libraryDir +
+                                                           "/plugins.")
+        << loaded.toStdString();
+
+    // A file there that is no plugin: named, with the loader's own words.
+    const QString broken = libraryDir + "/" + BrowserPluginFileName();
+    ASSERT_TRUE(testsupport::WriteBytes(broken, "not a library"));
+    const QString refused = Output(QCoreApplication::applicationDirPath() + "/mainwin_plugin_probe", {}, env);
+    EXPECT_TRUE(refused.contains("plugin none")) << refused.toStdString();
+    EXPECT_TRUE(refused.section("\nerror ", 1).startsWith("модуль просмотра " + broken + " не загружен: "))
+        << refused.toStdString();
 }
 
 #if defined(__SANITIZE_ADDRESS__)

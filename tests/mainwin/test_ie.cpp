@@ -174,10 +174,15 @@ TEST_F(IEFormTest, PreviewCommandCreatesTheWindowOnceAndShowsTheDocument) {
 
 TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
     const QString page = WriteFile("alive.html", "<html><head><title>Alive</title></head></html>");
+    // In the shipped language the line names the button as it reads.
+    LangIni = ShippedLanguage(Home());
+    ASSERT_NE(LangIni, nullptr);
     TIEForm f;
     QSignalSpy loaded(PageOf(f), &QWebEnginePage::loadFinished);
     QSignalSpy died(PageOf(f), &QWebEnginePage::renderProcessTerminated);
     f.show();
+    f.FormShow();
+    ASSERT_EQ(f.RefreshBtn->text(), "Обновить");
     f.Navigate(page);
     ASSERT_TRUE(WaitLoaded(loaded));
     const qint64 pid = PageOf(f)->renderProcessPid();
@@ -185,8 +190,8 @@ TEST_F(IEFormTest, ADeadRenderProcessIsReportedAndReloadShowsThePageAgain) {
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     for (int i = 0; i < 100 && died.isEmpty(); ++i) died.wait(100);
     ASSERT_FALSE(died.isEmpty());
-    EXPECT_TRUE(f.AddressBar->text().startsWith("Страница не может быть показана"))
-        << f.AddressBar->text().toStdString();
+    EXPECT_EQ(f.AddressBar->text(), "Страница не может быть показана: процесс просмотра завершился. "
+                                    "Нажмите «Обновить», чтобы показать её снова.");
     EXPECT_FALSE(f.StopBtn->isEnabled());
     const int before = loaded.count();
     f.RefreshBtnClick();

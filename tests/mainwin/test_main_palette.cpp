@@ -3,6 +3,7 @@
 // tests, the commands running their macros, and the package shortcuts with
 // the editor focused.
 #include "mainwin_support.h"
+#include "ShownToolTip.h"
 #include "mainwin/MyBtn.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
@@ -132,7 +133,7 @@ TEST_F(PaletteTest, ShippedPackagesGiveAPageAndASubMenuEach) {
             }
             x += btn->width() + 1;
             EXPECT_EQ(btn->CommandNumber, cmd.CommandNumber);
-            EXPECT_EQ(btn->toolTip(), cmd.LongName);
+            EXPECT_EQ(testsupport::ShownToolTip(btn->toolTip()), cmd.LongName);
             EXPECT_EQ(btn->text(), cmd.Caption);
             EXPECT_TRUE(btn->autoRaise());
             ++b;
@@ -175,6 +176,36 @@ TEST_F(PaletteTest, PackagesThatDoNotLoadAreSaidAndLeftOut) {
     EXPECT_EQ(f.MenuPages->count(), 0);
     EXPECT_TRUE(f.CommandMPM->isEmpty());
     EXPECT_EQ(AllCmd, nullptr);
+}
+
+// A hint names its tag as written: Qt would take "Полужирный текст <B>" for
+// markup and show "Полужирный текст ", break the DIV hint in two, show the
+// H1 hint as a large empty heading and draw a line for the HR hint.
+TEST_F(PaletteTest, HintsShowTheirTagsAsWritten) {
+    TMainForm &f = MakeForm();
+    ASSERT_NE(AllCmd, nullptr);
+    QStringList shown;
+    for (int page = 0; page < f.MenuPages->count(); ++page)
+        for (const TMyBtn *btn : Buttons(f.MenuPages->widget(page))) {
+            const TMyCmd *cmd = AllCmd->CommandByNumber(btn->CommandNumber);
+            ASSERT_NE(cmd, nullptr);
+            EXPECT_EQ(testsupport::ShownToolTip(btn->toolTip()), cmd->LongName);
+            shown << testsupport::ShownToolTip(btn->toolTip());
+        }
+    for (const char *hint : {"Полужирный текст <B>", "Блок <DIV> с его свойствами", "Заголовок первого уровня <H1>",
+                             "Горизонтальная линия <HR>", "Именованный якорь <A NAME>", "Неразрывный пробел &nbsp;"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(hint))) << hint;
+
+    // A hint that opens with a tag shows it, and its spaces, as written.
+    WritePackage("own.tlx", "[MAINDATA]\r\nName=Own\r\nCompCount=2\r\n"
+                            "[Comp1]\r\nShortName=&Row\r\nLongName=<TR>  and <TD>\r\nCaption=TR\r\nMarco=print 1\r\n"
+                            "[Comp2]\r\nShortName=&Plain\r\nLongName=Just text\r\nCaption=P\r\nMarco=print 2\r\n");
+    WritePackList({{"own.tlx", true}});
+    f.BuildCommandPalette();
+    const QList<TMyBtn *> own = Buttons(f.MenuPages->widget(0));
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_EQ(testsupport::ShownToolTip(own[0]->toolTip()), "<TR>  and <TD>");
+    EXPECT_EQ(own[1]->toolTip(), "Just text");   // plain text stays as it is
 }
 
 TEST_F(PaletteTest, AGlyphReplacesTheCaption) {

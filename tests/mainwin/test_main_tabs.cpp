@@ -710,6 +710,38 @@ TEST_F(MainWinTest, CloseKeepsTheTabWhenTheSaveFailsOrIsCancelled) {
     EXPECT_EQ(f.EditorCount(), 0);
 }
 
+// A blank tab is named in the window's language, on its tab and in the
+// question before it closes; a file's tab keeps the file's name. A tab saved
+// under a name takes it.
+TEST_F(MainWinTest, ABlankTabIsNamedInTheWindowsLanguage) {
+    struct Case {
+        const char *language;
+        QString name;
+    };
+    for (const Case &c : {Case{"none", "Untitled"}, Case{"shipped", "Безымянный"}}) {
+        SCOPED_TRACE(c.language);
+        if (c.name != "Untitled") ASSERT_TRUE(QFile::copy(ShippedLanguageFile(), Home() + "Russian.loc"));
+        TMainForm &f = MakeForm();
+        ASSERT_EQ(LangIni != nullptr, c.name != "Untitled");
+        f.Newblank1Click();
+        TMyEdit *blank = f.ActiveEditor();
+        ASSERT_NE(blank, nullptr);
+        EXPECT_EQ(f.EditPages->tabText(f.EditPages->indexOf(blank)), c.name);
+        blank->setText(QStringLiteral("draft"));
+        Prompts().PushAnswer(MsgResult::Cancel);
+        f.Close1Click();
+        EXPECT_EQ(Shown(), QStringList({"Сохранить изменения в файл " + c.name + "?"}));
+        EXPECT_EQ(f.EditorCount(), 1);
+
+        const QString saved = Dir() + c.language + ".txt";
+        Prompts().PushFiles({saved});
+        ASSERT_TRUE(f.SaveAs1Click());
+        EXPECT_EQ(f.EditPages->tabText(f.EditPages->indexOf(blank)), QFileInfo(saved).fileName());
+        DestroyForm();
+        Prompts().Clear();
+    }
+}
+
 TEST_F(MainWinTest, BlankUnmodifiedTabClosesWithoutAQuestion) {
     TMainForm &f = MakeForm();
     f.Newblank1Click();

@@ -3,6 +3,7 @@
 // shut-down, the chosen users file, packages and commands, file types, help
 // and the tool bars.
 #include "mainwin_support.h"
+#include "FileSizeLimit.h"
 #include "mainwin/MyEdit.h"
 #include "mainwin/main.h"
 #include "mainwin/pref.h"
@@ -296,6 +297,31 @@ TEST_F(PrefTest, TheOptionsAsLoadedShowAndComeBackUnchanged) {
     EXPECT_EQ(CurrentUser->EditorOpt.HTML.Key.FGC, 0x123456);   // until Apply
     p.ApplyBtn->click();
     EXPECT_EQ(CurrentUser->EditorOpt.HTML.Key.FGC, 0x302010);
+}
+
+// A package that cannot be copied into the packages folder is not added,
+// and one box says so: which file, and on its second line why the write
+// failed (here: past the file-size limit).
+TEST_F(PrefTest, APackageThatCannotBeCopiedInSaysWhy) {
+    RegisterSetup();
+    TPrefForm &p = Start();
+    const int packs = p.PackChkBox->count();
+    const QString outside = WriteFile("large.tlx", "[MAINDATA]\r\nName=Large\r\nDescription=" + QByteArray(4096, 'x') +
+                                                       "\r\nCompCount=0\r\n");
+    Prompts().Clear();
+    Prompts().PushFiles({outside});
+    Prompts().PushAnswer(MsgResult::Yes);   // copy it into the packages folder
+    {
+        FileSizeLimit limit(1024);
+        p.AddPkBtn->click();
+    }
+    QStringList boxes;
+    for (const ScriptedPrompt::Asked &a : Prompts().History())
+        if (a.kind == QLatin1String("message") && a.buttons == MsgButtons::Ok) boxes << a.text;
+    EXPECT_EQ(boxes, QStringList({"Ошибка при копировании файла " + outside +
+                                  "\nФайл больше, чем разрешено записывать этой программе."}));
+    EXPECT_EQ(p.PackChkBox->count(), packs);
+    EXPECT_FALSE(QFileInfo::exists(Home() + "packages/large.tlx"));
 }
 
 TEST_F(PrefTest, PackagesAreAddedRemovedAndSwitchedAtOnce) {

@@ -7,10 +7,12 @@
 #include "mainwin/main.h"
 #include "mainwin/pref_core.h"
 #include "model/znclasses.h"
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPrompt.h"
 #include "utilities/qorStr.h"
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -272,7 +274,10 @@ TEST_F(PrefCore, AFailedCopyAddsNothingAndSaysSo) {
     EXPECT_EQ(cmds.PackCount, 0);
     EXPECT_FALSE(QFile::exists(Home() + "packages/defpkg.ini"));
     ASSERT_EQ(Prompts().History().size(), 3);
-    EXPECT_EQ(Prompts().History().at(2).text, "Ошибка при копировании файла " + outside + "tools.tlx");
+    // The second line says why: a folder stands where the file would go.
+    EXPECT_EQ(Prompts().History().at(2).text,
+              "Ошибка при копировании файла " + outside + "tools.tlx\n" +
+                  WriteFailureText({WriteStep::Target, EISDIR, Home() + "packages/tools.tlx"}));
     EXPECT_EQ(Prompts().History().at(2).icon, MsgIcon::Error);
 }
 

@@ -10,6 +10,7 @@
 #include "markupdlg/JSMaster.h"
 #include "markupdlg/cssb.h"
 #include "markupdlg/insertimg.h"
+#include "platform/FileIO.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <cerrno>
 #include <functional>
 #include <unistd.h>
 
@@ -133,6 +135,18 @@ const CopyCase kCases[] = {
     {"the page's folder is read-only", Before::ReadOnlyFolder, MsgResult::Yes, false, false, QByteArray(), true},
 };
 
+// Why a copy to target failed, as the write gave it: the second line of the
+// failure's box.
+QString WhyNotCopied(Before before, const QString &target) {
+    const QString folder = QFileInfo(target).absolutePath();
+    switch (before) {
+    case Before::FolderInTheWay: return WriteFailureText({WriteStep::Target, EISDIR, target});
+    case Before::PageFolderGone: return WriteFailureText({WriteStep::Target, ENOENT, folder});
+    case Before::ReadOnlyFolder: return WriteFailureText({WriteStep::CreateTemp, EACCES, folder});
+    default: return QString();
+    }
+}
+
 class MarkupCopyTest : public BlankTabTest {
 protected:
     void SetUp() override {
@@ -223,6 +237,15 @@ TEST_F(MarkupCopyTest, CopiesBesideThePageAreGuarded) {
             bool said = false;
             for (const QString &m : Shown()) said = said || m.contains(target) || m == question;
             EXPECT_EQ(said, c.failed || c.asked) << Shown().join("\n").toStdString();
+            // The failed copy's one box says why on its second line (the
+            // JavaScript wizard then says "Ошибка!" as after any failure).
+            if (c.failed) {
+                QStringList copyBoxes;
+                for (const QString &m : Shown())
+                    if (m.startsWith("Не удалось скопировать файл ")) copyBoxes << m;
+                EXPECT_EQ(copyBoxes, QStringList({"Не удалось скопировать файл " + source + " в " + target + "\n" +
+                                                  WhyNotCopied(c.before, target)}));
+            }
             Form().CloseEditor(doc, false, true);
         }
     }
@@ -297,6 +320,7 @@ TEST_F(ProjectImageCopyTest, PicturesCopiedIntoTheProjectAreGuarded) {
         if (c.before == Before::TargetLinksToSource) EXPECT_TRUE(QFileInfo(target).isSymLink());
         if (c.before == Before::FolderInTheWay) EXPECT_TRUE(QFileInfo(target).isDir());
         EXPECT_EQ(Shown().size(), (c.asked ? 1 : 0) + (c.failed ? 1 : 0)) << Shown().join("\n").toStdString();
-        if (c.failed && !Shown().isEmpty()) EXPECT_EQ(Shown().last(), "Access error: файл занят другой программой");
+        if (c.failed && !Shown().isEmpty())
+            EXPECT_EQ(Shown().last(), "Access error: файл занят другой программой\n" + WhyNotCopied(c.before, target));
     }
 }

@@ -1,6 +1,7 @@
 // The add-files dialog: its decisions on tables (copies, kinds, names,
 // filters, the file list) and the form driven over the fixture site.
 #include "projdlg_fixture.h"
+#include "FileSizeLimit.h"
 #include "language_support.h"
 #include "viewer_support.h"
 #include "platform/IniFile.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <unistd.h>
 
 using testsupport::NewTempDir;
@@ -100,7 +102,10 @@ TEST(AddFileCore, PlaceItemFileCopiesAsksOrRefuses) {
             ASSERT_TRUE(WriteBytes(c.target, c.before));
         }
         for (MsgResult r : c.answers) prompt->PushAnswer(r);
+        const WriteFailureLog log;
         EXPECT_EQ(c.result, PlaceItemFile(c.source, c.target));
+        // A failure is noted with its reason, as a write's is.
+        EXPECT_EQ(!WriteFailureText(log.Of(c.target)).isEmpty(), c.result == TPlaceResult::Failed);
         EXPECT_EQ(c.questions, prompt->Messages().size());
         if (c.questions) {
             EXPECT_EQ(OverwriteQuestion(c.target), prompt->Messages().value(0));
@@ -432,16 +437,42 @@ TEST_F(AddFileTest, TheItemLimitStopsBeforeAnyCopy) {
     EXPECT_FALSE(QFileInfo::exists(Target("docs/two.txt")));
 }
 
-TEST_F(AddFileTest, AFailedCopyAddsNoItemAndSaysSo) {
-    // The project still lists the folder "css", but it is gone from the disk.
+// A copy that fails adds no item and shows one box: the failure, and on its
+// second line why the write failed. The chosen folder is gone from the disk
+// (the project still lists it), a folder stands at the file's place, or the
+// file is past the file-size limit.
+TEST_F(AddFileTest, AFailedCopyAddsNoItemAndSaysWhy) {
+    const QString kCopyFailed = QStringLiteral("Access error: файл занят другой программой");
     ASSERT_TRUE(QDir(Target("css")).removeRecursively());
-    const QString src = Outside("more.css", "x");
-    auto dlg = Open(0, "css");
-    ASSERT_TRUE(dlg->SelectFile(src));
-    dlg->NextBtnClick();
-    EXPECT_EQ(QStringList({"Access error: файл занят другой программой"}), Shown());
-    EXPECT_EQ(nullptr, Unit("Main/css/more.css"));
-    EXPECT_TRUE(dlg->AddedFile.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(Target("docs/in the way.txt")));
+    struct Case {
+        const char *what;
+        QString dir, name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"folder gone", "css", "more.css", "x", WriteFailureText({WriteStep::Target, ENOENT, Target("css")})},
+        {"folder in the way", "docs", "in the way.txt", "x",
+         WriteFailureText({WriteStep::Target, EISDIR, Target("docs/in the way.txt")})},
+        {"size limit", "docs", "big.txt", QByteArray(4096, 'x'),
+         QStringLiteral("Файл больше, чем разрешено записывать этой программе.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.reason.isEmpty());
+        Prompts().Clear();
+        const QString src = Outside(c.name, c.bytes);
+        auto dlg = Open(0, c.dir);
+        ASSERT_TRUE(dlg->SelectFile(src));
+        {
+            FileSizeLimit limit(1024);
+            dlg->NextBtnClick();
+        }
+        EXPECT_EQ(QStringList({kCopyFailed + "\n" + c.reason}), Shown());
+        EXPECT_EQ(nullptr, Unit("Main/" + c.dir + "/" + c.name));
+        EXPECT_TRUE(dlg->AddedFile.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Target("docs/big.txt")));
 }
 
 TEST_F(AddFileTest, FiltersShowTheirFilesAndExtensions) {

@@ -3,6 +3,7 @@
 // applying a type or upload flag, moving and cloning its file.
 #include "projdlg_fixture.h"
 #include "language_support.h"
+#include "platform/FileIO.h"
 #include "platform/IniFile.h"
 #include "mainwin/MyEdit.h"
 #include "observer_support.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <sys/stat.h>
 
 using testsupport::NewTempDir;
@@ -341,7 +343,10 @@ TEST_F(FilePropTest, AFailedCopyChangesNothing) {
     auto dlg = Open("Main/docs/page.html");
     Place(*dlg, 0, "img");
     dlg->OkBtnClick();
-    EXPECT_EQ(QStringList({"Ошибка при копировании файла "}), Shown());
+    // One box, and on its second line why: the chosen folder is gone.
+    EXPECT_EQ(QStringList(
+                  {"Ошибка при копировании файла \n" + WriteFailureText({WriteStep::Target, ENOENT, Site("www/img")})}),
+              Shown());
     EXPECT_EQ(bytes, Read(old));
     EXPECT_NE(Unit("Main/docs/page.html"), nullptr);
     EXPECT_EQ(nullptr, Unit("Main/img/page.html"));

@@ -10,6 +10,7 @@
 #include "projectdlg/newfile.h"
 #include "projectdlg/filewiz.h"
 #include "FileSizeLimit.h"
+#include "PermissionBits.h"
 #include "ScreenSize.h"
 #include "utilities/IniLang.h"
 #include "model/FilesOpt.h"
@@ -63,9 +64,19 @@ protected:
         form->NextBtnClick();
         return form;
     }
+    // The boxes shown so far that only inform (the questions left out).
+    QStringList Boxes() {
+        QStringList boxes;
+        for (const ScriptedPrompt::Asked &a : Prompts().History())
+            if (a.kind == QLatin1String("message") && a.buttons == MsgButtons::Ok) boxes << a.text;
+        return boxes;
+    }
     QString html_;
     QStringList addFiles_, wizard_;
 };
+
+const QString kAccessError = QStringLiteral("Access error: файл занят другой программой");
+const QString kTooBig = QStringLiteral("Файл больше, чем разрешено записывать этой программе.");
 }   // namespace
 
 TEST_F(NewFileTest, FreePlaceCopiesTemplateAndItsFiles) {
@@ -382,6 +393,7 @@ TEST_F(NewFileTest, AFailedCopyToAFreePlaceIsReportedAndMakesNothing) {
         auto form = Open("Page", false);
         form->FolderEd->setText(c.place);
         form->FreeFileNameEd->setText("new");
+        Prompts().Clear();
         if (!c.before.isEmpty()) Prompts().PushAnswer(MsgResult::Yes);   // replace new.html
         const int tabs = Form().EditPages->count();
         bool made;
@@ -390,7 +402,8 @@ TEST_F(NewFileTest, AFailedCopyToAFreePlaceIsReportedAndMakesNothing) {
             made = form->CreateFile();
         }
         EXPECT_FALSE(made);
-        EXPECT_EQ(Shown().last(), QStringLiteral("Access error: файл занят другой программой"));
+        // One box: the failure, and on its second line why the write failed.
+        EXPECT_EQ(Boxes(), QStringList({kAccessError + "\n" + kTooBig}));
         EXPECT_EQ(files(c.place), c.before);
         if (!c.before.isEmpty()) {
             EXPECT_EQ(testsupport::ReadBytes(c.place + "new.html"), "old");
@@ -402,6 +415,53 @@ TEST_F(NewFileTest, AFailedCopyToAFreePlaceIsReportedAndMakesNothing) {
         EXPECT_TRUE(form->CreateFile());
         EXPECT_EQ(testsupport::ReadBytes(c.place + "new.html"), "<p>" + bigger + "</p>\r\n");
         EXPECT_EQ(testsupport::ReadBytes(c.place + "pic.gif"), "GIF89a");
+    }
+}
+
+// Every copy the dialog makes that fails shows one box: its own text on the
+// first line, why the write failed on the second. The template goes into a
+// folder that takes no new file, or its associated picture is past the
+// file-size limit (the page is made, the picture is said to be missing).
+TEST_F(NewFileTest, AFailedCopySaysWhyInItsOneBox) {
+    ASSERT_TRUE(testsupport::WriteBytes(html_ + "pic.gif", "GIF89a" + QByteArray(4096, 'x')));
+    {
+        SCOPED_TRACE("read-only folder");
+        const QString folder = testsupport::NewTempDir() + "locked";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        auto form = Open("Page", false);
+        form->FolderEd->setText(folder);
+        form->FreeFileNameEd->setText("new");
+        Prompts().Clear();
+        bool made = true, bound = false;
+        {
+            PermissionBitsBind bind;
+            bound = !PermissionBitsBind::MayWrite(QFile::encodeName(folder).constData());
+            if (bound) made = form->CreateFile();
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (bound) {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(Boxes(), QStringList({kAccessError + "\nНет прав на запись в каталог " + folder + "."}));
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+    }
+    {
+        SCOPED_TRACE("associated file past the size limit");
+        const QString folder = testsupport::NewTempDir();
+        auto form = Open("Page", false);
+        form->FolderEd->setText(folder);
+        form->FreeFileNameEd->setText("new");
+        Prompts().Clear();
+        bool made = false;
+        {
+            FileSizeLimit limit(1024);   // the page fits, the picture does not
+            made = form->CreateFile();
+        }
+        EXPECT_TRUE(made);
+        EXPECT_EQ(testsupport::ReadBytes(folder + "new.html"), "<p>template</p>\r\n");
+        EXPECT_FALSE(QFileInfo::exists(folder + "pic.gif"));
+        EXPECT_EQ(Boxes(), QStringList({kAccessError + ": " + folder + "pic.gif\n" + kTooBig}));
     }
 }
 
@@ -526,7 +586,7 @@ TEST_F(NewFileTest, AFailedCopyIntoTheProjectAddsNothing) {
         made = form->CreateFile();
     }
     EXPECT_FALSE(made);
-    EXPECT_EQ(Shown().last(), QStringLiteral("Access error: файл занят другой программой"));
+    EXPECT_EQ(Boxes(), QStringList({kAccessError + "\n" + kTooBig}));
     for (const auto &asked : Prompts().History()) EXPECT_NE(asked.text, "Add associated file(s) to project?");
     EXPECT_EQ(QDir(Site("www/docs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     EXPECT_EQ(CurProject->GetRoot(0)->NumUnits(), units);

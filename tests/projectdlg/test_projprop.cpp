@@ -180,7 +180,10 @@ TEST_F(ProjPropTest, AnInsertFileThatCannotBePlacedChangesNothing) {
     dlg->ToBodyChk->setChecked(true);
     dlg->ToBodyFnEd->setText(Site("nowhere.html"));
     dlg->OkBtnClick();
-    EXPECT_EQ(QStringList({"Ошибка при копировании файла " + Site("nowhere.html")}), Shown());
+    // One box, and on its second line why: the chosen file cannot be read.
+    EXPECT_EQ(QStringList({"Ошибка при копировании файла " + Site("nowhere.html") + "\n" +
+                           WriteFailureText({WriteStep::ReadSource, 0, Site("nowhere.html")})}),
+              Shown());
     EXPECT_TRUE(CurProject->Decoration.BodyIns.isEmpty());
 
     ASSERT_TRUE(testsupport::WriteBytes(Tmpl("loose.txt"), "user's file"));

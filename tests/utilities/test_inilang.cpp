@@ -2,6 +2,7 @@
 // real widgets by their object names.
 #include <gtest/gtest.h>
 #include "TestSupport.h"
+#include "ShownToolTip.h"
 #include "platform/AppPaths.h"
 #include "platform/Codec.h"
 #include "utilities/IniLang.h"
@@ -303,6 +304,28 @@ TEST(LangApply, MemoLinesAreNeverAdded) {
     ApplyLanguage({&form}, lang.get());
     EXPECT_EQ(empty->toPlainText(), "");
     EXPECT_EQ(oneLine->toPlainText(), "");
+}
+
+// A hint is plain text: one that names a tag shows the tag on its tool tip
+// (Qt would take it for markup), and the status line, which shows every
+// text as it is, gets it unchanged.
+TEST(LangApply, HintsThatNameTagsShowThemAsWritten) {
+    QWidget form;
+    form.setObjectName("F");
+    auto *button = make<QPushButton>(&form, "Btn");
+    auto *action = new QAction("act", &form);
+    action->setObjectName("Act");
+    auto *plain = make<QPushButton>(&form, "Plain");
+    auto lang = IniFile::FromText(U("[F]\nF.Btn.Hint=Заключить выделение в <DIV>\nF.Act.Hint=<HR> и &nbsp;\n"
+                                    "F.Plain.Hint=Закрыть окно\n"));
+    ApplyLanguage({&form}, lang.get());
+    EXPECT_EQ(testsupport::ShownToolTip(button->toolTip()), U("Заключить выделение в <DIV>"));
+    EXPECT_EQ(testsupport::ShownToolTip(action->toolTip()), U("<HR> и &nbsp;"));
+    EXPECT_EQ(action->statusTip(), U("<HR> и &nbsp;"));
+    EXPECT_EQ(plain->toolTip(), U("Закрыть окно"));
+    // Applied again, the same texts.
+    ApplyLanguage({&form}, lang.get());
+    EXPECT_EQ(testsupport::ShownToolTip(button->toolTip()), U("Заключить выделение в <DIV>"));
 }
 
 TEST(LangApply, SetStrPropByNameSetsKnownTextsOnly) {

@@ -4,6 +4,7 @@
 #include <QTranslator>
 #include "platform/IniFile.h"
 #include "utilities/IniLang.h"
+#include "utilities/ui/PlainToolTip.h"
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
@@ -92,10 +93,11 @@ bool setCaption(QObject *o, const QString &value) {
 
 bool setHint(QObject *o, const QString &value) {
     if (auto *action = qobject_cast<QAction *>(o)) {
-        action->setToolTip(value);
+        // The status line shows its text as it is; a tool tip may not.
+        action->setToolTip(PlainToolTip(value));
         action->setStatusTip(value);
     } else if (auto *w = qobject_cast<QWidget *>(o)) {
-        w->setToolTip(value);
+        w->setToolTip(PlainToolTip(value));
     } else {
         return false;
     }

@@ -6,7 +6,8 @@
 // Keys of a form F and a component C:
 //   "F.Caption"               the form's window title
 //   "F.C.Caption"             the text that plays the caption's role
-//   "F.C.Hint"                the tool tip (and an action's status tip)
+//   "F.C.Hint"                the tool tip, shown as plain text (and an
+//                             action's status tip)
 //   "F.C.lines[i]"            line i of a memo; "fsdef" keeps it, "" empties it;
 //                             the value ends at its first line break
 //   "F.C.items[i]"            item i of a radio group or combo box
