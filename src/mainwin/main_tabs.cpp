@@ -442,11 +442,12 @@ TUnit *ProjectItemOfFile(const QString &fileName) {
 bool TMainForm::SaveEditorUnder(TMyEdit *editor, const QString &newName) {
     const QString oldName = editor->FileName();
     const TUnitPlace oldPlace = editor->Place();
-    const bool moved = !SamePath(oldName, newName);
+    const bool moved = FileIdentity(oldName) != FileIdentity(newName);
     // Under another name the tab is the document of the item of that name,
     // or of none; it no longer shows its old item.
     TUnit *target = moved ? ProjectItemOfFile(newName) : nullptr;
-    // Another spelling of the same path keeps the name the tab has.
+    // Another name of the same file (another spelling, a link) keeps the
+    // name the tab has.
     editor->SetFileName(moved ? newName : oldName);
     if (moved) {
         editor->SetPlace(target ? target->Place() : TUnitPlace());

@@ -300,7 +300,7 @@ void TPrefForm::DelExtBtnClick() {
 void TPrefForm::ConfFileNameEdAfterDialog(const QString &fileName) {
     const QString chosen = UsersIniFromField(fileName);
     if (chosen.isEmpty()) return;
-    if (SamePath(chosen, work_.WorkOwner.IniFile)) {
+    if (FileIdentity(chosen) == FileIdentity(work_.WorkOwner.IniFile)) {
         ConfFileNameEd->setText(chosen);
         return;
     }

@@ -3,6 +3,7 @@
 #include "model/ProjectIo.h"
 #include "model/znPclasses.h"
 #include "platform/Codec.h"
+#include "platform/FileIO.h"
 #include "platform/Prompt.h"
 #include "utilities/RStrLib.h"
 #include "utilities/qorStr.h"
@@ -461,16 +462,20 @@ bool TOldProject::SaveAsProject(const QString &fileName) {
     // The project file is written; now the text pages of an old code page are
     // recoded, each file once.
     if (PageCode == 8 || PageCode == 88 || PageCode == 866) {
-        QSet<QString> done;
+        // Two names of one file (a link, a hard link) are one file, told
+        // before any is recoded: a recoded file is a new one.
+        QSet<QString> seen;
+        QStringList once;
         for (const File &f : Files) {
             if (OldTypeToUnitType(f.OldType) >= FirstBinaryUnitType) continue;
             const QString path = SiteFolder + AddSlash(f.Dir) + AddSlash(f.SubDir) + f.Name;
-            if (!PathLiesInside(path, SiteFolder)) continue;
-            const QString canonical = QFileInfo(path).canonicalFilePath();
-            if (canonical.isEmpty() || done.contains(canonical)) continue;
-            done.insert(canonical);
-            ConvertFileCodePage(path, PageCode);
+            if (!PathLiesInside(path, SiteFolder) || !QFileInfo::exists(path)) continue;
+            const QString identity = FileIdentity(path);
+            if (seen.contains(identity)) continue;
+            seen.insert(identity);
+            once << path;
         }
+        for (const QString &path : once) ConvertFileCodePage(path, PageCode);
     }
     return true;
 }

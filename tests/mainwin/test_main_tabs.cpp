@@ -406,6 +406,33 @@ TEST_F(MainWinTest, SaveAsMovesTheDocumentAndItsBackup) {
     EXPECT_FALSE(ed->isModified());
 }
 
+// Save As onto another name of the same file (a hard link, a link) saves the
+// file and leaves the tab on the name it has, with its backup: one file is
+// one document, whatever the name it is reached by.
+TEST_F(MainWinTest, SaveAsOntoAnotherNameOfTheFileKeepsTheTab) {
+    for (const bool hard : {true, false}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        TMainForm &f = MakeForm();
+        const QString name = WriteFile(hard ? "one.html" : "two.html", "<P>old</P>\r\n");
+        const QString other = Dir() + (hard ? "one-again.html" : "two-link.html");
+        ASSERT_EQ(hard ? ::link(QFile::encodeName(name).constData(), QFile::encodeName(other).constData())
+                       : ::symlink(QFile::encodeName(name).constData(), QFile::encodeName(other).constData()),
+                  0);
+        TMyEdit *ed = OpenTab(name);
+        ed->insertAt(QStringLiteral("new"), 0, 3);
+        Prompts().PushFiles({other});
+        ASSERT_TRUE(f.SaveAs1Click());
+        EXPECT_EQ(ed->FileName(), name);
+        EXPECT_EQ(f.EditPages->tabText(0), QFileInfo(name).fileName());
+        EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("<P>newold</P>\r\n"));
+        EXPECT_EQ(testsupport::ReadBytes(name + ".~tmp"), QByteArray("<P>newold</P>\r\n"));
+        EXPECT_FALSE(BackupExists(other));
+        EXPECT_FALSE(ed->isModified());
+        DestroyForm();
+        Prompts().Clear();
+    }
+}
+
 TEST_F(MainWinTest, FailedSaveAsKeepsTheOldNameAndBackup) {
     TMainForm &f = MakeForm();
     const QString oldName = WriteFile("old.html", "<P>old</P>\r\n");
