@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 #include "platform/AppPaths.h"
 #include "platform/FileAttributes.h"
+#include "platform/Prompt.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -514,9 +515,7 @@ QString WriteFailureText(const WriteFailure &failure) {
 }
 
 QString SaveErrorMessage(const QString &fileName, const QString &reason) {
-    QString message = QStringLiteral("Ошибка при сохранении файла ") + fileName;
-    if (!reason.isEmpty()) message += QLatin1Char('\n') + reason;
-    return message;
+    return WithReason(QStringLiteral("Ошибка при сохранении файла ") + fileName, reason);
 }
 
 QString SaveErrorMessage(const QString &fileName, const WriteFailure &failure) {
