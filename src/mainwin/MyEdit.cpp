@@ -1,4 +1,5 @@
 #include "mainwin/MyEdit.h"
+#include "platform/CharsetDecl.h"
 #include "platform/FileIO.h"
 
 #include "platform/Prompt.h"
@@ -143,6 +144,11 @@ bool TMyEdit::LoadFromFile(const QString &fileName) {
 
 bool TMyEdit::SaveToFile(bool keepState) {
     if (fileName_.isEmpty()) return false;
+    // A page begun in a blank tab has no file to keep the encoding of: one
+    // whose head declares UTF-8 is written in UTF-8, as the browser will
+    // read it (and as the file then opens again).
+    if (disk_.path.isEmpty() && format_.encoding == DocEncoding::Cp1251 && DeclaresUtf8(documentView()))
+        format_.encoding = DocEncoding::Utf8;
     const EncodedDocument out = EncodeDocumentUtf8(documentView(), format_, fileType_ == 0);
     if (!out.ok) {
         ShowError(UnencodableMessage(fileName_, out.bad));

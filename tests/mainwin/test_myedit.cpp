@@ -248,6 +248,39 @@ TEST_F(MyEditTest, FailedReadLeavesTheEditorAsItWas) {
     EXPECT_EQ(script->Messages().size(), 2);
 }
 
+// A page begun in a blank tab is written in the encoding its head declares;
+// a page that came from a file keeps the file's encoding.
+TEST_F(MyEditTest, ABlankPageIsSavedInTheEncodingItDeclares) {
+    const QString utf8Page = QStringLiteral("<meta charset=\"utf-8\">\n<p>Привет</p>");
+    const QString plainPage = QStringLiteral("<p>Привет</p>");
+    {
+        TMyEdit ed;
+        ed.SetDocumentText(utf8Page);
+        ed.SetFileName(dir + "declared.html");
+        ASSERT_TRUE(ed.SaveToFile());
+        EXPECT_EQ(ReadBytes(dir + "declared.html"), utf8Page.toUtf8().replace("\n", "\r\n") + "\r\n");
+        EXPECT_EQ(ed.Encoding(), DocEncoding::Utf8);
+    }
+    {
+        TMyEdit ed;
+        ed.SetDocumentText(plainPage);
+        ed.SetFileName(dir + "plain.html");
+        ASSERT_TRUE(ed.SaveToFile());
+        EXPECT_EQ(ReadBytes(dir + "plain.html"), QByteArray("<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n"));
+    }
+    {
+        // A Windows-1251 file whose head is made to declare UTF-8 stays
+        // Windows-1251: its encoding is the file's.
+        ASSERT_TRUE(WriteBytes(dir + "old.html", "<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n"));
+        TMyEdit ed;
+        ASSERT_TRUE(ed.LoadFromFile(dir + "old.html"));
+        ed.SetDocumentText(QStringLiteral("<meta charset=\"utf-8\">\n") + plainPage);
+        ASSERT_TRUE(ed.SaveToFile());
+        EXPECT_EQ(ReadBytes(dir + "old.html"),
+                  QByteArray("<meta charset=\"utf-8\">\r\n<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n"));
+    }
+}
+
 TEST_F(MyEditTest, FailedWriteSaysSoAndKeepsTheDocumentModified) {
     ASSERT_TRUE(WriteBytes(dir + "plainfile", "x"));
     const QString name = dir + "plainfile/inside.txt";   // its folder is a file
