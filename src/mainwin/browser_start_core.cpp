@@ -100,11 +100,21 @@ QString BrowserStartRefusal(bool asRoot, const QStringList &environment, const Q
                               "запускается только с отключённой песочницей. Чтобы разрешить это, запустите "
                               "программу с переменной окружения %1=1.")
             .arg(kDisableSandbox);
-    if (switches.contains(QLatin1String("no-zygote")))
-        return QStringLiteral("среди ключей браузерного движка Qt WebEngine есть --no-zygote, а с ним движок "
-                              "запускается только с отключённой песочницей. Чтобы разрешить это, уберите ключ "
-                              "--no-zygote или запустите программу с переменной окружения %1=1.")
-            .arg(kDisableSandbox);
+    // The first of the switches the sandbox does not go with names the cause:
+    // no zygote, or a command put before the zygote or before a page's
+    // process, which may not run.
+    for (const QString &name : switches) {
+        const bool noZygote = name == QLatin1String("no-zygote");
+        if (!noZygote && name != QLatin1String("zygote-cmd-prefix") && name != QLatin1String("renderer-cmd-prefix"))
+            continue;
+        const QString consequence =
+            noZygote ? QStringLiteral("движок запускается только с отключённой песочницей")
+                     : QStringLiteral("движок с включённой песочницей может завершить программу или оставить "
+                                      "просмотр пустым");
+        return QStringLiteral("среди ключей браузерного движка Qt WebEngine есть --%1, а с ним %2. Чтобы разрешить "
+                              "это, уберите ключ --%1 или запустите программу с переменной окружения %3=1.")
+            .arg(name, consequence, kDisableSandbox);
+    }
     return {};
 }
 
