@@ -90,25 +90,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::optional<std::string> flags = referenceVariable(env, kFlags);
     const std::vector<std::string> switches = flags ? referenceWords(*flags) : engineArgs;
     const bool sandboxOff = referenceVariable(env, kDisable) || !referenceFirst(switches, {"no-sandbox"}).empty();
-    // The switches the sandbox does not go with, for any user: no zygote, or
-    // a command before the zygote or before a page's process.
-    const std::string cause = referenceFirst(switches, {"no-zygote", "zygote-cmd-prefix", "renderer-cmd-prefix"});
+    // The switches the engine is not started with, for any user: a command
+    // before the zygote always; with the sandbox on, also no zygote, or a
+    // command before a page's process.
+    const std::string cause = sandboxOff
+                                  ? referenceFirst(switches, {"zygote-cmd-prefix"})
+                                  : referenceFirst(switches, {"no-zygote", "zygote-cmd-prefix", "renderer-cmd-prefix"});
+    const bool rootCause = root && !sandboxOff;
 
     const QString why = BrowserStartRefusal(root, environment, args);
-    if (why.isEmpty() != (sandboxOff || (!root && cause.empty()))) std::abort();
+    if (why.isEmpty() != (!rootCause && cause.empty())) std::abort();
     if (!why.isEmpty()) {
-        // The cause the engine would end the process (or blank the page)
-        // for, and the way out.
-        if (!why.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1"))) std::abort();
-        if (why.contains(QLatin1String("root")) != root) std::abort();
-        if (!root) {
-            // The first such switch is named, as the cause and as what to
-            // remove, and no other.
+        // As root with the sandbox on, that cause first, and the way out.
+        if (why.contains(QLatin1String("root")) != rootCause) std::abort();
+        if (!rootCause) {
+            // Otherwise the first such switch is named, as the cause and as
+            // what to remove, and no other.
             const QString named = QString::fromStdString("--" + cause);
-            if (why.count(named + u',') != 1 || why.count(named + u' ') != 1) std::abort();
+            if (why.count(named + u',') != 1 || why.count(named + u' ') + why.count(named + u'.') != 1) std::abort();
             for (const char *other : {"--no-zygote", "--zygote-cmd-prefix", "--renderer-cmd-prefix"})
                 if (named != QLatin1String(other) && why.contains(QLatin1String(other))) std::abort();
         }
+        // Turning the sandbox off is offered where it allows the start.
+        if (why.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1")) != (cause != "zygote-cmd-prefix" || rootCause))
+            std::abort();
     }
     if (utf8(ProgramOwnArguments(args)) != ownArgs) std::abort();
     return 0;

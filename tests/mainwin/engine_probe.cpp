@@ -34,7 +34,9 @@ int main(int argc, char **argv) {
                      });
     QObject::connect(&page, &QWebEnginePage::loadFinished, &app, [&app, &page](bool ok) {
         if (!ok) {
-            app.exit(2);
+            // A page whose process ended fails to load too: that end, when
+            // it is one, is what is told.
+            QTimer::singleShot(3000, &app, [&app] { app.exit(2); });
             return;
         }
         page.runJavaScript(QStringLiteral("document.body.textContent"), [&app](const QVariant &text) {

@@ -1,14 +1,15 @@
 // Whether the preview's browser engine may start, judged before it is
 // loaded: the engine ends the process as root unless its sandbox is turned
 // off (its environment variable, or --no-sandbox in its flags variable or
-// after --webEngineArgs), and for any user when --no-zygote is among its
-// switches with the sandbox on, or a zygote command that does not run; a
-// page process started through a command with the sandbox on ends at once.
-// Such a start is refused with the reason. The check must read the
-// environment and the switches exactly as the engine does: the table below
-// is the engine's own verdict, which runs as root and as a plain user
-// confirm by starting the engine with every line of it, alone and after the
-// check as the program does.
+// after --webEngineArgs), for any user when --no-zygote is among its
+// switches with the sandbox on, and when a command put before its zygote
+// does not run (with the sandbox off, at times); a page process started
+// through a command with the sandbox on ends at once. Such a start is
+// refused with the reason. The check must read the environment and the
+// switches exactly as the engine does: the table below is the engine's own
+// verdict, which runs as root and as a plain user confirm by starting the
+// engine with every line of it, alone and after the check as the program
+// does.
 #include "TestSupport.h"
 #include "mainwin/BrowserView.h"
 #include "mainwin/browser_start_core.h"
@@ -45,9 +46,12 @@ enum Verdict {
     // The user turned the sandbox off, and the command asked for leaves the
     // preview blank; the check lets it start.
     kBlankAllowed,
+    // The engine ends the process at times, and leaves the preview blank at
+    // others, as its processes happen to meet; the check refuses.
+    kEndsAtTimes,
 };
 
-bool Refused(Verdict v) { return v == kEnds || v == kBlank || v == kStartsRefused; }
+bool Refused(Verdict v) { return v == kEnds || v == kBlank || v == kStartsRefused || v == kEndsAtTimes; }
 
 // One way of starting the program: its environment ("NAME=value" entries in
 // the process's order, a value may be empty, a name may come twice), its
@@ -152,29 +156,30 @@ const EngineCase kEngineCases[] = {
     {{"QTWEBENGINE_CHROMIUM_FLAGS="}, {"--webEngineArgs", "--no-zygote"}, kEnds, kStarts},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox"}, {"--webEngineArgs", "--no-zygote"}, kStarts, kStarts},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-zygote"}, {"--webEngineArgs", "--no-sandbox"}, kEnds, kEnds},
-    // A command put before the zygote ends the process with the sandbox on
-    // when it does not run, and one put before the page's process leaves the
-    // preview blank even when it does: either is refused with the sandbox
-    // on, whatever its value. With the sandbox off the command is the
-    // user's own affair.
+    // A command put before the zygote ends the process when it does not
+    // run, with the sandbox on, and at times with it off: it is refused
+    // always. One put before the page's process leaves the preview blank
+    // with the sandbox on even when it runs: it is refused with the sandbox
+    // on. Either is read as every other switch, whatever its value. With
+    // the sandbox off, a page's command is the user's own affair.
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/bin/false"}, {}, kEnds, kEnds},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/nonexistent/x"}, {}, kEnds, kEnds},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/usr/bin/env"}, {}, kEnds, kStartsRefused},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/bin/false", "QTWEBENGINE_DISABLE_SANDBOX=1"},
      {},
-     kBlankAllowed,
-     kBlankAllowed},
+     kEndsAtTimes,
+     kEndsAtTimes},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/nonexistent/x", "QTWEBENGINE_DISABLE_SANDBOX="},
      {},
-     kBlankAllowed,
-     kBlankAllowed},
+     kEndsAtTimes,
+     kEndsAtTimes},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/usr/bin/env", "QTWEBENGINE_DISABLE_SANDBOX=1"},
      {},
-     kStarts,
-     kStarts},
-    {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/bin/false --no-sandbox"}, {}, kBlankAllowed, kBlankAllowed},
-    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --zygote-cmd-prefix=/nonexistent/x"}, {}, kBlankAllowed, kBlankAllowed},
-    {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/usr/bin/env --no-sandbox"}, {}, kStarts, kStarts},
+     kStartsRefused,
+     kStartsRefused},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/bin/false --no-sandbox"}, {}, kEndsAtTimes, kEndsAtTimes},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --zygote-cmd-prefix=/nonexistent/x"}, {}, kEndsAtTimes, kEndsAtTimes},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/usr/bin/env --no-sandbox"}, {}, kStartsRefused, kStartsRefused},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--renderer-cmd-prefix=/bin/false"}, {}, kEnds, kBlank},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--renderer-cmd-prefix=/nonexistent/x"}, {}, kEnds, kBlank},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--renderer-cmd-prefix=/usr/bin/env"}, {}, kEnds, kBlank},
@@ -201,10 +206,10 @@ const EngineCase kEngineCases[] = {
     {{}, {"--webEngineArgs", "--zygote-cmd-prefix=/usr/bin/env"}, kEnds, kStartsRefused},
     {{"QTWEBENGINE_DISABLE_SANDBOX=1"},
      {"--webEngineArgs", "--zygote-cmd-prefix=/bin/false"},
-     kBlankAllowed,
-     kBlankAllowed},
-    {{}, {"--webEngineArgs", "--zygote-cmd-prefix=/nonexistent/x", "--no-sandbox"}, kBlankAllowed, kBlankAllowed},
-    {{}, {"--webEngineArgs", "--no-sandbox", "--zygote-cmd-prefix=/usr/bin/env"}, kStarts, kStarts},
+     kEndsAtTimes,
+     kEndsAtTimes},
+    {{}, {"--webEngineArgs", "--zygote-cmd-prefix=/nonexistent/x", "--no-sandbox"}, kEndsAtTimes, kEndsAtTimes},
+    {{}, {"--webEngineArgs", "--no-sandbox", "--zygote-cmd-prefix=/usr/bin/env"}, kStartsRefused, kStartsRefused},
     {{}, {"--webEngineArgs", "--renderer-cmd-prefix=/bin/false"}, kEnds, kBlank},
     {{}, {"--webEngineArgs", "--renderer-cmd-prefix=/nonexistent/x"}, kEnds, kBlank},
     {{}, {"--webEngineArgs", "--renderer-cmd-prefix=/usr/bin/env"}, kEnds, kBlank},
@@ -217,6 +222,7 @@ const EngineCase kEngineCases[] = {
     // Without a command the engine starts, but the switch is refused as the
     // one with a command: it is read as every other switch, not by value.
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix"}, {}, kEnds, kStartsRefused},
+    {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix= --no-sandbox"}, {}, kStartsRefused, kStartsRefused},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--renderer-cmd-prefix="}, {}, kEnds, kStartsRefused},
     {{}, {"--webEngineArgs", "--zygote-cmd-prefix", "/bin/false"}, kEnds, kStartsRefused},
     {{"QTWEBENGINE_CHROMIUM_FLAGS=--zygote-cmd-prefix=/bin/false --zygote-cmd-prefix="}, {}, kEnds, kStartsRefused},
@@ -268,14 +274,16 @@ const char *Name(Outcome o) {
     return "none of these";
 }
 
-// What the engine alone does with a start of that verdict.
+// What the engine alone does with a start of that verdict (at times, for
+// kEndsAtTimes).
 Outcome EngineOutcome(Verdict v) {
     switch (v) {
     case kStarts:
     case kStartsRefused: return Outcome::Started;
     case kBlank:
     case kBlankAllowed: return Outcome::Blank;
-    case kEnds: break;
+    case kEnds:
+    case kEndsAtTimes: break;
     }
     return Outcome::Ended;
 }
@@ -356,8 +364,11 @@ void ExpectTheEnginesVerdict(bool asUser) {
     for (const EngineCase &c : kEngineCases) {
         const Verdict verdict = asUser ? c.asUser : c.asRoot;
         const ProbeRun alone = RunProbe(probe, c.env + base.toStringList(), c.args, asUser);
-        EXPECT_STREQ(Name(alone.outcome), Name(EngineOutcome(verdict))) << "the engine alone: " << Label(c) << "\n"
-                                                                        << alone.output.toStdString();
+        const bool asTheEngine =
+            alone.outcome == EngineOutcome(verdict) || (verdict == kEndsAtTimes && alone.outcome == Outcome::Blank);
+        EXPECT_TRUE(asTheEngine) << "the engine alone: " << Label(c) << ": " << Name(alone.outcome) << ", not "
+                                 << Name(EngineOutcome(verdict)) << "\n"
+                                 << alone.output.toStdString();
         const ProbeRun program = RunProbe(probe, c.env + base.toStringList(), QStringList{"--check"} + c.args, asUser);
         EXPECT_STREQ(Name(program.outcome), Name(Refused(verdict) ? Outcome::Refused : EngineOutcome(verdict)))
             << "the program: " << Label(c) << "\n"
@@ -375,28 +386,35 @@ bool PluginLoaded() {
 
 TEST(BrowserStart, TheCheckReadsTheSwitchesAsTheEngineDoes) {
     const QStringList program{"/usr/bin/kestova"};
-    // The switches a plain user's start is refused for with the sandbox on.
-    const QStringList refusedSwitches{"--no-zygote", "--zygote-cmd-prefix", "--renderer-cmd-prefix"};
+    // The switches a start is refused for; only the first is refused with
+    // the sandbox off, and turning the sandbox off allows the others.
+    const QStringList refusedSwitches{"--zygote-cmd-prefix", "--no-zygote", "--renderer-cmd-prefix"};
     for (const EngineCase &c : kEngineCases) {
-        const QString asRoot = BrowserStartRefusal(true, c.env, program + c.args);
-        EXPECT_EQ(!asRoot.isEmpty(), Refused(c.asRoot)) << "as root: " << Label(c);
-        // The reason names the cause and the variable that allows the engine.
-        if (!asRoot.isEmpty()) {
-            EXPECT_TRUE(asRoot.contains("root")) << asRoot.toStdString();
-            EXPECT_TRUE(asRoot.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << asRoot.toStdString();
-        }
         const QString asUser = BrowserStartRefusal(false, c.env, program + c.args);
         EXPECT_EQ(!asUser.isEmpty(), Refused(c.asUser)) << "as a plain user: " << Label(c);
         if (!asUser.isEmpty()) {
             // It names one switch, one the line holds, twice: as the cause
-            // and as what to remove.
+            // and as what to remove; and the sandbox switch where that helps.
             QStringList named;
             for (const QString &name : refusedSwitches)
-                if (asUser.count(name + ",") == 1 && asUser.count(name + " ") == 1) named << name;
+                if (asUser.count(name + ",") == 1 && asUser.count(name + " ") + asUser.count(name + ".") == 1)
+                    named << name;
             ASSERT_EQ(named.size(), 1) << asUser.toStdString();
             EXPECT_TRUE((c.env + c.args).join(' ').contains(named[0].mid(1))) << asUser.toStdString();
             EXPECT_FALSE(asUser.contains("root")) << asUser.toStdString();
-            EXPECT_TRUE(asUser.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << asUser.toStdString();
+            EXPECT_EQ(asUser.contains("QTWEBENGINE_DISABLE_SANDBOX=1"), named[0] != refusedSwitches[0])
+                << asUser.toStdString();
+        }
+        // As root the engine ends a start with its sandbox on before it looks
+        // at anything else: that cause first. With the sandbox off root is
+        // refused what any user is.
+        const QString asRoot = BrowserStartRefusal(true, c.env, program + c.args);
+        EXPECT_EQ(!asRoot.isEmpty(), Refused(c.asRoot)) << "as root: " << Label(c);
+        if (c.asRoot == kEnds) {
+            EXPECT_TRUE(asRoot.contains("root")) << asRoot.toStdString();
+            EXPECT_TRUE(asRoot.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << asRoot.toStdString();
+        } else if (!asRoot.isEmpty()) {
+            EXPECT_EQ(asRoot, asUser) << Label(c);
         }
     }
 }
