@@ -41,17 +41,20 @@ std::vector<std::string> referenceWords(const std::string &value) {
     return words;   // empty words are no switches and do not end them
 }
 
-bool referenceHas(const std::vector<std::string> &arguments, const std::string &name) {
+// The first of those switches among the arguments, as the name given;
+// empty when none is.
+std::string referenceFirst(const std::vector<std::string> &arguments, const std::vector<std::string> &names) {
     const std::string space = " \t\n\v\f\r";
     for (const std::string &raw : arguments) {
         const size_t first = raw.find_first_not_of(space);
         const std::string a =
             first == std::string::npos ? "" : raw.substr(first, raw.find_last_not_of(space) - first + 1);
-        if (a == "--") return false;
-        for (const std::string &form : {"--" + name, "-" + name})
-            if (a == form || a.rfind(form + "=", 0) == 0) return true;
+        if (a == "--") return {};
+        for (const std::string &name : names)
+            for (const std::string &form : {"--" + name, "-" + name})
+                if (a == form || a.rfind(form + "=", 0) == 0) return name;
     }
-    return false;
+    return {};
 }
 
 std::vector<std::string> utf8(const QStringList &list) {
@@ -86,16 +89,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::vector<std::string> ownArgs(all.begin() + std::min<size_t>(1, marker), all.begin() + marker);
     const std::optional<std::string> flags = referenceVariable(env, kFlags);
     const std::vector<std::string> switches = flags ? referenceWords(*flags) : engineArgs;
-    const bool sandboxOff = referenceVariable(env, kDisable) || referenceHas(switches, "no-sandbox");
-    const bool noZygote = referenceHas(switches, "no-zygote");
+    const bool sandboxOff = referenceVariable(env, kDisable) || !referenceFirst(switches, {"no-sandbox"}).empty();
+    // The switches the engine is not started with, for any user: a command
+    // before the zygote always; with the sandbox on, also no zygote, or a
+    // command before a page's process.
+    const std::string cause = sandboxOff
+                                  ? referenceFirst(switches, {"zygote-cmd-prefix"})
+                                  : referenceFirst(switches, {"no-zygote", "zygote-cmd-prefix", "renderer-cmd-prefix"});
+    const bool rootCause = root && !sandboxOff;
 
     const QString why = BrowserStartRefusal(root, environment, args);
-    if (why.isEmpty() != (sandboxOff || (!root && !noZygote))) std::abort();
+    if (why.isEmpty() != (!rootCause && cause.empty())) std::abort();
     if (!why.isEmpty()) {
-        // The cause the engine would end the process for, and the way out.
-        if (!why.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1"))) std::abort();
-        if (why.contains(QLatin1String("root")) != root) std::abort();
-        if (!root && !why.contains(QLatin1String("--no-zygote"))) std::abort();
+        // As root with the sandbox on, that cause first, and the way out.
+        if (why.contains(QLatin1String("root")) != rootCause) std::abort();
+        if (!rootCause) {
+            // Otherwise the first such switch is named, as the cause and as
+            // what to remove, and no other.
+            const QString named = QString::fromStdString("--" + cause);
+            if (why.count(named + u',') != 1 || why.count(named + u' ') + why.count(named + u'.') != 1) std::abort();
+            for (const char *other : {"--no-zygote", "--zygote-cmd-prefix", "--renderer-cmd-prefix"})
+                if (named != QLatin1String(other) && why.contains(QLatin1String(other))) std::abort();
+        }
+        // Turning the sandbox off is offered where it allows the start.
+        if (why.contains(QLatin1String("QTWEBENGINE_DISABLE_SANDBOX=1")) != (cause != "zygote-cmd-prefix" || rootCause))
+            std::abort();
     }
     if (utf8(ProgramOwnArguments(args)) != ownArgs) std::abort();
     return 0;

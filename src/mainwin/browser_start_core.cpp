@@ -89,22 +89,46 @@ bool engineSeesRoot() {
     if (getresuid(&ruid, &euid, &suid) != 0 || getresgid(&rgid, &egid, &sgid) != 0) return true;
     return ruid == 0 || ruid != euid || ruid != suid || rgid != egid || rgid != sgid;
 }
+
+// The reason for a switch the engine is not started with: what the engine
+// does with it, and how to allow the start (without the switch, or also with
+// the sandbox off when that is enough).
+QString switchRefusal(const QString &name, const QString &consequence, bool sandboxOffHelps) {
+    QString reason = QStringLiteral("среди ключей браузерного движка Qt WebEngine есть --%1, а с ним %2. Чтобы "
+                                    "разрешить это, уберите ключ --%1")
+                         .arg(name, consequence);
+    if (sandboxOffHelps)
+        reason += QStringLiteral(" или запустите программу с переменной окружения %1=1").arg(kDisableSandbox);
+    return reason + u'.';
+}
 }   // namespace
 
 QString BrowserStartRefusal(bool asRoot, const QStringList &environment, const QStringList &arguments) {
     const QStringList switches = switchNames(engineArguments(environment, arguments));
-    if (variable(environment, kDisableSandbox) || switches.contains(QLatin1String("no-sandbox"))) return {};
+    const bool sandboxOff = variable(environment, kDisableSandbox) || switches.contains(QLatin1String("no-sandbox"));
     // As root the sandbox must go whatever else is asked for: that cause first.
-    if (asRoot)
+    if (asRoot && !sandboxOff)
         return QStringLiteral("программа работает от имени root, а браузерный движок Qt WebEngine под root "
                               "запускается только с отключённой песочницей. Чтобы разрешить это, запустите "
                               "программу с переменной окружения %1=1.")
             .arg(kDisableSandbox);
-    if (switches.contains(QLatin1String("no-zygote")))
-        return QStringLiteral("среди ключей браузерного движка Qt WebEngine есть --no-zygote, а с ним движок "
-                              "запускается только с отключённой песочницей. Чтобы разрешить это, уберите ключ "
-                              "--no-zygote или запустите программу с переменной окружения %1=1.")
-            .arg(kDisableSandbox);
+    // The first of the switches the engine may end the process with, or
+    // leave the preview blank, names the cause. A command put before the
+    // zygote ends the process when it does not run, the sandbox on or off
+    // (off, at times only); whether it will run cannot be known beforehand.
+    for (const QString &name : switches) {
+        if (name == QLatin1String("zygote-cmd-prefix"))
+            return switchRefusal(name, QStringLiteral("движок завершает всю программу, если эта команда не запустится"),
+                                 false);
+        if (sandboxOff) continue;
+        if (name == QLatin1String("no-zygote"))
+            return switchRefusal(name, QStringLiteral("движок запускается только с отключённой песочницей"), true);
+        // A page's process started through a command with the sandbox on
+        // ends at once, whatever the command.
+        if (name == QLatin1String("renderer-cmd-prefix"))
+            return switchRefusal(name, QStringLiteral("движок с включённой песочницей оставляет просмотр пустым"),
+                                 true);
+    }
     return {};
 }
 
