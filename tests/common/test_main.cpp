@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QTemporaryDir *g_scratch = nullptr;
@@ -41,10 +42,13 @@ unsigned FileMode(const QString &path) {
 }
 QString DataDir() { return QStringLiteral(KESTOVA_TEST_DATA "/"); }
 QString EndedProcessId() {
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ended.waitForFinished();
-    return QString::number(ended.processId());
+    // A child that ends at once and is reaped: its id is one no process has
+    // now (QProcess forgets the id of a process once it has finished).
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return QStringLiteral("999999999");
+    return QString::number(child);
 }
 }   // namespace testsupport
 
